@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "KorvatExport.h"
+#include "LBObject.h"
+
+class LBString;
+
+// A grid of text cells, rows and columns counted from 0. Rows may have different numbers of cells.
+// A cell outside the grid reads as an empty text; setCell outside it grows the grid.
+class KORVAT_API LBTableEx : public LBObject {
+public:
+    LBTableEx();
+    ~LBTableEx() override;
+
+    // The number of the last row; 0 for a table without rows.
+    unsigned int getLastRowId() const;
+    unsigned int getRowCount() const;
+    // Replaces the content of text with the cell's text.
+    void getCell(unsigned int row, int column, LBString& text) const;
+    // Stores the text in the cell; a negative column is ignored.
+    void setCell(unsigned int row, int column, const LBString& text);
+    void setCell(unsigned int row, int column, const char* text, std::size_t byteLength);
+    // Appends a row of cells, moved in.
+    void addRow(std::vector<std::string>&& cells);
+    void reserveRows(unsigned int rows);
+
+    const char* getClassName() const override;
+
+private:
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4251)
+#endif
+    std::vector<std::vector<std::string>> rows;
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
+};

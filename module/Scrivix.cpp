@@ -1,0 +1,7 @@
+#include "Scrivix.h"
+
+Scrivix::Scrivix() = default;
+
+Scrivix::Scrivix(const Scrivix&) = default;
+
+Scrivix& Scrivix::operator=(const Scrivix&) = default;

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every test: the ordinary build, then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Does its own set-up on a fresh Debian machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/setup-deps.sh
+
+run_suite() {
+    local preset=$1
+    echo "== $preset: configure and build" >&2
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "== $preset: tests" >&2
+    ctest --preset "$preset" -j "$jobs"
+}
+
+run_suite sanitize
+run_suite default

@@ -1,0 +1,1 @@
+#include "LDEntityWriter.h"
