@@ -23,10 +23,12 @@ public:
     LBTreeNode* getParent() const;
     int getChildCount() const;
     LBTreeNode* findChild(const char* name) const;  // exact name, first match; null when none
+    void removeChildren();                           // deletes every child
 
-    // Sets the position before the first child.
+    // Sets the position before the first child. A null position means the node's own cursor.
     void initChildPosition(LBPosition* position);
     // The child after the position, moving it on; null after the last child.
+    // A null position means the node's own cursor.
     LBTreeNode* getNextChild(LBPosition* position);
 
     const char* getClassName() const override;
@@ -34,6 +36,7 @@ public:
 private:
     LBString name;
     LBTreeNode* parent;
+    LBPosition childCursor;
 #if defined(_MSC_VER)
 #pragma warning(push)
 #pragma warning(disable : 4251)
