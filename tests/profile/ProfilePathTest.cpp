@@ -1,0 +1,330 @@
+// The path check and the file write of the profile writer, on a real temporary folder.
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LBStatus.h"
+#include "LBString.h"
+#include "LDProfileFileWriter.h"
+#include "ProfileTestSupport.h"
+#include "StatusAssert.h"
+#include "TempDir.h"
+#include "Unprivileged.h"
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string emptyRecordFile = profileHeader() + emptyRecordBody;
+
+// Writes the profile of an empty record to path; returns the status check's outcome, "ok" when
+// the status holds exactly the expected message (or none when code is empty).
+std::string writeEmptyRecord(LBString* path, bool overwrite, const std::string& code, const std::string& text)
+{
+    LBProfileFileInfo record;
+    LBStatus status;
+    LDProfileFileWriter writer(path, &record);
+    writer.write(overwrite, &status);
+    const ::testing::AssertionResult check =
+        code.empty() ? statusIsClean(status) : statusFailedWith(status, code, text);
+    return check ? std::string("ok") : std::string(check.message());
+}
+
+// Makes folder the current folder until the guard goes.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : previous(fs::current_path())
+    {
+        fs::current_path(folder);
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    ~CurrentFolder()
+    {
+        std::error_code error;
+        fs::current_path(previous, error);
+    }
+
+private:
+    fs::path previous;
+};
+
+TEST(ProfilePath, MissingFolderAndParentsAreCreated)
+{
+    TempDir dir;
+    LBString path(dir.file("a/b/c/profile.prf").c_str());
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, false, "", ""));
+
+    EXPECT_EQ(emptyRecordFile, readFile(dir.file("a/b/c/profile.prf")));
+}
+
+struct ExistingCase {
+    const char* name;
+    bool overwrite;
+    const char* code;  // empty: no message
+    bool replaced;
+};
+
+void PrintTo(const ExistingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ProfileExistingFile : public ::testing::TestWithParam<ExistingCase> {};
+
+TEST_P(ProfileExistingFile, OverwriteDecides)
+{
+    TempDir dir;
+    const std::string file = dir.file("profile.prf");
+    writeFile(file, "old content\n");
+    LBString path(file.c_str());
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, GetParam().overwrite, GetParam().code, file));
+
+    EXPECT_EQ(GetParam().replaced ? emptyRecordFile : std::string("old content\n"), readFile(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileExistingFile,
+                         ::testing::Values(ExistingCase{"WithoutOverwriteRefused", false, "138", false},
+                                           ExistingCase{"WithOverwriteReplaced", true, "", true}),
+                         [](const ::testing::TestParamInfo<ExistingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ProfilePath, BackslashPathIsNormalisedInTheHostString)
+{
+    TempDir dir;
+    const std::string forward = dir.file("sub/deeper/profile.prf");
+    LBString path(withBackslashes(forward).c_str());
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, false, "", ""));
+
+    EXPECT_STREQ(forward.c_str(), path.getChar());
+    EXPECT_EQ(emptyRecordFile, readFile(forward));
+}
+
+TEST(ProfilePath, BackslashPathReportsTheFolderInSlashForm)
+{
+    TempDir dir;
+    writeFile(dir.file("blocker"), "a file where a folder should be");
+    const std::string forward = dir.file("blocker/sub/profile.prf");
+    LBString path(withBackslashes(forward).c_str());
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("blocker/sub")));
+
+    EXPECT_STREQ(forward.c_str(), path.getChar());
+}
+
+TEST(ProfilePath, FolderBlockedByAFileReportsTheFolder)
+{
+    TempDir dir;
+    writeFile(dir.file("blocker"), "a file where a folder should be");
+    LBString path(dir.file("blocker/sub/deeper/profile.prf").c_str());
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("blocker/sub/deeper")));
+
+    EXPECT_EQ("a file where a folder should be", readFile(dir.file("blocker")));
+}
+
+TEST(ProfilePath, PathWithoutSlashIsInTheCurrentFolder)
+{
+    TempDir dir;
+    CurrentFolder inside(dir.path());
+    LBString path("profile.prf");
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, false, "", ""));
+
+    EXPECT_EQ(emptyRecordFile, readFile(dir.file("profile.prf")));
+}
+
+// Cases that need a user without special rights. "{dir}" stands for the test's folder, which
+// holds "locked" (a folder nobody may write, with "locked/existing.prf") and "readonly.prf".
+struct DeniedCase {
+    const char* name;
+    std::string path;
+    std::string currentFolder;  // empty: unchanged
+    bool overwrite;
+    const char* code;
+    std::string text;
+};
+
+void PrintTo(const DeniedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string expand(const std::string& pattern, const TempDir& dir)
+{
+    const std::string mark = "{dir}";
+    return pattern.compare(0, mark.size(), mark) == 0 ? dir.path() + pattern.substr(mark.size()) : pattern;
+}
+
+class ProfileDenied : public ::testing::TestWithParam<DeniedCase> {};
+
+TEST_P(ProfileDenied, ReportsOneMessage)
+{
+    const DeniedCase& c = GetParam();
+    TempDir dir;
+    fs::create_directory(dir.file("locked"));
+    writeFile(dir.file("locked/existing.prf"), "kept\n");
+    fs::permissions(dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    writeFile(dir.file("readonly.prf"), "old\n");
+    fs::permissions(dir.file("readonly.prf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string path = expand(c.path, dir);
+    const bool existedBefore = fileExists(path);
+
+    const std::string outcome = runUnprivileged([&] {
+        std::unique_ptr<CurrentFolder> inside;
+        if (!c.currentFolder.empty()) {
+            inside.reset(new CurrentFolder(expand(c.currentFolder, dir)));
+        }
+        LBString hostPath(path.c_str());
+        return writeEmptyRecord(&hostPath, c.overwrite, c.code, expand(c.text, dir));
+    });
+
+    EXPECT_EQ("ok", outcome);
+    EXPECT_EQ("old\n", readFile(dir.file("readonly.prf")));
+    EXPECT_EQ("kept\n", readFile(dir.file("locked/existing.prf")));
+    if (!existedBefore) {
+        EXPECT_FALSE(fileExists(c.currentFolder.empty() ? path : expand(c.currentFolder, dir) + "/" + path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileDenied,
+    ::testing::Values(
+        DeniedCase{"FolderCannotBeCreated", "{dir}/locked/new/sub/profile.prf", "", true, "105", "{dir}/locked/new/sub"},
+        DeniedCase{"FolderCannotBeWritten", "{dir}/locked/profile.prf", "", true, "105", "{dir}/locked"},
+        DeniedCase{"ExistingFileInUnwritableFolder", "{dir}/locked/existing.prf", "", true, "105", "{dir}/locked"},
+        DeniedCase{"ReadOnlyFileWithOverwrite", "{dir}/readonly.prf", "", true, "105", "{dir}/readonly.prf"},
+        DeniedCase{"ReadOnlyFileWithoutOverwrite", "{dir}/readonly.prf", "", false, "138", "{dir}/readonly.prf"},
+        DeniedCase{"NoSlashInUnwritableCurrentFolder", "profile.prf", "{dir}/locked", true, "105", "."},
+        DeniedCase{"OnlyLeadingSlashIsTheRoot", "/scrivix-profile-test-never-written.prf", "", true, "105", "/"}),
+    [](const ::testing::TestParamInfo<DeniedCase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileDeniedSetup, DropsRightsWhenRoot)
+{
+#if !defined(_WIN32)
+    // As root every permission check passes, so the denied cases above only mean something
+    // when they really run as another user.
+    const std::string uid = runUnprivileged([] { return std::to_string(geteuid()); });
+    EXPECT_NE("0", uid);
+#else
+    GTEST_SKIP() << "permission bits are not checked this way on Windows";
+#endif
+}
+
+#if !defined(_WIN32)
+
+// Runs work in a child whose files may not grow beyond limit bytes, with SIGXFSZ ignored so that
+// an oversized write fails instead of killing the child. The child may raise the limit again
+// (the hard limit stays). Returns what work returns.
+std::string runWithFileSizeLimit(rlim_t limit, const std::function<std::string()>& work)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "pipe failed";
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "fork failed";
+    }
+    if (child == 0) {
+        close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit size{};
+        getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = limit;
+        std::string result = setrlimit(RLIMIT_FSIZE, &size) == 0 ? work() : std::string("setrlimit failed");
+        std::size_t written = 0;
+        while (written < result.size()) {
+            const ssize_t n = ::write(fds[1], result.data() + written, result.size() - written);
+            if (n <= 0) {
+                _exit(4);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+        result.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int state = 0;
+    waitpid(child, &state, 0);
+    if (!WIFEXITED(state) || WEXITSTATUS(state) != 0) {
+        return "child failed: state " + std::to_string(state);
+    }
+    return result;
+}
+
+TEST(ProfileFileWrite, FailedWriteReportsThePathAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string file = dir.file("profile.prf");
+    writeFile(file, "old\n");
+
+    const std::string outcome = runWithFileSizeLimit(16, [&] {
+        LBString path(file.c_str());
+        LBProfileFileInfo record;
+        LDProfileFileWriter writer(&path, &record);
+        LBStatus failed;
+        writer.write(true, &failed);
+        const ::testing::AssertionResult check = statusFailedWith(failed, "105", file);
+        if (!check) {
+            return std::string("failed write: ") + check.message();
+        }
+        if (readFile(file) != "old\n") {
+            return std::string("old file changed");
+        }
+
+        // With room again the next write holds the eight entries of the failed one too.
+        rlimit size{};
+        getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = size.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &size);
+        LBStatus status;
+        writer.write(true, &status);
+        const ::testing::AssertionResult clean = statusIsClean(status);
+        return clean ? std::string("ok") : std::string("second write: ") + clean.message();
+    });
+
+    EXPECT_EQ("ok", outcome);
+    EXPECT_EQ(emptyRecordFile + "\n" + emptyRecordFile, readFile(file));
+}
+
+#endif
+
+TEST(ProfileFileWrite, PathThatIsAFolderReportsThePath)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("folder.prf"));
+    LBString path(dir.file("folder.prf").c_str());
+
+    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("folder.prf")));
+
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.prf")));
+}
+
+}  // namespace
