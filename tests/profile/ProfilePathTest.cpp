@@ -30,9 +30,12 @@ namespace {
 
 const std::string emptyRecordFile = profileHeader() + emptyRecordBody;
 
-// Writes the profile of an empty record to path; returns the status check's outcome, "ok" when
-// the status holds exactly the expected message (or none when code is empty).
-std::string writeEmptyRecord(LBString* path, bool overwrite, const std::string& code, const std::string& text)
+// Writes the profile of an empty record to path and checks the status: exactly the expected
+// message, or none when code is empty. With elsewhere, the host's path string is then pointed there
+// and the same writer writes again, so that the file at elsewhere shows what the first write left
+// in the writer's lines. Returns "ok" or what went wrong.
+std::string writeEmptyRecord(LBString* path, bool overwrite, const std::string& code, const std::string& text,
+                             const std::string& elsewhere = "")
 {
     LBProfileFileInfo record;
     LBStatus status;
@@ -40,7 +43,19 @@ std::string writeEmptyRecord(LBString* path, bool overwrite, const std::string& 
     writer.write(overwrite, &status);
     const ::testing::AssertionResult check =
         code.empty() ? statusIsClean(status) : statusFailedWith(status, code, text);
-    return check ? std::string("ok") : std::string(check.message());
+    if (!check) {
+        return check.message();
+    }
+    if (!elsewhere.empty()) {
+        *path = elsewhere.c_str();
+        LBStatus again;
+        writer.write(false, &again);
+        const ::testing::AssertionResult clean = statusIsClean(again);
+        if (!clean) {
+            return std::string("writing elsewhere: ") + clean.message();
+        }
+    }
+    return "ok";
 }
 
 // Makes folder the current folder until the guard goes.
@@ -135,9 +150,11 @@ TEST(ProfilePath, FolderBlockedByAFileReportsTheFolder)
     writeFile(dir.file("blocker"), "a file where a folder should be");
     LBString path(dir.file("blocker/sub/deeper/profile.prf").c_str());
 
-    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("blocker/sub/deeper")));
+    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("blocker/sub/deeper"), dir.file("after.prf")));
 
     EXPECT_EQ("a file where a folder should be", readFile(dir.file("blocker")));
+    // The refused write added nothing to the lines.
+    EXPECT_EQ(emptyRecordFile, readFile(dir.file("after.prf")));
 }
 
 TEST(ProfilePath, PathWithoutSlashIsInTheCurrentFolder)
@@ -194,10 +211,12 @@ TEST_P(ProfileDenied, ReportsOneMessage)
             inside.reset(new CurrentFolder(expand(c.currentFolder, dir)));
         }
         LBString hostPath(path.c_str());
-        return writeEmptyRecord(&hostPath, c.overwrite, c.code, expand(c.text, dir));
+        return writeEmptyRecord(&hostPath, c.overwrite, c.code, expand(c.text, dir), dir.file("after.prf"));
     });
 
     EXPECT_EQ("ok", outcome);
+    // A refused path adds nothing to the lines.
+    EXPECT_EQ(emptyRecordFile, readFile(dir.file("after.prf")));
     EXPECT_EQ("old\n", readFile(dir.file("readonly.prf")));
     EXPECT_EQ("kept\n", readFile(dir.file("locked/existing.prf")));
     if (!existedBefore) {
@@ -226,6 +245,35 @@ TEST(ProfileDeniedSetup, DropsRightsWhenRoot)
     EXPECT_NE("0", uid);
 #else
     GTEST_SKIP() << "permission bits are not checked this way on Windows";
+#endif
+}
+
+TEST(ProfileFileWrite, ReplacementRefusedAfterTheWriteReportsThePath)
+{
+#if !defined(_WIN32)
+    if (!dropsPrivileges()) {
+        GTEST_SKIP() << "needs root, to hand the file to another user than the writer's";
+    }
+    // In a sticky folder only the owner of a file may replace it, although anyone may write it:
+    // the path check passes, the text is written, and only putting it in place fails.
+    TempDir dir;
+    fs::create_directory(dir.file("shared"));
+    fs::permissions(dir.file("shared"), fs::perms::all | fs::perms::sticky_bit);
+    const std::string file = dir.file("shared/profile.prf");
+    writeFile(file, "old\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+
+    const std::string outcome = runUnprivileged([&] {
+        LBString path(file.c_str());
+        return writeEmptyRecord(&path, true, "105", file, dir.file("after.prf"));
+    });
+
+    EXPECT_EQ("ok", outcome);
+    EXPECT_EQ("old\n", readFile(file));
+    EXPECT_EQ(emptyRecordFile + "\n" + emptyRecordFile, readFile(dir.file("after.prf")));
+#else
+    GTEST_SKIP() << "sticky folders are a POSIX matter";
 #endif
 }
 
@@ -322,9 +370,11 @@ TEST(ProfileFileWrite, PathThatIsAFolderReportsThePath)
     fs::create_directory(dir.file("folder.prf"));
     LBString path(dir.file("folder.prf").c_str());
 
-    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("folder.prf")));
+    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("folder.prf"), dir.file("after.prf")));
 
     EXPECT_TRUE(fs::is_directory(dir.file("folder.prf")));
+    // The lines were built before the write failed, and stay.
+    EXPECT_EQ(emptyRecordFile + "\n" + emptyRecordFile, readFile(dir.file("after.prf")));
 }
 
 }  // namespace
