@@ -80,11 +80,12 @@ private:
 TEST(ProfilePath, MissingFolderAndParentsAreCreated)
 {
     TempDir dir;
-    LBString path(dir.file("a/b/c/profile.prf").c_str());
+    const std::string file = dir.file("a/\u03a9mega/c/profile.prf");
+    LBString path(file.c_str());
 
     EXPECT_EQ("ok", writeEmptyRecord(&path, false, "", ""));
 
-    EXPECT_EQ(emptyRecordFile, readFile(dir.file("a/b/c/profile.prf")));
+    EXPECT_EQ(emptyRecordFile, readFile(file));
 }
 
 struct ExistingCase {
@@ -136,10 +137,10 @@ TEST(ProfilePath, BackslashPathReportsTheFolderInSlashForm)
 {
     TempDir dir;
     writeFile(dir.file("blocker"), "a file where a folder should be");
-    const std::string forward = dir.file("blocker/sub/profile.prf");
+    const std::string forward = dir.file("blocker/s\u00fcbfolder/profile.prf");
     LBString path(withBackslashes(forward).c_str());
 
-    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("blocker/sub")));
+    EXPECT_EQ("ok", writeEmptyRecord(&path, true, "105", dir.file("blocker/s\u00fcbfolder")));
 
     EXPECT_STREQ(forward.c_str(), path.getChar());
 }

@@ -178,6 +178,8 @@ bool LDProfileFileWriter::verifyPath(bool overwrite, LBStatus* status)
 
     LBString directory(profilePath->getChar());
     const int lastSlash = directory.reverseFind("/", false);
+    // A bare file name lies in the current folder, and "/name" in the root, which the cut would
+    // otherwise leave empty.
     if (lastSlash < 0) {
         directory = ".";
     } else if (lastSlash == 0) {
@@ -214,6 +216,7 @@ bool LDProfileFileWriter::verifyPath(bool overwrite, LBStatus* status)
 
 LBStatus* LDProfileFileWriter::writeFile(LBStatus* status)
 {
+    // File mode 0: the text replaces whatever the file held.
     LBFileOutputStream stream(profilePath->getChar(), static_cast<LBFileOutputStream::FileMode>(0));
 
     LBString text;
