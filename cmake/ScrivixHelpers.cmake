@@ -1,7 +1,11 @@
 # Warnings are errors on every compiler the library is built with.
 function(scrivix_set_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /WX /utf-8 /permissive-)
+    # C4251: the exported classes keep standard-library members privately; the libraries and the
+    # host are built with one compiler and one run time, so the members' layout is shared.
+    target_compile_options(${target} PRIVATE /W4 /WX /utf-8 /permissive- /wd4251)
+    # getenv, fopen and the like are used as the standard defines them.
+    target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
   endif()

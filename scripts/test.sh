@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the ordinary build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Does its own set-up on a fresh Debian machine.
+# UndefinedBehaviorSanitizer, then the Windows build (MinGW-w64, its tests under Wine).
+# Does its own set-up on a fresh Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -18,3 +19,7 @@ run_suite() {
 
 run_suite sanitize
 run_suite default
+
+# Windows: the cross build of the DLLs and the whole suite under Wine (scripts/test-windows.sh).
+echo "== mingw: Windows build, tests under Wine" >&2
+scripts/test-windows.sh
