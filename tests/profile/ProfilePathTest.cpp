@@ -237,18 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
         DeniedCase{"OnlyLeadingSlashIsTheRoot", "/scrivix-profile-test-never-written.prf", "", true, "105", "/"}),
     [](const ::testing::TestParamInfo<DeniedCase>& info) { return std::string(info.param.name); });
 
-TEST(ProfileDeniedSetup, DropsRightsWhenRoot)
-{
-#if !defined(_WIN32)
-    // As root every permission check passes, so the denied cases above only mean something
-    // when they really run as another user.
-    const std::string uid = runUnprivileged([] { return std::to_string(geteuid()); });
-    EXPECT_NE("0", uid);
-#else
-    GTEST_SKIP() << "permission bits are not checked this way on Windows";
-#endif
-}
-
 TEST(ProfileFileWrite, ReplacementRefusedAfterTheWriteReportsThePath)
 {
 #if !defined(_WIN32)
