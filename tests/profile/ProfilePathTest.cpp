@@ -178,6 +178,7 @@ struct DeniedCase {
     bool overwrite;
     const char* code;
     std::string text;
+    bool needsFolderRights;  // relies on a folder that may not be written
 };
 
 void PrintTo(const DeniedCase& c, std::ostream* out)
@@ -196,6 +197,11 @@ class ProfileDenied : public ::testing::TestWithParam<DeniedCase> {};
 TEST_P(ProfileDenied, ReportsOneMessage)
 {
     const DeniedCase& c = GetParam();
+#if defined(_WIN32)
+    if (c.needsFolderRights) {
+        GTEST_SKIP() << "a folder's read-only attribute does not stop writing into it on Windows";
+    }
+#endif
     TempDir dir;
     fs::create_directory(dir.file("locked"));
     writeFile(dir.file("locked/existing.prf"), "kept\n");
@@ -223,18 +229,24 @@ TEST_P(ProfileDenied, ReportsOneMessage)
     if (!existedBefore) {
         EXPECT_FALSE(fileExists(c.currentFolder.empty() ? path : expand(c.currentFolder, dir) + "/" + path));
     }
+    // Windows removes no read-only file, so the folder could not be cleared away.
+    fs::permissions(dir.file("readonly.prf"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileDenied,
     ::testing::Values(
-        DeniedCase{"FolderCannotBeCreated", "{dir}/locked/new/sub/profile.prf", "", true, "105", "{dir}/locked/new/sub"},
-        DeniedCase{"FolderCannotBeWritten", "{dir}/locked/profile.prf", "", true, "105", "{dir}/locked"},
-        DeniedCase{"ExistingFileInUnwritableFolder", "{dir}/locked/existing.prf", "", true, "105", "{dir}/locked"},
-        DeniedCase{"ReadOnlyFileWithOverwrite", "{dir}/readonly.prf", "", true, "105", "{dir}/readonly.prf"},
-        DeniedCase{"ReadOnlyFileWithoutOverwrite", "{dir}/readonly.prf", "", false, "138", "{dir}/readonly.prf"},
-        DeniedCase{"NoSlashInUnwritableCurrentFolder", "profile.prf", "{dir}/locked", true, "105", "."},
-        DeniedCase{"OnlyLeadingSlashIsTheRoot", "/scrivix-profile-test-never-written.prf", "", true, "105", "/"}),
+        DeniedCase{"FolderCannotBeCreated", "{dir}/locked/new/sub/profile.prf", "", true, "105",
+                   "{dir}/locked/new/sub", true},
+        DeniedCase{"FolderCannotBeWritten", "{dir}/locked/profile.prf", "", true, "105", "{dir}/locked", true},
+        DeniedCase{"ExistingFileInUnwritableFolder", "{dir}/locked/existing.prf", "", true, "105", "{dir}/locked",
+                   true},
+        DeniedCase{"ReadOnlyFileWithOverwrite", "{dir}/readonly.prf", "", true, "105", "{dir}/readonly.prf", false},
+        DeniedCase{"ReadOnlyFileWithoutOverwrite", "{dir}/readonly.prf", "", false, "138", "{dir}/readonly.prf",
+                   false},
+        DeniedCase{"NoSlashInUnwritableCurrentFolder", "profile.prf", "{dir}/locked", true, "105", ".", true},
+        DeniedCase{"OnlyLeadingSlashIsTheRoot", "/scrivix-profile-test-never-written.prf", "", true, "105", "/",
+                   true}),
     [](const ::testing::TestParamInfo<DeniedCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileFileWrite, ReplacementRefusedAfterTheWriteReportsThePath)
