@@ -21,7 +21,8 @@ TEST_P(DirectionText, ReplacesTheTextWithTheWordInCapitals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, DirectionText,
-                         ::testing::Values(DirectionCase{LDPort::Input, "INPUT"}, DirectionCase{LDPort::Output, "OUTPUT"},
+                         ::testing::Values(DirectionCase{LDPort::Input, "INPUT"},
+                                           DirectionCase{LDPort::Output, "OUTPUT"},
                                            DirectionCase{LDPort::Inout, "INOUT"}, DirectionCase{7, "INOUT"},
                                            DirectionCase{-1, "INOUT"}));
 

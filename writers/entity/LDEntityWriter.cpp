@@ -1,1 +1,241 @@
 #include "LDEntityWriter.h"
+
+#include "LBList.h"
+#include "LBListOb.h"
+#include "LBPosition.h"
+#include "LDCell.h"
+#include "LDPort.h"
+#include "LDPortList.h"
+#include "LDStrategyPort.h"
+#include "LDUtil.h"
+#include "PortHolder.h"
+
+namespace {
+
+// Domain values of the data model's name and direction rules.
+const Domain fromAnyDomain = static_cast<Domain>(0);
+const Domain logicDomain = static_cast<Domain>(1);
+const Domain verilogDomain = static_cast<Domain>(13);
+const int capitalDirectionWord = 1;
+
+// A new list holding a copy of every line of lines, in order.
+LBListString* copyOfLines(const LBListString& lines)
+{
+    auto* copy = new LBListString(true, false, false, 0);
+    for (int i = 0; i < lines.getSize(); ++i) {
+        copy->add(new LBString(*lines.getAt(i)));
+    }
+    return copy;
+}
+
+LBString* lastLineOf(const LBListString& lines) { return lines.getAt(lines.getSize() - 1); }
+
+// At least one element of the qualifier list answers qualifies(); the walk has its own position.
+bool hasQualifyingElement(LBListOb* qualifierList)
+{
+    LBPosition position;
+    qualifierList->initPosition(&position);
+    while (LBObject* element = qualifierList->getNext(&position)) {
+        if (static_cast<LDPort*>(element)->qualifies()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isSelected(LDPort* port)
+{
+    LBListOb* associatedList = port->getAssociatedList();
+    LBListOb* qualifierList = port->getQualifierList();
+    if (qualifierList == nullptr) {
+        return associatedList != nullptr && associatedList->getSize() > 0;
+    }
+    return hasQualifyingElement(qualifierList);
+}
+
+// The cell's port objects that take part in the module, in the order of the port list.
+LBListOb* selectPorts(LDCell* cell)
+{
+    auto* portSelection = new LBListOb(false, false, false);
+    LBListOb* ports = cell->getPortContainer()->getPorts();
+    ports->initPosition();
+    while (LBObject* object = ports->getNext()) {
+        auto* port = static_cast<LDPort*>(object);
+        if (isSelected(port)) {
+            portSelection->add(port);
+        }
+    }
+    return portSelection;
+}
+
+// The searches over a holder's member ports stop at the end of its collection, so that a holder
+// with gaps or without any member port cannot run past it.
+
+// The Verilog mode of the first member port from index 0 that has one; the search ends at the
+// first index without a port. Empty when none has one.
+void copyVlogMode(const PortHolder& holder, LBString& mode)
+{
+    const int size = holder.memberPorts.getSize();
+    for (int i = 0; i < size; ++i) {
+        LDPort* port = holder.memberPorts.getPortAt(i);
+        if (port == nullptr) {
+            return;
+        }
+        if (!port->getVlogMode()->isEmpty(false)) {
+            mode = *port->getVlogMode();
+            return;
+        }
+    }
+}
+
+// The member port at the lowest index that holds one; null when the holder has none.
+LDPort* directionPortOf(const PortHolder& holder)
+{
+    const int size = holder.memberPorts.getSize();
+    for (int i = 0; i < size; ++i) {
+        if (LDPort* port = holder.memberPorts.getPortAt(i)) {
+            return port;
+        }
+    }
+    return nullptr;
+}
+
+// A holder without any member port is declared inout, the one direction that fits any use.
+int directionOf(const PortHolder& holder)
+{
+    LDPort* directionPort = directionPortOf(holder);
+    return directionPort != nullptr ? directionPort->getDirection() : LDPort::Inout;
+}
+
+bool isScalar(const PortHolder& holder) { return holder.leftIndex == -1 && holder.rightIndex == -1; }
+
+// The declaration's mode: the first Verilog mode of the member ports, else the direction word of
+// the direction port; lower case either way.
+LBString declarationModeOf(const PortHolder& holder)
+{
+    LBString mode;
+    copyVlogMode(holder, mode);
+    if (mode.isEmpty(false)) {
+        LDUtil::getDirectionText(capitalDirectionWord, directionOf(holder), &mode, fromAnyDomain);
+    }
+    mode.lowerCase();
+    return mode;
+}
+
+// The scalar form, "[size-1:0] " or the numeric range, then the name.
+void appendRangeAndName(LBString& line, const PortHolder& holder, const LBString& name)
+{
+    if (isScalar(holder)) {
+        line.append(name);
+    } else if (holder.sized) {
+        line.append("[size-1:0] ");
+        line.append(name);
+    } else {
+        LBString range;
+        range.format("[%d:%d] ", holder.leftIndex, holder.rightIndex);
+        line.append(range);
+        line.append(name);
+    }
+}
+
+// A new line with a fixed text: it becomes the current line, and the list takes it at once.
+void addLine(LBListString& lines, LBString*& currentLine, const char* text)
+{
+    currentLine = new LBString(text);
+    lines.add(currentLine);
+}
+
+}  // namespace
+
+LDEntityWriter::LDEntityWriter(LBStatus* status, LBListString* list)
+    : LDDbObjectVisitor(status, list), stringList(new LBListString(true, false, false, 0)), currentLine(nullptr)
+{
+}
+
+LDEntityWriter::LDEntityWriter(const LDEntityWriter& other)
+    : LDDbObjectVisitor(other), stringList(copyOfLines(*other.stringList)), currentLine(lastLineOf(*stringList))
+{
+}
+
+LDEntityWriter& LDEntityWriter::operator=(const LDEntityWriter& other)
+{
+    if (this != &other) {
+        LDDbObjectVisitor::operator=(other);
+        LBListString* lines = copyOfLines(*other.stringList);
+        delete stringList;
+        stringList = lines;
+        currentLine = lastLineOf(*stringList);
+    }
+    return *this;
+}
+
+LDEntityWriter::~LDEntityWriter() { delete stringList; }
+
+LBListString* LDEntityWriter::getStringList() { return stringList; }
+
+LBStatus* LDEntityWriter::visitStartLDCell(LDCell* cell)
+{
+    addLine(*stringList, currentLine, "// Generated by Zanthor\n");
+
+    LBListOb* portSelection = selectPorts(cell);
+    LBList* holderList = nullptr;
+    LDCell::makePortHolder(portSelection, holderList);
+
+    LBString portList;
+    holderList->initPosition();
+    while (LBObject* object = holderList->getNext()) {
+        LBString name(*static_cast<PortHolder*>(object)->getName());
+        normalizePortName(&name, false);
+        portList.append(name);
+        portList.append(",");
+    }
+    portList.left(portList.getLength() - 1, &portList);
+
+    LBString cellName(*cell->getName());
+    LDStrategyPort::normalizeForCase(fromAnyDomain, verilogDomain, &cellName);
+    currentLine = new LBString();
+    currentLine->format("module %s (%s);", cellName.getChar(), portList.getChar());
+    stringList->add(currentLine);
+
+    if (cell->isSizedEntity()) {
+        addLine(*stringList, currentLine, "\tparameter   size = 1;");
+    }
+
+    holderList->initPosition();
+    while (LBObject* object = holderList->getNext()) {
+        const PortHolder& holder = *static_cast<PortHolder*>(object);
+        const LBString mode = declarationModeOf(holder);
+        currentLine = new LBString();
+        currentLine->format("\t%s ", mode.getChar());
+        LBString name(*holder.getName());
+        normalizePortName(&name, false);
+        appendRangeAndName(*currentLine, holder, name);
+        currentLine->append(";");
+        stringList->add(currentLine);
+    }
+
+    addLine(*stringList, currentLine, "\n");
+    addLine(*stringList, currentLine, "\n");
+
+    delete holderList;
+    delete portSelection;
+    return status;
+}
+
+LBStatus* LDEntityWriter::visitLDCell(LDCell*)
+{
+    addLine(*stringList, currentLine, "\tinitial");
+    addLine(*stringList, currentLine, "\t\tbegin");
+    addLine(*stringList, currentLine, "\t\tend");
+    addLine(*stringList, currentLine, "\nendmodule\n");
+    return status;
+}
+
+// The flag changes nothing; both callers pass false.
+void LDEntityWriter::normalizePortName(LBString* name, bool)
+{
+    LBString normalized(*name);
+    LDStrategyPort::normalizeForAssertion(fromAnyDomain, logicDomain, &normalized);
+    LDStrategyPort::normalizeForCase(fromAnyDomain, verilogDomain, &normalized);
+    name->format("%s", normalized.getChar());
+}
