@@ -14,7 +14,7 @@ LDPort* associatedBit(const char* name, const char* vlogMode, int direction);
 LDPort* qualifiedBit(const char* name, const char* vlogMode, int direction, const std::vector<bool>& qualifiers);
 LDPort* unselectedBit(const char* name, const char* vlogMode = "", int direction = LDPort::Input);
 
-// The two cells of the worked examples, COUNTER and BUF8.
+// The counter cell COUNTER and the eight-bit buffer cell BUF8.
 std::unique_ptr<LDCell> counterCell();
 std::unique_ptr<LDCell> buf8Cell();
 
@@ -23,7 +23,7 @@ std::vector<std::string> linesOf(LDEntityWriter& writer);
 // The lines of one cell, from a new writer run through the data model's traversal.
 std::vector<std::string> entityLinesOf(LDCell& cell);
 
-// The expected lines of the worked examples.
+// The lines expected of those two cells.
 std::vector<std::string> counterLines();
 std::vector<std::string> buf8Lines();
 

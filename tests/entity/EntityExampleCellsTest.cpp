@@ -4,13 +4,13 @@
 
 namespace {
 
-TEST(EntityWorkedExamples, CounterCellLineForLine)
+TEST(EntityExampleCells, CounterCellLineForLine)
 {
     auto cell = counterCell();
     EXPECT_EQ(entityLinesOf(*cell), counterLines());
 }
 
-TEST(EntityWorkedExamples, Buf8CellLineForLine)
+TEST(EntityExampleCells, Buf8CellLineForLine)
 {
     auto cell = buf8Cell();
     EXPECT_EQ(entityLinesOf(*cell), buf8Lines());
