@@ -1,1 +1,673 @@
 #include "LDPtfWriter.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LBFile.h"
+#include "LBFileOutputStream.h"
+#include "LBMessage.h"
+#include "LBNameValue.h"
+#include "LBObjFind.h"
+#include "LBPosition.h"
+#include "LBTPtfProperty.h"
+#include "LBTableEx.h"
+#include "LBTreeNode.h"
+#include "LDPtfLogPart.h"
+#include "LDUtil.h"
+
+namespace {
+
+const char* const kSeparationCharKey = "ZNT/Import/Csv/PtfSeparationChar";
+const char* const kDelimiterCharKey = "ZNT/Import/Csv/PtfDelimiterChar";
+const char* const kPropertyTemplatePath = "ZNT/Ptf/PtfProperty";
+const char* const kFileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;\n";
+const char* const kFileEnd = "END.\n";
+const char* const kSeparatorLine =
+    "{========================================================================================}";
+
+// Adds one "znt" message naming text to the host's status and marks it failed. Returns false so
+// that a failing test can end with it.
+bool reportFailure(LBStatus* status, const char* code, const LBString& text)
+{
+    if (status != nullptr) {
+        status->addMessage(new LBMessage("znt", code, text.getChar(), nullptr, nullptr));
+        status->setFailed();
+    }
+    return false;
+}
+
+LBListString* copyOfStringList(const LBListString& source, bool flag2)
+{
+    LBListString* copy = new LBListString(true, flag2, false, 0);
+    for (int i = 0; i < source.getSize(); ++i) {
+        const LBString* text = source.getAt(i);
+        copy->add(new LBString(text != nullptr ? *text : LBString()));
+    }
+    return copy;
+}
+
+void appendBlanks(LBString& text, int count)
+{
+    if (count > 0) {
+        text.append(std::string(static_cast<std::size_t>(count), ' ').c_str());
+    }
+}
+
+// The cell's text, or an empty text for a negative column or a row past the table's last row:
+// such cells do not exist, whatever the table would answer for them.
+void readCell(LBTableEx* table, unsigned int lastRow, unsigned long long row, int column, LBString& text)
+{
+    if (column < 0 || row > lastRow) {
+        text.empty();
+        return;
+    }
+    table->getCell(static_cast<unsigned int>(row), column, text);
+}
+
+void stripBothQuotes(LBString& text)
+{
+    text.stripQuotes('\'');
+    text.stripQuotes('"');
+}
+
+bool isOptionalMark(const LBString& mark)
+{
+    return mark.compareNoCase("O", false) == 0;
+}
+
+// Column widths grow with the largest column number measured; a negative column has none.
+int widthOf(const std::vector<int>& widths, int column)
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= widths.size()) {
+        return 0;
+    }
+    return widths[static_cast<std::size_t>(column)];
+}
+
+void widen(std::vector<int>& widths, int column, int width)
+{
+    if (column < 0) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(column);
+    if (index >= widths.size()) {
+        widths.resize(index + 1, 0);
+    }
+    if (width > widths[index]) {
+        widths[index] = width;
+    }
+}
+
+// Column and row loops run on wider counters than the numbers they visit, so that a range ending
+// at the largest int, or a last row at the largest unsigned value, still ends the loop.
+int columnNumber(long long column)
+{
+    return static_cast<int>(column);
+}
+
+}  // namespace
+
+LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
+    : LBObject(),
+      logParts(logParts),
+      defaultPartNames(defaultPartNames),
+      ptfStrList(nullptr),
+      targetFiles(nullptr),
+      allPartsToOneFile(false),
+      separationChar(),
+      delimiterChar()
+{
+    ptfStrList = new LBListString(true, false, false, 0);
+    targetFiles = new LBListString(true, true, false, 0);
+
+    LDUtil::getFromGlobalData(&separationChar, kSeparationCharKey, false, false);
+    if (separationChar.isEmpty(false)) {
+        separationChar = "'";
+    }
+    LDUtil::getFromGlobalData(&delimiterChar, kDelimiterCharKey, false, false);
+    if (delimiterChar.isEmpty(false)) {
+        delimiterChar = "|";
+    }
+}
+
+// A copy holds lists of its own with copies of the strings, so that no two writers delete the
+// same list.
+LDPtfWriter::LDPtfWriter(const LDPtfWriter& other)
+    : LBObject(other),
+      logParts(other.logParts),
+      defaultPartNames(other.defaultPartNames),
+      ptfStrList(copyOfStringList(*other.ptfStrList, false)),
+      targetFiles(copyOfStringList(*other.targetFiles, true)),
+      allPartsToOneFile(other.allPartsToOneFile),
+      separationChar(other.separationChar),
+      delimiterChar(other.delimiterChar)
+{
+}
+
+LDPtfWriter& LDPtfWriter::operator=(const LDPtfWriter& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    LBObject::operator=(other);
+    LBListString* lines = copyOfStringList(*other.ptfStrList, false);
+    LBListString* targets = copyOfStringList(*other.targetFiles, true);
+    delete ptfStrList;
+    delete targetFiles;
+    logParts = other.logParts;
+    defaultPartNames = other.defaultPartNames;
+    ptfStrList = lines;
+    targetFiles = targets;
+    allPartsToOneFile = other.allPartsToOneFile;
+    separationChar = other.separationChar;
+    delimiterChar = other.delimiterChar;
+    return *this;
+}
+
+LDPtfWriter::~LDPtfWriter()
+{
+    delete ptfStrList;
+    delete targetFiles;
+}
+
+bool LDPtfWriter::init(LBString* path, bool overwrite, LBStatus* status)
+{
+    if (path != nullptr) {
+        allPartsToOneFile = true;
+        if (!verifyPath(path, overwrite, status)) {
+            return false;
+        }
+        targetFiles->add(new LBString(*path));
+        return true;
+    }
+
+    if (logParts == nullptr) {
+        return true;
+    }
+    LBString* previousPath = nullptr;
+    logParts->initPosition(nullptr);
+    for (LBObject* element = logParts->getNext(nullptr); element != nullptr; element = logParts->getNext(nullptr)) {
+        auto* part = dynamic_cast<LDPtfLogPart*>(element);
+        if (part == nullptr) {
+            continue;
+        }
+        LBString* partPath = part->getPtfFilePath(previousPath, '/');
+        if (partPath == nullptr) {
+            break;
+        }
+        if (!verifyPath(partPath, overwrite, status)) {
+            return false;
+        }
+        targetFiles->add(new LBString(*partPath));
+        previousPath = partPath;
+    }
+    return true;
+}
+
+void LDPtfWriter::writePtfFile(LBStatus* status)
+{
+    targetFiles->initPosition(nullptr);
+    for (LBString* target = targetFiles->getNext(nullptr); target != nullptr; target = targetFiles->getNext(nullptr)) {
+        const int firstLine = ptfStrList->getSize();
+        write(target, status);
+
+        // Only the lines of this target, each followed by "\n".
+        std::vector<const char*> lines;
+        std::size_t length = 0;
+        for (int i = firstLine; i < ptfStrList->getSize(); ++i) {
+            const LBString* line = ptfStrList->getAt(i);
+            lines.push_back(line != nullptr ? line->getChar() : "");
+            length += std::strlen(lines.back()) + 1;
+        }
+        std::string text;
+        text.reserve(length);
+        for (const char* line : lines) {
+            text.append(line);
+            text.push_back('\n');
+        }
+
+        LBFileOutputStream stream(target->getChar(), LBFileOutputStream::Replace);
+        // A failed close means the text never replaced the file: as much a failure as a failed write.
+        if (!stream.write(text.c_str(), 1) || !stream.close()) {
+            reportFailure(status, "104", *target);
+            return;
+        }
+    }
+}
+
+LBListString* LDPtfWriter::getPtfStrList()
+{
+    return ptfStrList;
+}
+
+bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
+{
+    LBFile::normalizePathToUnix(path);
+
+    LBString directory(*path);
+    const int lastSlash = directory.reverseFind("/", false);
+    if (lastSlash > 0) {
+        directory.substring(0, lastSlash - 1, &directory);
+    } else if (lastSlash == 0) {
+        directory = "/";  // "/name" lies in the root directory
+    } else {
+        directory = ".";  // a bare file name lies in the current directory
+    }
+
+    if (LBFile::access(directory.getChar(), 0) == -1) {
+        if (!LBFile::recursiveMkdir(directory.getChar())) {
+            return reportFailure(status, "104", directory);
+        }
+    } else if (LBFile::access(directory.getChar(), 2) != 0) {
+        return reportFailure(status, "104", directory);
+    }
+
+    if (LBFile::access(path->getChar(), 0) != 0) {
+        return true;
+    }
+
+    if (!overwrite) {
+        return reportFailure(status, "138", *path);
+    }
+    if (LBFile::access(path->getChar(), 2) != 0) {
+        return reportFailure(status, "104", *path);
+    }
+    return true;
+}
+
+LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
+{
+    ptfStrList->add(new LBString(kFileHeader));
+
+    if (logParts != nullptr) {
+        logParts->initPosition(nullptr);
+        for (LBObject* element = logParts->getNext(nullptr); element != nullptr;
+             element = logParts->getNext(nullptr)) {
+            auto* part = dynamic_cast<LDPtfLogPart*>(element);
+            if (part == nullptr) {
+                continue;
+            }
+            if (allPartsToOneFile || part->getPtfFilename()->compareNoCase(target, false) == 0) {
+                writeLogPart(part);
+            }
+        }
+    } else if (defaultPartNames != nullptr) {
+        const int size = defaultPartNames->getSize();
+        if (size == 1) {
+            // A list of one element holds a part name; anything else (a heading row alone) has none.
+            auto* name = dynamic_cast<LBString*>(defaultPartNames->getAt(0));
+            if (name != nullptr) {
+                LBString partName(*name);
+                partName.upperCase();
+                writeDefaultLogPart(&partName);
+            }
+        } else if (size >= 2) {
+            defaultPartNames->initPosition(nullptr);
+            defaultPartNames->getNext(nullptr);  // the heading row
+            for (LBObject* element = defaultPartNames->getNext(nullptr); element != nullptr;
+                 element = defaultPartNames->getNext(nullptr)) {
+                auto* row = dynamic_cast<LBListOb*>(element);
+                if (row == nullptr) {
+                    continue;
+                }
+                row->initPosition(nullptr);
+                auto* name = dynamic_cast<LBString*>(row->getNext(nullptr));
+                if (name == nullptr) {
+                    continue;  // a row without a part name
+                }
+                LBString partName(*name);
+                writeDefaultLogPart(&partName);
+            }
+        }
+    }
+
+    ptfStrList->add(new LBString(kFileEnd));
+    return status;
+}
+
+void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
+{
+    const LBString& partName = *part->getName();
+    LBTableEx* table = part->getPartRowTable();
+    const unsigned int lastRow = table->getLastRowId();
+    const char* sep = separationChar.getChar();
+    const char* delim = delimiterChar.getChar();
+    const int sepLength = separationChar.getLength();
+
+    LBString cell;
+    LBString comment;
+    LBString mark;
+    LBString block;
+
+    // Head.
+    block.append("PART '");
+    block.append(partName.getChar());
+    block.append("'\n");
+    LBListOb* globalProps = part->getGlobalPropList();
+    if (globalProps != nullptr) {
+        globalProps->initPosition(nullptr);
+        for (LBObject* element = globalProps->getNext(nullptr); element != nullptr;
+             element = globalProps->getNext(nullptr)) {
+            auto* entry = dynamic_cast<LBNameValue*>(element);
+            if (entry == nullptr) {
+                continue;
+            }
+            block.append(entry->name.getChar());
+            block.append(" = ");
+            block.append(entry->value.getChar());
+            block.append(" \n");
+        }
+    }
+    block.append("\n");
+    block.append(kSeparatorLine);
+    block.append("\n");
+
+    // Measuring pass.
+    std::vector<int> widths;
+    LBString rowName;
+    for (unsigned long long r = 0; r <= lastRow; ++r) {
+        // M1
+        rowName.empty();
+
+        // M2, with M3 at the last key column.
+        for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
+            const int c = columnNumber(k);
+            if (r == 1 || r == 2) {
+                continue;
+            }
+            int measured = 0;
+            if (r == 0) {
+                readCell(table, lastRow, 0, c, cell);
+                measured = cell.getLength();
+                readCell(table, lastRow, 2, c, mark);
+                if (isOptionalMark(mark)) {
+                    readCell(table, lastRow, 1, c, cell);
+                    measured += 7 + cell.getLength();  // "(OPT = " and the default
+                }
+            } else {
+                readCell(table, lastRow, r, c, cell);
+                measured = cell.getLength();
+                if (rowName.isEmpty(false)) {
+                    rowName.append(partName.getChar());
+                    rowName.append("-");
+                } else {
+                    rowName.append(",");
+                }
+                rowName.append(cell.getChar());
+
+                if (c == part->getKeyPropEndCol()) {
+                    // M3
+                    readCell(table, lastRow, r, 1, comment);
+                    if (comment.compareNoCase(&rowName, false) == 0) {
+                        comment.empty();
+                        table->setCell(static_cast<unsigned int>(r), 1, comment);
+                    }
+                    measured += 3 + comment.getLength();  // "(~", the comment, ")"
+                }
+            }
+            widen(widths, c, measured + 3);
+        }
+
+        // M4
+        for (long long k = part->getInjectedPropStartCol();
+             part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+            const int c = columnNumber(k);
+            readCell(table, lastRow, r, c, cell);
+            widen(widths, c, cell.getLength() + 3);
+        }
+    }
+
+    // Header line.
+    // H1
+    block.append(":");
+
+    // H2
+    LBString injectedHeader;
+    for (long long k = part->getInjectedPropStartCol();
+         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+        const int c = columnNumber(k);
+        readCell(table, lastRow, 0, c, cell);
+        stripBothQuotes(cell);
+        injectedHeader.append(sep);
+        injectedHeader.append(cell.getChar());
+        injectedHeader.append(sep);
+        const int width = widthOf(widths, c);
+        if (cell.getLength() <= width) {
+            appendBlanks(injectedHeader, width - cell.getLength() + 1);
+        }
+        if (c != part->getInjectedPropEndCol()) {
+            injectedHeader.append(delim);
+        }
+    }
+
+    // H3
+    LBString keyHeader;
+    LBString defaultValue;
+    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
+        const int c = columnNumber(k);
+        readCell(table, lastRow, 0, c, cell);
+        stripBothQuotes(cell);
+        readCell(table, lastRow, 1, c, defaultValue);
+        stripBothQuotes(defaultValue);
+        readCell(table, lastRow, 2, c, mark);
+
+        const int entryStart = keyHeader.getLength();
+        keyHeader.append(sep);
+        keyHeader.append(cell.getChar());
+        keyHeader.append(sep);
+        if (isOptionalMark(mark)) {
+            keyHeader.append("(OPT");
+            if (defaultValue.isEmpty(false)) {
+                keyHeader.append(")");
+            } else {
+                keyHeader.append("=");
+                keyHeader.append(sep);
+                keyHeader.append(defaultValue.getChar());
+                keyHeader.append(sep);
+                keyHeader.append(")");
+            }
+        }
+        const int e = keyHeader.getLength() - entryStart;
+        const int width = widthOf(widths, c);
+        if (e <= width) {
+            appendBlanks(keyHeader, width - e + 1);
+        }
+        if (c != part->getKeyPropEndCol()) {
+            keyHeader.append(delim);
+        }
+    }
+
+    // H4
+    block.append(keyHeader.getChar());
+    if (!injectedHeader.isEmpty(false)) {
+        block.append(" = ");
+        block.append(injectedHeader.getChar());
+    }
+    block.append(";\n");
+    block.append(kSeparatorLine);
+    block.append("\n");
+
+    // Part rows. A negative first row is read as row 0.
+    const int startId = part->getPartRowStartId();
+    const unsigned long long firstRow = startId < 0 ? 0ULL : static_cast<unsigned long long>(startId);
+    LBString injectedSection;
+    LBString keySection;
+    LBString addSection;
+    LBString propertyName;
+    for (unsigned long long r = firstRow; r <= lastRow; ++r) {
+        // R1
+        injectedSection.empty();
+        for (long long k = part->getInjectedPropStartCol();
+             part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+            const int c = columnNumber(k);
+            readCell(table, lastRow, r, c, cell);
+            stripBothQuotes(cell);
+            injectedSection.append(sep);
+            injectedSection.append(cell.getChar());
+            injectedSection.append(sep);
+            appendBlanks(injectedSection, widthOf(widths, c) - (cell.getLength() + sepLength));
+            if (c != part->getInjectedPropEndCol()) {
+                injectedSection.append(delim);
+            }
+        }
+
+        // R2
+        keySection = " ";
+        int lastEntryStart = -1;
+        for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
+            const int c = columnNumber(k);
+            const bool last = c == part->getKeyPropEndCol();
+            readCell(table, lastRow, r, c, cell);
+            stripBothQuotes(cell);
+            lastEntryStart = keySection.getLength();
+            keySection.append(sep);
+            keySection.append(cell.getChar());
+            keySection.append(sep);
+            if (!last) {
+                appendBlanks(keySection, widthOf(widths, c) - (cell.getLength() + sepLength));
+                keySection.append(delim);
+            }
+        }
+
+        // R3
+        addSection.empty();
+        for (long long k = part->getAddPropStartCol(); part->addPropExists() && k <= part->getAddPropEndCol(); ++k) {
+            const int c = columnNumber(k);
+            readCell(table, lastRow, r, c, cell);
+            if (cell.isEmpty(false)) {
+                continue;
+            }
+            if (!addSection.isEmpty(false)) {
+                addSection.append(", ");
+            }
+            readCell(table, lastRow, 0, c, propertyName);
+            addSection.append(propertyName.getChar());
+            addSection.append(" = ");
+            addSection.append(sep);
+            addSection.append(cell.getChar());
+            addSection.append(sep);
+        }
+
+        // R4
+        readCell(table, lastRow, r, 1, comment);
+        if (!comment.isEmpty(true)) {
+            keySection.append(" (~");
+            keySection.append(comment.getChar());
+            keySection.append(")");
+        }
+
+        // R5. Without a key entry there is nothing to pad.
+        if (lastEntryStart >= 0) {
+            const int e = keySection.getLength() - lastEntryStart;
+            const int width = widthOf(widths, part->getKeyPropEndCol());
+            if (e <= width) {
+                appendBlanks(keySection, width - e + 1);
+            }
+        }
+
+        // R6
+        block.append(keySection.getChar());
+        if (!injectedSection.isEmpty(false)) {
+            block.append(" = ");
+            block.append(injectedSection.getChar());
+        }
+        if (!addSection.isEmpty(false)) {
+            block.append(": ");
+            block.append(addSection.getChar());
+        }
+        block.append("\n");
+    }
+
+    // End.
+    block.append("\nEND_PART\n");
+    ptfStrList->add(new LBString(block));
+}
+
+void LDPtfWriter::writeDefaultLogPart(LBString* partName)
+{
+    // 1. Lookup; whatever it reports stays in the local status.
+    LBObjFind finder(nullptr);
+    LBTreeNode* propertyTemplate = nullptr;
+    LBStatus lookupStatus;
+    finder.getObj(kPropertyTemplatePath, propertyTemplate, &lookupStatus, false);
+
+    // 2.
+    LBString globalLines;
+    LBString keySection;
+    LBString injectedSection;
+    int kc = 0;
+    int jc = 0;
+
+    // 3.
+    if (propertyTemplate != nullptr) {
+        LBPosition position;
+        propertyTemplate->initChildPosition(&position);
+        for (LBTreeNode* child = propertyTemplate->getNextChild(&position); child != nullptr;
+             child = propertyTemplate->getNextChild(&position)) {
+            auto* property = dynamic_cast<LBTPtfProperty*>(child);
+            if (property == nullptr) {
+                continue;
+            }
+            const LBString name(*property->getName());
+            const LBString value(*property->getValue());
+            const LBString context(*property->getContext());
+
+            // a.
+            if (context.compareNoCase("1", false) == 0) {
+                globalLines.append(name.getChar());
+                globalLines.append("=");
+                globalLines.append(value.getChar());
+                globalLines.append("\n");
+            }
+            // b.
+            if (context.compareNoCase("0", false) == 0 || context.compareNoCase("3", false) == 0) {
+                if (kc >= 1) {
+                    keySection.append(" ");
+                    keySection.append(delimiterChar.getChar());
+                    keySection.append(" ");
+                }
+                keySection.append(name.getChar());
+                if (value.getLength() > 0) {
+                    keySection.append("(OPT=");
+                    keySection.append(separationChar.getChar());
+                    keySection.append(value.getChar());
+                    keySection.append(separationChar.getChar());
+                    keySection.append(")");
+                }
+                ++kc;
+            }
+            // c.
+            if (context.compareNoCase("2", false) == 0 || context.compareNoCase("3", false) == 0) {
+                if (jc >= 1) {
+                    injectedSection.append(" ");
+                    injectedSection.append(delimiterChar.getChar());
+                    injectedSection.append(" ");
+                }
+                injectedSection.append(name.getChar());
+                ++jc;
+            }
+        }
+    }
+
+    // 4.
+    LBString block("PART ");
+    block.append(separationChar.getChar());
+    block.append(partName->getChar());
+    block.append(separationChar.getChar());
+    block.append("\n");
+    block.append(globalLines.getChar());
+    block.append(kSeparatorLine);
+    block.append("\n:");
+    block.append(keySection.getChar());
+    block.append(" = ");
+    block.append(injectedSection.getChar());
+    block.append(" ;\n");
+    block.append(kSeparatorLine);
+    block.append("\n");
+    block.append("\nEND_PART");
+
+    // 5.
+    ptfStrList->add(new LBString(block));
+}

@@ -1,0 +1,218 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Golden.h"
+#include "LBObjFind.h"
+#include "LBTPtfProperty.h"
+#include "LBTreeNode.h"
+#include "LDUtil.h"
+#include "PtfTestParts.h"
+#include "TempDir.h"
+
+namespace {
+
+struct Property {
+    const char* name;
+    const char* value;
+    const char* context;
+};
+
+// Fills the host's property template with the properties, in order.
+LBTreeNode* makeTemplate(const std::vector<Property>& properties)
+{
+    LBObjFind finder(nullptr);
+    LBTreeNode* node = nullptr;
+    LBStatus status;
+    finder.getObj("ZNT/Ptf/PtfProperty", node, &status, true);
+    for (const Property& property : properties) {
+        node->addChild(new LBTPtfProperty(property.name, property.value, property.context));
+    }
+    return node;
+}
+
+const std::vector<Property> kAbcTemplate = {
+    {"KIND", "IC", "1"},   {"CODE", "", "0"}, {"BODY", "DIP", "3"},  {"RATING", "", "2"},
+    {"MEMO", "x", "7"},    {"SPEED", "FAST", "0"}, {"LOC", "", "1"},
+};
+
+// A default part name list of the one-name shape.
+LBListOb* oneName(const char* name)
+{
+    auto* names = new LBListOb(true, false, false);
+    names->add(new LBString(name));
+    return names;
+}
+
+// A row of the table shape: a list whose elements are strings.
+LBListOb* row(const std::vector<const char*>& cells)
+{
+    auto* list = new LBListOb(true, false, false);
+    for (const char* cell : cells) {
+        list->add(new LBString(cell));
+    }
+    return list;
+}
+
+LBListOb* listOf(const std::vector<LBObject*>& elements)
+{
+    auto* list = new LBListOb(true, false, false);
+    for (LBObject* element : elements) {
+        list->add(element);
+    }
+    return list;
+}
+
+std::string defaultBlock(const std::string& partLine, const std::string& globals, const std::string& header)
+{
+    return partLine + "\n" + globals + kSeparator + "\n" + header + "\n" + kSeparator + "\n\nEND_PART";
+}
+
+class PtfDefaultPartBlock : public PtfWriterTest {};
+
+TEST_F(PtfDefaultPartBlock, WorkedNameMatchesItsFileWithAndWithoutTemplate)
+{
+    struct Case {
+        const char* golden;
+        bool withTemplate;
+    };
+    const std::vector<Case> cases = {
+        {"ptf_default_abc.ptf", true},
+        {"ptf_default_abc_no_template.ptf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        LBObjFind::clearGlobalTemplateTree();
+        if (c.withTemplate) {
+            makeTemplate(kAbcTemplate);
+        }
+        std::unique_ptr<LBListOb> names(oneName("abc"));
+        TempDir dir;
+        EXPECT_TRUE(matchesGolden(c.golden, writeIntoOneFile(nullptr, names.get(), dir.file("abc.ptf"))));
+        // The host's name keeps its case; only the block's copy is upper case.
+        EXPECT_STREQ(static_cast<LBString*>(names->getAt(0))->getChar(), "abc");
+    }
+}
+
+TEST_F(PtfDefaultPartBlock, EveryShapeOfDefaultNamesGivesItsBlocks)
+{
+    makeTemplate({{"K", "", "0"}});
+    struct Case {
+        const char* name;
+        std::function<LBListOb*()> names;  // null for no list
+        std::vector<std::string> partLines;
+    };
+    const std::vector<Case> cases = {
+        {"no list", [] { return nullptr; }, {}},
+        {"empty list", [] { return new LBListOb(true, false, false); }, {}},
+        {"one name, upper-cased", [] { return oneName("res_a\xC3\xA4"); }, {"PART 'RES_A\xC3\xA4'"}},
+        {"heading and rows, case kept",
+         [] { return listOf({row({"Name", "Kind"}), row({"res_a", "x"}), row({"Cap_B"})}); },
+         {"PART 'res_a'", "PART 'Cap_B'"}},
+        {"heading row alone", [] { return listOf({row({"Name"})}); }, {}},
+        {"a row without elements is passed over",
+         [] { return listOf({row({"Name"}), row({}), row({"R1"})}); },
+         {"PART 'R1'"}},
+        {"an element that is not a row is passed over",
+         [] { return listOf({row({"Name"}), new LBString("loose"), row({"R2"})}); },
+         {"PART 'R2'"}},
+        {"a row whose first element is not a string is passed over",
+         [] { return listOf({row({"Name"}), listOf({row({"nested"})}), row({"R3"})}); },
+         {"PART 'R3'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<LBListOb> names(c.names());
+        TempDir dir;
+        const std::string text = writeIntoOneFile(nullptr, names.get(), dir.file("names.ptf"));
+        EXPECT_EQ(partLinesOf(text), c.partLines);
+        std::vector<std::string> blocks;
+        for (const std::string& partLine : c.partLines) {
+            blocks.push_back(defaultBlock(partLine, "", ":K =  ;"));
+        }
+        EXPECT_EQ(text, fileWithBlocks(blocks));
+    }
+}
+
+TEST_F(PtfDefaultPartBlock, LogicalPartsPresentButEmptyGiveNoDefaultBlock)
+{
+    makeTemplate(kAbcTemplate);
+    std::unique_ptr<LBListOb> parts(new LBListOb(true, false, false));
+    std::unique_ptr<LBListOb> names(oneName("ABC"));
+    TempDir dir;
+    EXPECT_TRUE(matchesGolden("ptf_no_blocks.ptf", writeIntoOneFile(parts.get(), names.get(), dir.file("x.ptf"))));
+}
+
+TEST_F(PtfDefaultPartBlock, ContextsAndSettingsShapeTheBlock)
+{
+    struct Case {
+        const char* name;
+        std::vector<Property> properties;
+        const char* separation;  // null: not configured
+        const char* delimiter;
+        const char* partName;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a key and injected entry first, then delimiters in both sections",
+         {{"A", "v", "3"}, {"B", "", "2"}, {"C", "", "0"}, {"D", "", " 1"}, {"E", "x", "1"}, {"F", "", "1"},
+          {"G", "y", "30"}},
+         nullptr, nullptr, "N",
+         defaultBlock("PART 'N'", "E=x\nF=\n", ":A(OPT='v') | C = A | B ;")},
+        {"settings of several characters", {{"BODY", "DIP", "0"}, {"CODE", "", "3"}}, "<<", " :: ", "ABC",
+         defaultBlock("PART <<ABC<<", "", ":BODY(OPT=<<DIP<<)  ::  CODE = CODE ;")},
+        {"configured but empty settings fall back", {{"BODY", "DIP", "0"}, {"CODE", "", "0"}}, "", "", "ABC",
+         defaultBlock("PART 'ABC'", "", ":BODY(OPT='DIP') | CODE =  ;")},
+        {"percent signs are text", {{"%d", "%s", "0"}, {"%n", "%%", "1"}}, nullptr, nullptr, "%S%N",
+         defaultBlock("PART '%S%N'", "%n=%%\n", ":%d(OPT='%s') =  ;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LDUtil::clearGlobalData();
+        LBObjFind::clearGlobalTemplateTree();
+        if (c.separation != nullptr) {
+            LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", c.separation);
+        }
+        if (c.delimiter != nullptr) {
+            LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
+        }
+        makeTemplate(c.properties);
+        std::unique_ptr<LBListOb> names(oneName(c.partName));
+        TempDir dir;
+        EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")), fileWithBlocks({c.expected}));
+    }
+}
+
+TEST_F(PtfDefaultPartBlock, TemplateChildrenThatAreNotPropertiesAddNothing)
+{
+    LBTreeNode* node = makeTemplate({{"A", "", "0"}});
+    node->addChild(new LBTreeNode("PLAIN"));
+    node->addChild(new LBTPtfProperty("B", "", "0"));
+    std::unique_ptr<LBListOb> names(oneName("X"));
+    TempDir dir;
+    EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")),
+              fileWithBlocks({defaultBlock("PART 'X'", "", ":A | B =  ;")}));
+}
+
+TEST_F(PtfDefaultPartBlock, SettingsAreReadOnceAtConstruction)
+{
+    makeTemplate({{"A", "v", "0"}, {"B", "", "0"}});
+    LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", "\"");
+    std::unique_ptr<LBListOb> names(oneName("X"));
+    LDPtfWriter writer(nullptr, names.get());
+    LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", "#");
+    LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", "#");
+
+    TempDir dir;
+    LBStatus status;
+    LBString path(dir.file("d.ptf").c_str());
+    ASSERT_TRUE(writer.init(&path, false, &status));
+    writer.writePtfFile(&status);
+    EXPECT_TRUE(statusIsClean(status));
+    EXPECT_EQ(readFile(path.getChar()), fileWithBlocks({defaultBlock("PART \"X\"", "", ":A(OPT=\"v\") | B =  ;")}));
+}
+
+}  // namespace
