@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "Job.h"
+#include "LBProfileFileInfo.h"
+#include "LBString.h"
+
+class LBStatus;
+
+// The import-profile section of a job as the host holds it: the settings record and the path.
+class ImportProfileSection {
+public:
+    explicit ImportProfileSection(const Job::ImportProfile& job);
+    ImportProfileSection(const ImportProfileSection&) = delete;
+    ImportProfileSection& operator=(const ImportProfileSection&) = delete;
+
+    // Drives the writer as the host does: constructor, then write.
+    void run(LBStatus& status);
+    const std::string& file() const;
+
+private:
+    void fillRecord(const Job::ImportProfile& job);
+
+    std::string path;
+    bool overwrite;
+    LBProfileFileInfo record;
+};

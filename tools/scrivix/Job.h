@@ -1,0 +1,110 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A job as the loader read and checked it: plain data, not yet the host libraries' objects.
+// Paths hold "/" separators.
+struct Job {
+    using Row = std::vector<std::string>;
+    using Rows = std::vector<Row>;
+    using NameValues = std::vector<std::pair<std::string, std::string>>;
+
+    struct TemplateProperty {
+        std::string name;
+        std::string value;
+        std::string context;
+    };
+
+    struct TemplateNode {
+        std::string path;  // node names joined by "/"
+        std::vector<TemplateProperty> properties;
+    };
+
+    struct ColumnRange {
+        int start;
+        int end;
+    };
+
+    struct LogicalPart {
+        std::string name;
+        std::string file;  // empty: the part has no file of its own
+        std::optional<NameValues> globalProperties;
+        std::optional<ColumnRange> keyColumns;
+        std::optional<ColumnRange> injectedColumns;
+        std::optional<ColumnRange> additionalColumns;
+        int firstPartRow = 3;
+        Rows table;
+    };
+
+    struct DefaultPartNames {
+        enum class Shape { Empty, OneName, Rows };
+        Shape shape = Shape::Empty;
+        std::string name;  // Shape::OneName
+        Rows rows;         // Shape::Rows: the heading row, then one row per name
+    };
+
+    struct PartTable {
+        std::optional<std::string> file;  // present: every logical part into that one file
+        bool overwrite = false;
+        std::optional<std::vector<LogicalPart>> logicalParts;
+        std::optional<DefaultPartNames> defaultPartNames;
+    };
+
+    struct ImportProfile {
+        std::string file;
+        bool overwrite = false;
+        std::string startRowNumber;
+        std::string startRowCondition;
+        std::string startAfter;
+        std::string startRowString;
+        std::string endRowNumber;
+        std::string endBefore;
+        std::string endRowCondition;
+        std::string endRowString;
+        std::string textDelimiters;
+        std::string textQualifier;
+        std::string filterString;
+        std::string otherDelimiter;
+        NameValues colTranslations;
+        bool generateSymbol = false;
+        bool setFirstRowAsHeader = false;
+        bool treatConsecutiveAsOne = false;
+        bool pinNumAsPinName = false;
+    };
+
+    struct Member {
+        std::string vlogMode;
+        int direction = 0;  // LDPort::Direction
+        std::optional<int> associated = 1;
+        std::optional<std::vector<bool>> qualifiers;
+    };
+
+    struct Port {
+        std::string name;
+        int msb = -1;
+        int lsb = -1;
+        bool sized = false;
+        std::vector<std::optional<Member>> members;  // nothing: an empty slot
+    };
+
+    struct Cell {
+        std::string name;
+        bool sizedEntity = false;
+        std::vector<Port> ports;
+    };
+
+    struct Entity {
+        std::optional<std::string> file;  // absent: the lines go to standard output
+        bool overwrite = false;
+        std::vector<Cell> cells;
+    };
+
+    NameValues globalData;
+    std::vector<TemplateNode> templates;
+    std::optional<PartTable> partTable;
+    std::optional<ImportProfile> importProfile;
+    std::optional<Entity> entity;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A fault of the job: its file, its JSON or a CSV table it names. place says where: a JSON pointer,
+// "FILE:LINE:COLUMN" or a file name.
+class JobError : public std::runtime_error {
+public:
+    JobError(std::string place, std::string problem);
+
+    const std::string& place() const;
+    const std::string& problem() const;
+    // The line the command prints: "scrivix: PLACE: PROBLEM", control characters escaped.
+    std::string line() const;
+
+private:
+    std::string where;
+    std::string what_;
+};

@@ -1,0 +1,118 @@
+#include "PartTableSection.h"
+
+#include <algorithm>
+
+#include "LBNameValue.h"
+#include "LBStatus.h"
+#include "LBString.h"
+#include "LBTableEx.h"
+#include "LDPtfLogPart.h"
+#include "LDPtfWriter.h"
+
+PartTableSection::PartTableSection(Job::PartTable&& job) : file(std::move(job.file)), overwrite(job.overwrite)
+{
+    if (job.logicalParts) {
+        logicalParts = std::make_unique<LBListOb>(true, false, false);
+        for (Job::LogicalPart& part : *job.logicalParts) {
+            partFiles.push_back(part.file);
+            logicalParts->add(makeLogicalPart(std::move(part)));
+        }
+    }
+    if (job.defaultPartNames) {
+        defaultPartNames.reset(makeDefaultPartNames(*job.defaultPartNames));
+    }
+}
+
+void PartTableSection::run(LBStatus& status)
+{
+    LDPtfWriter writer(logicalParts.get(), defaultPartNames.get());
+    bool initialised;
+    if (file) {
+        LBString path(file->c_str());
+        initialised = writer.init(&path, overwrite, &status);
+    } else {
+        initialised = writer.init(nullptr, overwrite, &status);
+    }
+    if (initialised) {
+        writer.writePtfFile(&status);
+    }
+}
+
+std::vector<std::string> PartTableSection::files() const
+{
+    if (file) {
+        return {*file};
+    }
+    std::vector<std::string> targets;
+    for (const std::string& partFile : partFiles) {
+        if (partFile.empty()) {
+            break;  // the writer's walk ends at the first part without a file
+        }
+        if (std::find(targets.begin(), targets.end(), partFile) == targets.end()) {
+            targets.push_back(partFile);
+        }
+    }
+    return targets;
+}
+
+LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
+{
+    auto* logicalPart = new LDPtfLogPart(part.name.c_str());
+    logicalPart->setPtfFilename(part.file.c_str());
+    if (part.globalProperties) {
+        logicalPart->setGlobalPropList(makeNameValues(*part.globalProperties));
+    }
+    if (part.keyColumns) {
+        logicalPart->setKeyPropRange(part.keyColumns->start, part.keyColumns->end);
+    }
+    if (part.injectedColumns) {
+        logicalPart->setInjectedPropRange(part.injectedColumns->start, part.injectedColumns->end);
+    }
+    if (part.additionalColumns) {
+        logicalPart->setAddPropRange(part.additionalColumns->start, part.additionalColumns->end);
+    }
+    logicalPart->setPartRowStartId(part.firstPartRow);
+    logicalPart->setPartRowTable(makeTable(std::move(part.table)));
+    return logicalPart;
+}
+
+// Ragged rows are padded with empty cells, so that every row has as many cells as the longest.
+LBTableEx* PartTableSection::makeTable(Job::Rows&& rows)
+{
+    std::size_t width = 0;
+    for (const Job::Row& row : rows) {
+        width = std::max(width, row.size());
+    }
+    auto* table = new LBTableEx();
+    table->reserveRows(static_cast<unsigned int>(rows.size()));
+    for (Job::Row& row : rows) {
+        row.resize(width);
+        table->addRow(std::move(row));
+    }
+    return table;
+}
+
+LBListOb* PartTableSection::makeNameValues(const Job::NameValues& entries)
+{
+    auto* list = new LBListOb(true, false, false);
+    for (const auto& [name, value] : entries) {
+        list->add(new LBNameValue(name.c_str(), value.c_str()));
+    }
+    return list;
+}
+
+LBListOb* PartTableSection::makeDefaultPartNames(const Job::DefaultPartNames& names)
+{
+    auto* list = new LBListOb(true, false, false);
+    if (names.shape == Job::DefaultPartNames::Shape::OneName) {
+        list->add(new LBString(names.name.c_str()));
+    }
+    for (const Job::Row& row : names.rows) {
+        auto* rowList = new LBListOb(true, false, false);
+        for (const std::string& cell : row) {
+            rowList->add(new LBString(cell.c_str()));
+        }
+        list->add(rowList);
+    }
+    return list;
+}

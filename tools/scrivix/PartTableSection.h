@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Job.h"
+#include "LBListOb.h"
+
+class LBStatus;
+class LBTableEx;
+class LDPtfLogPart;
+
+// The part-table section of a job as the host holds it: the list of logical parts (owning them),
+// the default part names, and the choice between one file and one file per part file name.
+class PartTableSection {
+public:
+    explicit PartTableSection(Job::PartTable&& job);
+
+    // Drives the writer as the host does: constructor, init, and writePtfFile when init succeeded.
+    void run(LBStatus& status);
+    // The files the section writes when it succeeds, each once, in the order of the targets.
+    std::vector<std::string> files() const;
+
+private:
+    static LDPtfLogPart* makeLogicalPart(Job::LogicalPart&& part);
+    static LBTableEx* makeTable(Job::Rows&& rows);
+    static LBListOb* makeNameValues(const Job::NameValues& entries);
+    static LBListOb* makeDefaultPartNames(const Job::DefaultPartNames& names);
+
+    std::optional<std::string> file;
+    bool overwrite;
+    std::unique_ptr<LBListOb> logicalParts;
+    std::unique_ptr<LBListOb> defaultPartNames;
+    std::vector<std::string> partFiles;  // each part's file, in list order
+};

@@ -1,0 +1,71 @@
+#include "ScrivixCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <new>
+
+#include "DemoJob.h"
+#include "JobError.h"
+#include "JobLoader.h"
+#include "JobRunner.h"
+#include "ProgressDisplay.h"
+
+int ScrivixCommand::main(int argc, char** argv)
+{
+    CLI::App app("Writes part table files, import profiles and Verilog module skeletons from a job file.",
+                 "scrivix");
+    app.set_version_flag("--version", SCRIVIX_VERSION);
+    app.require_subcommand(1);
+
+    std::string jobPath;
+    CLI::App* run = app.add_subcommand("run", "Run every section of a job file (JSON), in the order "
+                                              "partTable, importProfile, entity.");
+    run->add_option("JOB", jobPath, "the job file")->required();
+
+    std::string folder = "scrivix-demo";
+    CLI::App* demo = app.add_subcommand("demo", "Run the bundled example job into a folder, overwriting, "
+                                                "and print the paths written.");
+    demo->add_option("DIR", folder, "the folder of the files")->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(error);
+        }
+        std::cerr << "scrivix: " << error.what() << "\n";
+        return JobRunner::jobFault;
+    }
+    try {
+        return run->parsed() ? runJob(jobPath) : runDemo(folder);
+    } catch (const JobError& error) {
+        std::cerr << error.line() << "\n";
+    } catch (const std::bad_alloc&) {
+        std::cerr << "scrivix: out of memory\n";
+    }
+    return JobRunner::jobFault;
+}
+
+int ScrivixCommand::runJob(const std::string& path)
+{
+    ProgressDisplay progress;
+    Job job = JobLoader(&progress).loadFile(path);
+    return JobRunner(std::cout, std::cerr).run(std::move(job));
+}
+
+int ScrivixCommand::runDemo(const std::string& folder)
+{
+    int result = JobRunner::allWritten;
+    for (const DemoJob::Text& text : DemoJob::texts(folder)) {
+        Job job = JobLoader().loadText(text.json, text.name);
+        JobRunner runner(std::cout, std::cerr);
+        if (runner.run(std::move(job)) != JobRunner::allWritten) {
+            result = JobRunner::writerFailed;
+        }
+        for (const std::string& file : runner.writtenFiles()) {
+            std::cout << file << "\n";
+        }
+    }
+    return result;
+}

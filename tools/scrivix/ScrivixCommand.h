@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The command line of scrivix: "run JOB.json", "demo [DIR]", --help and --version.
+// Exit codes: 0 everything written, 1 a writer reported a failure, 2 a usage or job-file fault.
+class ScrivixCommand {
+public:
+    int main(int argc, char** argv);
+
+private:
+    static int runJob(const std::string& path);
+    static int runDemo(const std::string& folder);
+};

@@ -1,0 +1,33 @@
+#include "StatusPrinter.h"
+
+#include "LBMessage.h"
+#include "LBStatus.h"
+
+StatusPrinter::StatusPrinter(std::ostream& errors) : errors(errors) {}
+
+bool StatusPrinter::report(const LBStatus& status)
+{
+    for (int i = 0; i < status.getMessageCount(); ++i) {
+        const LBMessage* message = status.getMessageAt(i);
+        errors << "scrivix: error " << message->getCode() << ": ";
+        if (message->getArgument(0) != nullptr) {
+            errors << message->getArgument(0) << ": ";
+        }
+        errors << wordingOf(message->getCode()) << "\n";
+    }
+    return status.isFailed() || status.getMessageCount() > 0;
+}
+
+std::string StatusPrinter::wordingOf(const std::string& code)
+{
+    if (code == "104") {
+        return "the file or its folder cannot be written";
+    }
+    if (code == "105") {
+        return "the import profile or its folder cannot be written";
+    }
+    if (code == "138") {
+        return "the file exists and overwriting is not allowed";
+    }
+    return "unknown message";
+}

@@ -1,0 +1,79 @@
+#include "Utf8Check.h"
+
+namespace {
+
+unsigned char byteAt(const std::string& text, std::size_t at)
+{
+    return static_cast<unsigned char>(text[at]);
+}
+
+bool inRange(unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
+
+}  // namespace
+
+Utf8Check::Utf8Check(const std::string& text, std::size_t from) : found(Fault::None), at(text.size())
+{
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (text[i] == '\0') {
+            found = Fault::Nul;
+            at = i;
+            return;
+        }
+        const std::size_t length = sequenceLength(text, i);
+        if (length == 0) {
+            found = Fault::InvalidUtf8;
+            at = i;
+            return;
+        }
+        i += length;
+    }
+}
+
+Utf8Check::Fault Utf8Check::fault() const
+{
+    return found;
+}
+
+std::size_t Utf8Check::offset() const
+{
+    return at;
+}
+
+// The length of the well-formed sequence starting at at, 0 when there is none (the ranges of the
+// Unicode standard's table of well-formed byte sequences).
+std::size_t Utf8Check::sequenceLength(const std::string& text, std::size_t at)
+{
+    const unsigned char lead = byteAt(text, at);
+    if (lead < 0x80U) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80U;
+    unsigned char secondHigh = 0xBFU;
+    if (inRange(lead, 0xC2U, 0xDFU)) {
+        length = 2;
+    } else if (inRange(lead, 0xE0U, 0xEFU)) {
+        length = 3;
+        secondLow = lead == 0xE0U ? 0xA0U : 0x80U;
+        secondHigh = lead == 0xEDU ? 0x9FU : 0xBFU;
+    } else if (inRange(lead, 0xF0U, 0xF4U)) {
+        length = 4;
+        secondLow = lead == 0xF0U ? 0x90U : 0x80U;
+        secondHigh = lead == 0xF4U ? 0x8FU : 0xBFU;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || !inRange(byteAt(text, at + 1), secondLow, secondHigh)) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (!inRange(byteAt(text, at + k), 0x80U, 0xBFU)) {
+            return 0;
+        }
+    }
+    return length;
+}
