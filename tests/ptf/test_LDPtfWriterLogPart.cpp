@@ -222,6 +222,29 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         cases.push_back(c);
     }
     {
+        // A key range whose start lies beyond its end holds no column and gets no closing pad,
+        // although its end column has a width as an injected column.
+        Case c{"key range without columns", {}, ""};
+        c.spec.name = "K1";
+        c.spec.hasKeys = true;
+        c.spec.keys = {4, 3};
+        c.spec.hasInjected = true;
+        c.spec.injected = {3, 3};
+        c.spec.rows = {{"", "", "", "INJ"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", "v"}};
+        c.expected = plainBlock("K1", ": = 'INJ'" + blanks(4) + ";", {"  = 'v'" + blanks(4)});
+        cases.push_back(c);
+    }
+    {
+        // A comment of blanks is measured but not written.
+        Case c{"comment of blanks", {}, ""};
+        c.spec.name = "B";
+        c.spec.hasKeys = true;
+        c.spec.keys = {2, 2};
+        c.spec.rows = {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", " \t", "v"}};
+        c.expected = plainBlock("B", ":'K'" + blanks(7) + ";", {" 'v'" + blanks(7)});
+        cases.push_back(c);
+    }
+    {
         Case c{"percent signs", {}, ""};
         c.spec.name = "P%s";
         c.spec.hasGlobals = true;
