@@ -1,0 +1,16 @@
+#include "FolderContents.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderContents::of(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        paths.push_back(fs::relative(entry.path(), folder).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One run of the built scrivix binary in a working folder, with what it printed and its exit code.
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    // Runs scrivix with args in folder and waits for it.
+    static ToolRun of(const std::vector<std::string>& args, const std::string& folder);
+};

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FolderContents.h"
+#include "Golden.h"
+#include "TempDir.h"
+#include "ToolRun.h"
+
+namespace {
+
+const std::vector<std::string> demoFiles = {"logical-parts.ptf", "import-profile.txt", "entity.v", "default-part.ptf"};
+
+void expectDemoFilesIn(const TempDir& dir, const std::string& folder)
+{
+    for (const std::string& name : demoFiles) {
+        EXPECT_TRUE(matchesGolden("tool_demo_" + name, readFile(dir.file(folder + "/" + name)))) << name;
+    }
+}
+
+std::string listedPaths(const std::string& folder)
+{
+    std::string listing;
+    for (const std::string& name : demoFiles) {
+        listing += folder + "/" + name + "\n";
+    }
+    return listing;
+}
+
+}  // namespace
+
+TEST(ToolDemo, WritesTheBundledJobsAndListsThePaths)
+{
+    TempDir dir;
+    const ToolRun run = ToolRun::of({"demo", "out/demo"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, listedPaths("out/demo"));
+    expectDemoFilesIn(dir, "out/demo");
+    EXPECT_EQ(FolderContents::of(dir.file("out/demo")).size(), demoFiles.size());
+}
+
+TEST(ToolDemo, WritesIntoScrivixDemoByDefault)
+{
+    TempDir dir;
+    const ToolRun run = ToolRun::of({"demo"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, listedPaths("scrivix-demo"));
+    expectDemoFilesIn(dir, "scrivix-demo");
+}
+
+TEST(ToolDemo, OverwritesTheFilesOfAnEarlierRun)
+{
+    TempDir dir;
+    ASSERT_EQ(ToolRun::of({"demo", "d"}, dir.path()).exitCode, 0);
+    writeFile(dir.file("d/entity.v"), "stale\n");
+    const ToolRun again = ToolRun::of({"demo", "d/"}, dir.path());
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, listedPaths("d"));
+    expectDemoFilesIn(dir, "d");
+}

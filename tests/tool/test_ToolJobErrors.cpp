@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FolderContents.h"
+#include "TempDir.h"
+#include "ToolRun.h"
+
+namespace {
+
+// A part table section that would create the folder "out" if it ran.
+const std::string partTable =
+    R"("partTable": {"file": "out/t.ptf", "logicalParts": [{"name": "P", "keyColumns": [2, 2], )"
+    R"("table": [["", "", "K"], [], [], ["", "", "v"]]}]})";
+
+std::string withPartTable(const std::string& more)
+{
+    return "{" + partTable + ", " + more + "}";
+}
+
+std::string partWith(const std::string& fields)
+{
+    return R"({"partTable": {"file": "out/t.ptf", "logicalParts": [{"name": "P", )" + fields + "}]}}";
+}
+
+std::string memberWith(const std::string& fields)
+{
+    return withPartTable(R"("entity": {"file": "out/e.v", "cells": [{"name": "C", "ports": [{"name": "A", )"
+                         R"("members": [{)" +
+                         fields + "}]}]}]}");
+}
+
+struct BadJob {
+    const char* what;
+    std::string job;
+    std::map<std::string, std::string> csvFiles;
+    std::string line;
+};
+
+std::vector<BadJob> badJobs()
+{
+    return {
+        {"not JSON", "{\"partTable\": {\"file\": \"out/t.ptf\",\n  ", {},
+         "scrivix: job.json:2:3: not JSON: syntax error while parsing object key - unexpected end of input; "
+         "expected string literal"},
+        {"trailing text", withPartTable("\"entity\": {}") + " x", {},
+         "scrivix: job.json:1:" + std::to_string(withPartTable("\"entity\": {}").size() + 2) +
+             ": not JSON: syntax error while parsing value - invalid literal"},
+        {"not an object", "[]", {}, "scrivix: job.json: expected an object"},
+        {"wrong type", withPartTable(R"("entity": {"file": "out/e.v", "overwrite": "yes"})"), {},
+         "scrivix: /entity/overwrite: expected true or false"},
+        {"null where a string belongs", withPartTable(R"("entity": {"cells": [{"name": null}]})"), {},
+         "scrivix: /entity/cells/0/name: expected a string"},
+        {"unknown key", withPartTable(R"("importProfile": {"file": "out/p.txt", "textQualifer": "'"})"), {},
+         "scrivix: /importProfile/textQualifer: unknown key"},
+        {"unknown key holding a line break", withPartTable(R"("entity": {"a\nb": 1})"), {},
+         "scrivix: /entity/a\\u000Ab: unknown key"},
+        {"unknown section", withPartTable(R"("entities": {})"), {}, "scrivix: /entities: unknown key"},
+        {"duplicate key", withPartTable(R"("entity": {"file": "out/e.v", "file": "out/f.v"})"), {},
+         "scrivix: /entity/file: duplicate key"},
+        {"duplicate section", withPartTable(partTable), {}, "scrivix: /partTable: duplicate key"},
+        {"key escaped in the pointer", withPartTable(R"("globalData": {"a/b~c": 1})"), {},
+         "scrivix: /globalData/a~1b~0c: expected a string"},
+        {"NUL in a string", withPartTable(R"("entity": {"cells": [{"name": "C\u0000D"}]})"), {},
+         "scrivix: /entity/cells/0/name: NUL character in a string"},
+        {"NUL in a key", withPartTable(R"("globalData": {"A\u0000": "x"})"), {},
+         "scrivix: /globalData: NUL character in a key"},
+        {"invalid UTF-8", "{\n  \"globalData\": {\"K\": \"caf\xC3\"}, " + partTable + "}", {},
+         "scrivix: job.json:2:27: invalid UTF-8"},
+        {"3.0 as an integer", partWith(R"("firstPartRow": 3.0, "table": [])"), {},
+         "scrivix: /partTable/logicalParts/0/firstPartRow: expected an integer"},
+        {"integer above the 32-bit range", memberWith(R"("associated": 2147483648)"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/associated: integer out of the 32-bit range"},
+        {"integer below the 32-bit range", withPartTable(R"("entity": {"cells": [{"name": "C", "ports": )"
+                                                          R"([{"name": "A", "lsb": -2147483649}]}]})"),
+         {}, "scrivix: /entity/cells/0/ports/0/lsb: integer out of the 32-bit range"},
+        {"integer beyond 64 bits", withPartTable(R"("entity": {"cells": [{"name": "C", "ports": )"
+                                                  R"([{"name": "A", "msb": 123456789012345678901234}]}]})"),
+         {}, "scrivix: /entity/cells/0/ports/0/msb: integer out of the 32-bit range"},
+        {"negative count of associated ports", memberWith(R"("associated": -1)"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/associated: expected a count of 0 or more"},
+        {"bad direction word", memberWith(R"("direction": "Input")"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/direction: expected \"input\", \"output\" or \"inout\""},
+        {"qualifier not a bool", memberWith(R"("qualifiers": [true, 1])"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/qualifiers/1: expected true or false"},
+        {"column range of one integer", partWith(R"("keyColumns": [2], "table": [])"), {},
+         "scrivix: /partTable/logicalParts/0/keyColumns: expected [START, END] with two integers, or null"},
+        {"column range of a string", partWith(R"("injectedColumns": "4-5", "table": [])"), {},
+         "scrivix: /partTable/logicalParts/0/injectedColumns: expected [START, END] with two integers, or null"},
+        {"column range holding a text", partWith(R"("additionalColumns": [6, "7"], "table": [])"), {},
+         "scrivix: /partTable/logicalParts/0/additionalColumns/1: expected an integer"},
+        {"missing table", partWith(R"("file": "out/p.ptf")"), {},
+         "scrivix: /partTable/logicalParts/0: missing \"table\""},
+        {"table cell not a string", partWith(R"("table": [["", "", 5]])"), {},
+         "scrivix: /partTable/logicalParts/0/table/0/2: expected a string"},
+        {"global property not a pair", partWith(R"("globalProperties": [["CLASS"]], "table": [])"), {},
+         "scrivix: /partTable/logicalParts/0/globalProperties/0: expected [NAME, VALUE] with two strings"},
+        {"two bare default names", R"({"partTable": {"file": "out/t.ptf", "defaultPartNames": ["A", "B"]}})", {},
+         "scrivix: /partTable/defaultPartNames/0: expected a row of strings: two or more names come as a "
+         "heading row and rows"},
+        {"a heading row alone", R"({"partTable": {"file": "out/t.ptf", "defaultPartNames": [["NAME"]]}})", {},
+         "scrivix: /partTable/defaultPartNames: a heading row alone names no part: give one name, or a heading "
+         "row and rows"},
+        {"a row without its name", R"({"partTable": {"file": "out/t.ptf", "defaultPartNames": [["NAME"], []]}})",
+         {}, "scrivix: /partTable/defaultPartNames/1: a row of names needs the part name as its first string"},
+        {"missing profile file", withPartTable(R"("importProfile": {"overwrite": true})"), {},
+         "scrivix: /importProfile: missing \"file\""},
+        {"empty output path", withPartTable(R"("entity": {"file": ""})"), {},
+         "scrivix: /entity/file: expected a file path, not an empty string"},
+        {"empty template node name", withPartTable(R"("templates": {"ZNT//PtfProperty": []})"), {},
+         "scrivix: /templates/ZNT~1~1PtfProperty: a template path is node names joined by \"/\", none of them "
+         "empty"},
+        {"missing CSV file", partWith(R"("table": "absent.csv")"), {},
+         "scrivix: /partTable/logicalParts/0/table: cannot read \"absent.csv\": No such file or directory"},
+        {"CSV with an unterminated quote", partWith(R"("table": "t.csv")"), {{"t.csv", "a,b\r\nc,\"d\ne\n"}},
+         "scrivix: t.csv:2:3: a quoted field is not closed"},
+        {"CSV with a quote inside an unquoted field", partWith(R"("table": "t.csv")"),
+         {{"t.csv", "\"x\ny\",z\nab,c\"d\n"}}, "scrivix: t.csv:3:5: a quote inside an unquoted field"},
+        {"CSV with text after a closing quote", partWith(R"("table": "t.csv")"), {{"t.csv", "a,\"b\" ,c\n"}},
+         "scrivix: t.csv:1:6: a quoted field must end at a comma or a line end"},
+        {"CSV with invalid UTF-8", partWith(R"("table": "t.csv")"), {{"t.csv", "\xEF\xBB\xBFk\xC3\xA9,\xC3(\n"}},
+         "scrivix: t.csv:1:4: invalid UTF-8"},
+        {"CSV with a NUL byte", partWith(R"("table": "t.csv")"), {{"t.csv", std::string("a\rb,c\0d\n", 8)}},
+         "scrivix: t.csv:2:4: NUL character"},
+        {"CSV quoted field right after the byte-order mark", partWith(R"("table": "t.csv")"),
+         {{"t.csv", "\xEF\xBB\xBF\"a\"b\n"}}, "scrivix: t.csv:1:4: a quoted field must end at a comma or a line end"},
+        {"CSV path with backslashes", partWith(R"("table": "sub\\t.csv")"), {{"sub/t.csv", "a,\"b\n"}},
+         "scrivix: sub/t.csv:1:3: a quoted field is not closed"},
+    };
+}
+
+std::vector<std::string> inputsOf(const BadJob& bad)
+{
+    std::vector<std::string> inputs = {"job.json"};
+    for (const auto& [name, content] : bad.csvFiles) {
+        if (name.find('/') != std::string::npos) {
+            inputs.push_back(name.substr(0, name.find('/')));
+        }
+        inputs.push_back(name);
+    }
+    std::sort(inputs.begin(), inputs.end());
+    return inputs;
+}
+
+}  // namespace
+
+TEST(ToolJobErrors, EachFaultIsOneLineAndWritesNothing)
+{
+    for (const BadJob& bad : badJobs()) {
+        TempDir dir;
+        writeFile(dir.file("job.json"), bad.job);
+        for (const auto& [name, content] : bad.csvFiles) {
+            if (name.find('/') != std::string::npos) {
+                std::filesystem::create_directories(dir.file(name.substr(0, name.find('/'))));
+            }
+            writeFile(dir.file(name), content);
+        }
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << bad.what;
+        EXPECT_EQ(run.err, bad.line + "\n") << bad.what;
+        EXPECT_EQ(run.out, "") << bad.what;
+        EXPECT_EQ(FolderContents::of(dir.path()), inputsOf(bad)) << bad.what;
+    }
+}
+
+TEST(ToolJobErrors, NestingIsLimited)
+{
+    std::string deep;
+    std::string pointer = "/globalData";
+    for (int level = 0; level < 70; ++level) {
+        deep += "[";
+    }
+    for (int level = 0; level < 70; ++level) {
+        deep += "]";
+    }
+    for (int level = 0; level < 63; ++level) {
+        pointer += "/0";
+    }
+    TempDir dir;
+    writeFile(dir.file("job.json"), "{" + partTable + ", \"globalData\": " + deep + "}");
+    const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "scrivix: " + pointer + ": nested deeper than 64 levels\n");
+    EXPECT_EQ(FolderContents::of(dir.path()), std::vector<std::string>{"job.json"});
+}
