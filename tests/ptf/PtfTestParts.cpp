@@ -11,43 +11,43 @@
 const std::string kSeparator =
     "{========================================================================================}";
 
-LDPtfLogPart* makePart(const PartSpec& spec)
+LDPtfLogPart* makePart(const PartLayout& layout)
 {
-    auto* part = new LDPtfLogPart(spec.name.c_str());
-    fillPart(*part, spec);
-    part->setPtfFilename(spec.fileName.c_str());
+    auto* part = new LDPtfLogPart(layout.name.c_str());
+    fillPart(*part, layout);
+    part->setPtfFilename(layout.fileName.c_str());
     return part;
 }
 
-void fillPart(LDPtfLogPart& target, const PartSpec& spec)
+void fillPart(LDPtfLogPart& target, const PartLayout& layout)
 {
     LDPtfLogPart* part = &target;
     auto* table = new LBTableEx();
-    for (const auto& row : spec.rows) {
+    for (const auto& row : layout.rows) {
         table->addRow(std::vector<std::string>(row));
     }
-    const auto firstSparse = static_cast<unsigned int>(spec.rows.size());
-    for (std::size_t r = 0; r < spec.sparseRows.size(); ++r) {
+    const auto firstSparse = static_cast<unsigned int>(layout.rows.size());
+    for (std::size_t r = 0; r < layout.sparseRows.size(); ++r) {
         const auto row = firstSparse + static_cast<unsigned int>(r);
         table->setCell(row, 0, "", 0);
-        for (const auto& cell : spec.sparseRows[r]) {
+        for (const auto& cell : layout.sparseRows[r]) {
             table->setCell(row, cell.first, cell.second.c_str(), cell.second.size());
         }
     }
     part->setPartRowTable(table);
-    if (spec.hasKeys) {
-        part->setKeyPropRange(spec.keys.start, spec.keys.end);
+    if (layout.hasKeys) {
+        part->setKeyPropRange(layout.keys.start, layout.keys.end);
     }
-    if (spec.hasInjected) {
-        part->setInjectedPropRange(spec.injected.start, spec.injected.end);
+    if (layout.hasInjected) {
+        part->setInjectedPropRange(layout.injected.start, layout.injected.end);
     }
-    if (spec.hasAdditional) {
-        part->setAddPropRange(spec.additional.start, spec.additional.end);
+    if (layout.hasAdditional) {
+        part->setAddPropRange(layout.additional.start, layout.additional.end);
     }
-    part->setPartRowStartId(spec.startRow);
-    if (spec.hasGlobals) {
+    part->setPartRowStartId(layout.startRow);
+    if (layout.hasGlobals) {
         auto* list = new LBListOb(true, false, false);
-        for (const auto& entry : spec.globals) {
+        for (const auto& entry : layout.globals) {
             list->add(new LBNameValue(entry.first.c_str(), entry.second.c_str()));
         }
         part->setGlobalPropList(list);
@@ -127,19 +127,19 @@ std::string fileWithBlocks(const std::vector<std::string>& blocks)
     return text + "END.\n\n";
 }
 
-PartSpec res0402()
+PartLayout res0402()
 {
-    PartSpec spec;
-    spec.name = "RES_0402";
-    spec.hasGlobals = true;
-    spec.globals = {{"CLASS", "DISCRETE"}, {"PINCOUNT", "2"}};
-    spec.hasKeys = true;
-    spec.keys = {2, 3};
-    spec.hasInjected = true;
-    spec.injected = {4, 5};
-    spec.hasAdditional = true;
-    spec.additional = {6, 7};
-    spec.rows = {
+    PartLayout layout;
+    layout.name = "RES_0402";
+    layout.hasGlobals = true;
+    layout.globals = {{"CLASS", "DISCRETE"}, {"PINCOUNT", "2"}};
+    layout.hasKeys = true;
+    layout.keys = {2, 3};
+    layout.hasInjected = true;
+    layout.injected = {4, 5};
+    layout.hasAdditional = true;
+    layout.additional = {6, 7};
+    layout.rows = {
         {"", "", "VALUE", "TOL", "PART_NUMBER", "JEDEC_TYPE", "DESCR", "SUPPLIER"},
         {"", "", "", "5%", "", "", "", ""},
         {"", "", "", "O", "", "", "", ""},
@@ -147,25 +147,25 @@ PartSpec res0402()
         {"", "res_0402-22k,5%", "22K", "5%", "R-0002", "R0402", "", "S1"},
         {"", "pull-up", "4.7K", "5%", "R-0003", "R0402", "", ""},
     };
-    return spec;
+    return layout;
 }
 
-PartSpec drv()
+PartLayout drv()
 {
-    PartSpec spec;
-    spec.name = "DRV";
-    spec.hasKeys = true;
-    spec.keys = {2, 3};
-    spec.hasInjected = true;
-    spec.injected = {4, 4};
-    spec.rows = {
+    PartLayout layout;
+    layout.name = "DRV";
+    layout.hasKeys = true;
+    layout.keys = {2, 3};
+    layout.hasInjected = true;
+    layout.injected = {4, 4};
+    layout.rows = {
         {"", "", "PACK", "SPEED", "PN"},
         {"", "", "", "", ""},
         {"", "", "", "o", ""},
         {"", "", "SOIC", "FAST", "X-11"},
         {"", "", "QFN", "SLOW", "X-12"},
     };
-    return spec;
+    return layout;
 }
 
 std::string goldenBlock(const std::string& name)

@@ -17,7 +17,7 @@
 
 // A logical part as the tests describe it. Rows list their cells from column 0; sparse rows
 // (cells far to the right) are given as column-to-text maps.
-struct PartSpec {
+struct PartLayout {
     struct Range {
         int start;
         int end;
@@ -38,9 +38,9 @@ struct PartSpec {
     std::string fileName;
 };
 
-LDPtfLogPart* makePart(const PartSpec& spec);
-// Gives an existing part the table, ranges, first part row and global properties of spec.
-void fillPart(LDPtfLogPart& part, const PartSpec& spec);
+LDPtfLogPart* makePart(const PartLayout& layout);
+// Gives an existing part the table, ranges, first part row and global properties of layout.
+void fillPart(LDPtfLogPart& part, const PartLayout& layout);
 
 // A logical part whose target path is scripted: it hands out the given path (or null) and
 // records how it was asked.
@@ -81,8 +81,8 @@ std::string fileWithBlocks(const std::vector<std::string>& blocks);
 
 // Two worked parts: RES_0402 (global properties, an optional key, a comment that repeats the row
 // name, additional properties) and DRV (no global properties, a lower-case optional mark).
-PartSpec res0402();
-PartSpec drv();
+PartLayout res0402();
+PartLayout drv();
 
 // The block that a golden file of one block holds (tests/data/<name>).
 std::string goldenBlock(const std::string& name);

@@ -26,11 +26,11 @@ std::string plainBlock(const std::string& name, const std::string& header, const
     return block + "\nEND_PART\n";
 }
 
-std::string writeBlocks(const std::vector<PartSpec>& specs)
+std::string writeBlocks(const std::vector<PartLayout>& layouts)
 {
     std::vector<LDPtfLogPart*> parts;
-    for (const PartSpec& spec : specs) {
-        parts.push_back(makePart(spec));
+    for (const PartLayout& layout : layouts) {
+        parts.push_back(makePart(layout));
     }
     std::unique_ptr<LBListOb> list(newPartList(parts));
     TempDir dir;
@@ -43,7 +43,7 @@ TEST_F(PtfLogPartBlock, WorkedPartsMatchTheirFilesByteForByte)
 {
     struct Case {
         const char* golden;
-        PartSpec spec;
+        PartLayout layout;
     };
     const std::vector<Case> cases = {
         {"ptf_res0402.ptf", res0402()},
@@ -51,7 +51,7 @@ TEST_F(PtfLogPartBlock, WorkedPartsMatchTheirFilesByteForByte)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        EXPECT_TRUE(matchesGolden(c.golden, writeBlocks({c.spec})));
+        EXPECT_TRUE(matchesGolden(c.golden, writeBlocks({c.layout})));
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
 {
     struct Case {
         const char* name;
-        PartSpec spec;
+        PartLayout layout;
         std::string expected;
         const char* separation = nullptr;  // global data settings, when given
         const char* delimiter = nullptr;
@@ -94,10 +94,10 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         // A value without comment that sets the last key column's width gets 5 blanks of closing
         // pad, one that sets another key column's width 2.
         Case c{"closing pad", {}, ""};
-        c.spec.name = "P";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 3};
-        c.spec.rows = {{"", "", "A", "B"}, {"", "", "", ""}, {"", "", "", ""},
+        c.layout.name = "P";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 3};
+        c.layout.rows = {{"", "", "A", "B"}, {"", "", "", ""}, {"", "", "", ""},
                        {"", "", "LONGVAL", "X"}, {"", "", "Y", "LONGER1"}};
         c.expected = plainBlock("P", ":'A'" + blanks(8) + "|'B'" + blanks(11) + ";",
                                 {" 'LONGVAL'" + blanks(2) + "|'X'" + blanks(11),
@@ -108,10 +108,10 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         // Marks "O" and "o" make a key optional, others do not; only an optional key's default
         // counts in row 1, and row 2 never widens a key column. No part row follows row 2.
         Case c{"optional marks", {}, ""};
-        c.spec.name = "M";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 6};
-        c.spec.rows = {{"", "", "K1", "K2", "K3", "K4", "K5"},
+        c.layout.name = "M";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 6};
+        c.layout.rows = {{"", "", "K1", "K2", "K3", "K4", "K5"},
                        {"", "", "", "'d'", "xxxxxxxxxxxxxxxxxxxx", "", ""},
                        {"", "", "O", "o", "OO", " O", "LONGMARKTEXT"}};
         c.expected = plainBlock("M",
@@ -124,14 +124,14 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         // Key and injected texts lose one pair of quotes; comments and additional names and values
         // keep theirs. Rows 1 and 2 widen injected columns.
         Case c{"quotes and sections", {}, ""};
-        c.spec.name = "Q";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.hasInjected = true;
-        c.spec.injected = {3, 4};
-        c.spec.hasAdditional = true;
-        c.spec.additional = {5, 6};
-        c.spec.rows = {{"", "", "'KEY'", "\"INJ\"", "I2", "'ADD'", "B"},
+        c.layout.name = "Q";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.hasInjected = true;
+        c.layout.injected = {3, 4};
+        c.layout.hasAdditional = true;
+        c.layout.additional = {5, 6};
+        c.layout.rows = {{"", "", "'KEY'", "\"INJ\"", "I2", "'ADD'", "B"},
                        {"", "", "", "LONGROW1TEXT", "", "", ""},
                        {"", "", "", "", "ROW2", "", ""},
                        {"", "'c'", "'v'", "\"w\"", "z", "'a'", "\"b\""}};
@@ -142,12 +142,12 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
     }
     {
         Case c{"multi-byte values", {}, ""};
-        c.spec.name = "U";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.hasInjected = true;
-        c.spec.injected = {3, 3};
-        c.spec.rows = {{"", "", "VAL", "TOL"}, {"", "", "", ""}, {"", "", "", ""},
+        c.layout.name = "U";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.hasInjected = true;
+        c.layout.injected = {3, 3};
+        c.layout.rows = {{"", "", "VAL", "TOL"}, {"", "", "", ""}, {"", "", "", ""},
                        {"", "", "10k\xCE\xA9", "\xC2\xB1" "5%"}, {"", "", "1k", "1%"}};
         c.expected = plainBlock("U", ":'VAL'" + blanks(6) + " = 'TOL'" + blanks(4) + ";",
                                 {" '10k\xCE\xA9'" + blanks(5) + " = '\xC2\xB1" "5%'" + blanks(2),
@@ -156,12 +156,12 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
     }
     {
         Case c{"columns from 200 on", {}, ""};
-        c.spec.name = "W";
-        c.spec.hasKeys = true;
-        c.spec.keys = {200, 201};
-        c.spec.hasInjected = true;
-        c.spec.injected = {202, 202};
-        c.spec.sparseRows = {{{200, "A"}, {201, "B"}, {202, "I"}},
+        c.layout.name = "W";
+        c.layout.hasKeys = true;
+        c.layout.keys = {200, 201};
+        c.layout.hasInjected = true;
+        c.layout.injected = {202, 202};
+        c.layout.sparseRows = {{{200, "A"}, {201, "B"}, {202, "I"}},
                              {},
                              {},
                              {{200, "VERYLONGVALUE"}, {201, "x"}, {202, "y"}},
@@ -174,48 +174,48 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
     {
         // Negative columns read as empty cells and get no width, the closing pad included.
         Case c{"negative columns", {}, ""};
-        c.spec.name = "N";
-        c.spec.hasKeys = true;
-        c.spec.keys = {-2, -1};
-        c.spec.hasInjected = true;
-        c.spec.injected = {2, 2};
-        c.spec.hasAdditional = true;
-        c.spec.additional = {-3, -1};
-        c.spec.rows = {{"", "", "I"}, {"", "", ""}, {"", "", ""}, {"", "", "v"}, {"", "keep", "w"}};
+        c.layout.name = "N";
+        c.layout.hasKeys = true;
+        c.layout.keys = {-2, -1};
+        c.layout.hasInjected = true;
+        c.layout.injected = {2, 2};
+        c.layout.hasAdditional = true;
+        c.layout.additional = {-3, -1};
+        c.layout.rows = {{"", "", "I"}, {"", "", ""}, {"", "", ""}, {"", "", "v"}, {"", "keep", "w"}};
         c.expected = plainBlock("N", ":''|'' = 'I'" + blanks(4) + ";",
                                 {" ''|'' = 'v'" + blanks(2), " ''|'' (~keep) = 'w'" + blanks(2)});
         cases.push_back(c);
     }
     {
         Case c{"table of one row", {}, ""};
-        c.spec.name = "F";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.hasInjected = true;
-        c.spec.injected = {3, 3};
-        c.spec.rows = {{"", "", "K", "J"}};
+        c.layout.name = "F";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.hasInjected = true;
+        c.layout.injected = {3, 3};
+        c.layout.rows = {{"", "", "K", "J"}};
         c.expected = plainBlock("F", ":'K'" + blanks(2) + " = 'J'" + blanks(4) + ";", {});
         cases.push_back(c);
     }
     {
         Case c{"table without rows", {}, ""};
-        c.spec.name = "E";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.hasInjected = true;
-        c.spec.injected = {3, 3};
+        c.layout.name = "E";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.hasInjected = true;
+        c.layout.injected = {3, 3};
         c.expected = plainBlock("E", ":''" + blanks(2) + " = ''" + blanks(4) + ";", {});
         cases.push_back(c);
     }
     {
         // Without key properties a part row's key section is the blank and the comment, unpadded.
         Case c{"no key properties", {}, ""};
-        c.spec.name = "K0";
-        c.spec.hasInjected = true;
-        c.spec.injected = {2, 2};
-        c.spec.hasAdditional = true;
-        c.spec.additional = {3, 3};
-        c.spec.rows = {{"", "", "I", "A"}, {"", "", "", ""}, {"", "", "", ""},
+        c.layout.name = "K0";
+        c.layout.hasInjected = true;
+        c.layout.injected = {2, 2};
+        c.layout.hasAdditional = true;
+        c.layout.additional = {3, 3};
+        c.layout.rows = {{"", "", "I", "A"}, {"", "", "", ""}, {"", "", "", ""},
                        {"", "note", "v", "x"}, {"", "", "w", ""}};
         c.expected = plainBlock("K0", ": = 'I'" + blanks(4) + ";",
                                 {"  (~note) = 'v'" + blanks(2) + ": A = 'x'", "  = 'w'" + blanks(2)});
@@ -225,35 +225,35 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         // A key range whose start lies beyond its end holds no column and gets no closing pad,
         // although its end column has a width as an injected column.
         Case c{"key range without columns", {}, ""};
-        c.spec.name = "K1";
-        c.spec.hasKeys = true;
-        c.spec.keys = {4, 3};
-        c.spec.hasInjected = true;
-        c.spec.injected = {3, 3};
-        c.spec.rows = {{"", "", "", "INJ"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", "v"}};
+        c.layout.name = "K1";
+        c.layout.hasKeys = true;
+        c.layout.keys = {4, 3};
+        c.layout.hasInjected = true;
+        c.layout.injected = {3, 3};
+        c.layout.rows = {{"", "", "", "INJ"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", "v"}};
         c.expected = plainBlock("K1", ": = 'INJ'" + blanks(4) + ";", {"  = 'v'" + blanks(4)});
         cases.push_back(c);
     }
     {
         // A comment of blanks is measured but not written.
         Case c{"comment of blanks", {}, ""};
-        c.spec.name = "B";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.rows = {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", " \t", "v"}};
+        c.layout.name = "B";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.rows = {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", " \t", "v"}};
         c.expected = plainBlock("B", ":'K'" + blanks(7) + ";", {" 'v'" + blanks(7)});
         cases.push_back(c);
     }
     {
         Case c{"percent signs", {}, ""};
-        c.spec.name = "P%s";
-        c.spec.hasGlobals = true;
-        c.spec.globals = {{"N%n", "%s%d"}};
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.hasAdditional = true;
-        c.spec.additional = {3, 3};
-        c.spec.rows = {{"", "", "K%", "A%s"}, {"", "", "", ""}, {"", "", "", ""}, {"", "%n", "%s", "100%"}};
+        c.layout.name = "P%s";
+        c.layout.hasGlobals = true;
+        c.layout.globals = {{"N%n", "%s%d"}};
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.hasAdditional = true;
+        c.layout.additional = {3, 3};
+        c.layout.rows = {{"", "", "K%", "A%s"}, {"", "", "", ""}, {"", "", "", ""}, {"", "%n", "%s", "100%"}};
         c.expected = "PART 'P%s'\nN%n = %s%d \n\n" + kSeparator + "\n:'K%'" + blanks(7) + ";\n" + kSeparator +
                      "\n '%s' (~%n)" + blanks(1) + ": A%s = '100%'\n\nEND_PART\n";
         cases.push_back(c);
@@ -261,22 +261,22 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
     {
         // Row 3 lies before the first part row: it widens the column but is not written.
         Case c{"rows before the first part row", {}, ""};
-        c.spec.name = "S";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.startRow = 4;
-        c.spec.rows = {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", "", "MUCHLONGER"}, {"", "", "a"}};
+        c.layout.name = "S";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.startRow = 4;
+        c.layout.rows = {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", "", "MUCHLONGER"}, {"", "", "a"}};
         c.expected = plainBlock("S", ":'K'" + blanks(14) + ";", {" 'a'" + blanks(14)});
         cases.push_back(c);
     }
     {
         // A negative first part row is read as row 0.
         Case c{"negative first part row", {}, ""};
-        c.spec.name = "R";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 2};
-        c.spec.startRow = -1;
-        c.spec.rows = {{"", "", "K"}, {"", "", "d"}, {"", "", ""}, {"", "", "v"}};
+        c.layout.name = "R";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 2};
+        c.layout.startRow = -1;
+        c.layout.rows = {{"", "", "K"}, {"", "", "d"}, {"", "", ""}, {"", "", "v"}};
         c.expected = plainBlock("R", ":'K'" + blanks(5) + ";",
                                 {" 'K'" + blanks(5), " 'd'" + blanks(5), " ''" + blanks(6), " 'v'" + blanks(5)});
         cases.push_back(c);
@@ -284,12 +284,12 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
     {
         // Settings of several characters are used whole; the PART line keeps "'".
         Case c{"settings of several characters", {}, "", "<<", "::"};
-        c.spec.name = "S";
-        c.spec.hasKeys = true;
-        c.spec.keys = {2, 3};
-        c.spec.hasInjected = true;
-        c.spec.injected = {4, 4};
-        c.spec.rows = {{"", "", "K", "L", "J"}, {"", "", "", "d", ""}, {"", "", "", "O", ""}, {"", "", "a", "b", "c"}};
+        c.layout.name = "S";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 3};
+        c.layout.hasInjected = true;
+        c.layout.injected = {4, 4};
+        c.layout.rows = {{"", "", "K", "L", "J"}, {"", "", "", "d", ""}, {"", "", "", "O", ""}, {"", "", "a", "b", "c"}};
         c.expected = plainBlock("S", ":<<K<<::<<L<<(OPT=<<d<<) = <<J<<" + blanks(4) + ";",
                                 {" <<a<< ::<<b<<" + blanks(8) + " = <<c<< "});
         cases.push_back(c);
@@ -304,7 +304,7 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         if (c.delimiter != nullptr) {
             LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
         }
-        EXPECT_EQ(writeBlocks({c.spec}), fileWithBlocks({c.expected}));
+        EXPECT_EQ(writeBlocks({c.layout}), fileWithBlocks({c.expected}));
     }
 }
 

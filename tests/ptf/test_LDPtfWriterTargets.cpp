@@ -44,10 +44,10 @@ private:
 // A small part whose block is known: DRV of the worked examples, written into file.
 LDPtfLogPart* drvPart(const std::string& name, const std::string& file)
 {
-    PartSpec spec = drv();
-    spec.name = name;
-    spec.fileName = file;
-    return makePart(spec);
+    PartLayout layout = drv();
+    layout.name = name;
+    layout.fileName = file;
+    return makePart(layout);
 }
 
 // DRV's block under another part name.
