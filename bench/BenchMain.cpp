@@ -1,0 +1,719 @@
+// The benchmark suite: every writer on large inputs, each case beside the floor of writing the same
+// bytes with one fwrite, then a summary of medians, ratios and the targets they must meet.
+//
+//   scrivix_bench [--bench-dir=DIR] [--no-memory] [benchmark flags...]
+//
+// Files go to a fresh folder below $SCRIVIX_BENCH_DIR (or $TMPDIR, or /tmp), removed at the end.
+// Unless told otherwise the suite runs 5 repetitions of every case and reports their medians.
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "LBListString.h"
+#include "LBStatus.h"
+#include "LBString.h"
+#include "LBTableEx.h"
+#include "LDEntityWriter.h"
+#include "LDIterator.h"
+#include "LDPtfWriter.h"
+#include "PeakMemory.h"
+#include "Workloads.h"
+
+extern char** environ;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Files of the run
+
+std::string g_dir;  // the run's folder
+
+void removeTree(const std::string& path)
+{
+    const std::string command = "rm -rf '" + path + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "scrivix_bench: could not remove %s\n", path.c_str());
+    }
+}
+
+std::string makeRunFolder(const std::string& requested)
+{
+    std::string parent = requested;
+    if (parent.empty()) {
+        const char* env = std::getenv("SCRIVIX_BENCH_DIR");
+        if (env == nullptr || *env == '\0') {
+            env = std::getenv("TMPDIR");
+        }
+        parent = (env != nullptr && *env != '\0') ? env : "/tmp";
+    }
+    std::string pattern = parent + "/scrivix-bench.XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) {
+        std::fprintf(stderr, "scrivix_bench: cannot create a folder in %s: %s\n", parent.c_str(),
+                     std::strerror(errno));
+        std::exit(2);
+    }
+    return buffer.data();
+}
+
+std::size_t fileSize(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+[[maybe_unused]] std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+[[maybe_unused]] bool writeWholeFile(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// A link to /dev/null in the run's folder: a target that passes the path test for any user and
+// that the output stream writes in place, so that a case measures the generation of the text and
+// the hand-over of the bytes, not the file system.
+const std::string& nullTarget()
+{
+    static const std::string path = [] {
+        const std::string link = g_dir + "/null.ptf";
+        if (::symlink("/dev/null", link.c_str()) != 0) {
+            std::fprintf(stderr, "scrivix_bench: symlink %s: %s\n", link.c_str(), std::strerror(errno));
+            std::exit(2);
+        }
+        return link;
+    }();
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cases
+
+// One file write of the baseline: this many bytes into this path.
+struct Write {
+    std::string path;
+    std::size_t bytes;
+};
+
+struct Case {
+    std::string name;
+    std::function<void()> prepare;            // builds the data, once
+    std::function<std::string()> runWriter;   // one writer run end to end; an error text or ""
+    std::function<std::vector<Write>()> plan; // after one run: what the writer handed to files
+    bool prepared = false;
+    std::vector<Write> writes;
+    std::size_t bytes = 0;
+    std::string error;
+};
+
+std::vector<std::unique_ptr<Case>> g_cases;
+std::map<std::string, Case*> g_caseByName;
+
+// Builds the case's data and runs the writer once, so that the bytes it writes are known.
+Case& ready(Case& c)
+{
+    if (!c.prepared) {
+        c.prepared = true;
+        c.prepare();
+        c.error = c.runWriter();
+        if (c.error.empty()) {
+            c.writes = c.plan();
+            for (const Write& w : c.writes) {
+                c.bytes += w.bytes;
+            }
+            if (c.bytes == 0) {
+                c.error = "the writer wrote nothing";
+            }
+        }
+    }
+    return c;
+}
+
+// Sum of the bytes that writePtfFile hands to the streams for the lines generated in its last call:
+// each entry followed by "\n".
+std::size_t textBytes(LBListString* lines, int firstEntry)
+{
+    std::size_t bytes = 0;
+    for (int i = firstEntry; i < lines->getSize(); ++i) {
+        bytes += lines->getAt(i)->getByteLength() + 1;
+    }
+    return bytes;
+}
+
+std::string statusError(const LBStatus& status)
+{
+    if (!status.isFailed() && status.getMessageCount() == 0) {
+        return std::string();
+    }
+    std::string text = "writer reported";
+    for (int i = 0; i < status.getMessageCount(); ++i) {
+        const LBMessage* m = status.getMessageAt(i);
+        text += std::string(" ") + m->getCode() + ":" + (m->getArgument(0) ? m->getArgument(0) : "");
+    }
+    return text;
+}
+
+// One part table writer run as the host makes it: construct, init (with a path, or per part file
+// name when path is empty), writePtfFile, destroy. bytesOut receives the bytes handed to the files.
+std::string runPtfWriter(LBListOb* parts, LBListOb* defaultNames, const std::string& path, std::size_t* bytesOut)
+{
+    LBStatus status;
+    LDPtfWriter writer(parts, defaultNames);
+    bool initialised;
+    if (path.empty()) {
+        initialised = writer.init(nullptr, true, &status);
+    } else {
+        LBString target(path.c_str());
+        initialised = writer.init(&target, true, &status);
+    }
+    if (!initialised) {
+        return statusError(status);
+    }
+    writer.writePtfFile(&status);
+    if (bytesOut != nullptr) {
+        *bytesOut = textBytes(writer.getPtfStrList(), 0);
+    }
+    return statusError(status);
+}
+
+// ----- logical parts of N rows
+
+workload::PartShape blockShape(int rows)
+{
+    workload::PartShape shape;
+    shape.partRows = rows;
+    shape.seed = 1000 + static_cast<std::uint64_t>(rows);
+    return shape;
+}
+
+struct PartData {
+    std::unique_ptr<LBListOb> parts;
+};
+
+// Data shared by the cases of one size: the block into /dev/null and the file end to end.
+std::map<int, PartData> g_partData;
+
+LBListOb* blockParts(int rows)
+{
+    PartData& data = g_partData[rows];
+    if (!data.parts) {
+        data.parts = std::make_unique<LBListOb>(true, false, false);
+        data.parts->add(workload::makeLogPart("BIG_PART", blockShape(rows)).release());
+    }
+    return data.parts.get();
+}
+
+void addCase(std::unique_ptr<Case> c)
+{
+    g_caseByName[c->name] = c.get();
+    g_cases.push_back(std::move(c));
+}
+
+// A part table writer case whose whole output goes to one target: the path that target gives, or
+// the link to /dev/null when it gives "".
+void addOneTargetCase(const std::string& name, std::function<void()> prepare, std::function<LBListOb*()> parts,
+                      std::function<LBListOb*()> defaults, std::function<std::string()> target)
+{
+    auto c = std::make_unique<Case>();
+    c->name = name;
+    c->prepare = std::move(prepare);
+    auto bytes = std::make_shared<std::size_t>(0);
+    c->runWriter = [parts, defaults, target, bytes] {
+        const std::string path = target ? target() : std::string();
+        return runPtfWriter(parts ? parts() : nullptr, defaults ? defaults() : nullptr,
+                            path.empty() ? nullTarget() : path, bytes.get());
+    };
+    c->plan = [bytes, name] {
+        std::string file = "baseline-" + name;
+        std::replace(file.begin(), file.end(), '/', '-');
+        return std::vector<Write>{{g_dir + "/" + file + ".out", *bytes}};
+    };
+    addCase(std::move(c));
+}
+
+// ----- 10,000 parts of 10 rows
+
+std::unique_ptr<LBListOb> g_manyParts;
+constexpr int manyParts = 10000;
+constexpr int distinctFiles = 1000;
+
+std::string perNameFile(int part)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/f%04d.ptf", part % distinctFiles);
+    return g_dir + "/per-name" + name;
+}
+
+void prepareManyParts()
+{
+    if (g_manyParts) {
+        return;
+    }
+    workload::PartShape shape;
+    shape.partRows = 10;
+    shape.seed = 77;
+    g_manyParts = workload::makePartList(manyParts, shape);
+    for (int i = 0; i < manyParts; ++i) {
+        static_cast<LDPtfLogPart*>(g_manyParts->getAt(i))->setPtfFilename(perNameFile(i).c_str());
+    }
+}
+
+// ----- default parts
+
+std::unique_ptr<LBListOb> g_defaultNames;
+
+// ----- the entity
+
+std::unique_ptr<LDCell> g_cell;
+
+std::string runEntityWriter(std::size_t* bytesOut)
+{
+    LBStatus status;
+    LDEntityWriter writer(&status, nullptr);
+    LDIterator iterator(&writer);
+    iterator.traverse(g_cell.get());
+    if (bytesOut != nullptr) {
+        *bytesOut = textBytes(writer.getStringList(), 0);
+    }
+    return statusError(status);
+}
+
+// ----- the command-line host
+
+#ifdef SCRIVIX_TOOL_PATH
+constexpr int toolRows = 1000000;
+
+std::string toolJob()
+{
+    return g_dir + "/tool-job.json";
+}
+
+void prepareTool()
+{
+    const workload::PartShape shape = blockShape(toolRows);
+    const std::string csv = g_dir + "/tool-table.csv";
+    if (!writeWholeFile(csv, workload::toCsv(workload::makeTableCells("BIG_PART", shape)))) {
+        std::fprintf(stderr, "scrivix_bench: cannot write %s\n", csv.c_str());
+        std::exit(2);
+    }
+    // The same part as the in-process case: column ranges and global properties of the generator.
+    std::ostringstream job;
+    job << "{\n  \"partTable\": {\n    \"file\": \"" << g_dir << "/tool.ptf\",\n    \"overwrite\": true,\n"
+        << "    \"logicalParts\": [{\n      \"name\": \"BIG_PART\",\n      \"globalProperties\": [";
+    const char* const values[] = {"DISCRETE", "2", "Widerstände", "SMD 0402"};
+    for (int i = 0; i < shape.globalProperties; ++i) {
+        job << (i ? ", " : "") << "[\"GLOBAL_" << i << "\", \"" << values[i % 4] << "\"]";
+    }
+    const int keyStart = 2;
+    const int injectedStart = keyStart + shape.keyColumns;
+    const int additionalStart = injectedStart + shape.injectedColumns;
+    job << "],\n      \"keyColumns\": [" << keyStart << ", " << injectedStart - 1 << "],\n"
+        << "      \"injectedColumns\": [" << injectedStart << ", " << additionalStart - 1 << "],\n"
+        << "      \"additionalColumns\": [" << additionalStart << ", "
+        << additionalStart + shape.additionalColumns - 1 << "],\n"
+        << "      \"table\": \"" << csv << "\"\n    }]\n  }\n}\n";
+    if (!writeWholeFile(toolJob(), job.str())) {
+        std::fprintf(stderr, "scrivix_bench: cannot write %s\n", toolJob().c_str());
+        std::exit(2);
+    }
+}
+
+// Runs `scrivix run JOB` with standard output and error going to a file; returns an error text or "".
+std::string runTool(long* peakKilobytes)
+{
+    const std::string log = g_dir + "/tool.log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string program = SCRIVIX_TOOL_PATH;
+    std::string command = "run";
+    std::string job = toolJob();
+    char* argv[] = {program.data(), command.data(), job.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return "cannot start " + program + ": " + std::strerror(spawned);
+    }
+    int wstatus = 0;
+    struct rusage usage {};
+    while (::wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (peakKilobytes != nullptr) {
+        *peakKilobytes = usage.ru_maxrss;
+    }
+    if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+        return "scrivix run failed: " + readWholeFile(log);
+    }
+    return std::string();
+}
+#endif
+
+void defineCases()
+{
+    for (int rows : {1000, 10000, 100000, 1000000}) {
+        addOneTargetCase("ptf_block/" + std::to_string(rows), [rows] { blockParts(rows); },
+                         [rows] { return blockParts(rows); }, nullptr, nullptr);
+    }
+    addOneTargetCase("ptf_file/1000000", [] { blockParts(1000000); }, [] { return blockParts(1000000); }, nullptr,
+                     [] { return g_dir + "/big.ptf"; });
+
+    static std::unique_ptr<LBListOb> wide;
+    addOneTargetCase(
+        "ptf_injected_300x1000",
+        [] {
+            workload::PartShape shape;
+            shape.partRows = 1000;
+            shape.keyColumns = 2;
+            shape.injectedColumns = 300;
+            shape.additionalColumns = 0;
+            shape.seed = 300;
+            wide = std::make_unique<LBListOb>(true, false, false);
+            wide->add(workload::makeLogPart("WIDE_PART", shape).release());
+        },
+        [] { return wide.get(); }, nullptr, nullptr);
+
+    // 10,000 parts of 10 rows into one file.
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "ptf_parts_10000x10/one_file";
+        c->prepare = prepareManyParts;
+        c->runWriter = [] { return runPtfWriter(g_manyParts.get(), nullptr, g_dir + "/all-parts.ptf", nullptr); };
+        c->plan = [] {
+            return std::vector<Write>{{g_dir + "/baseline-all-parts.ptf", fileSize(g_dir + "/all-parts.ptf")}};
+        };
+        addCase(std::move(c));
+    }
+    // The same parts, one file per part file name: 1,000 names, ten parts each. init without a path
+    // gives one target per part, so each file is generated and written once for each of its parts.
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "ptf_parts_10000x10/per_name";
+        c->prepare = prepareManyParts;
+        c->runWriter = [] { return runPtfWriter(g_manyParts.get(), nullptr, std::string(), nullptr); };
+        c->plan = [] {
+            std::vector<Write> writes;
+            for (int i = 0; i < manyParts; ++i) {
+                std::string path = perNameFile(i);
+                const std::size_t bytes = fileSize(path);
+                path.insert(path.rfind('/') + 1, "baseline-");
+                writes.push_back({path, bytes});
+            }
+            return writes;
+        };
+        addCase(std::move(c));
+    }
+
+    addOneTargetCase(
+        "ptf_default_1000props/10000names",
+        [] {
+            workload::installPropertyTemplate(1000);
+            g_defaultNames = workload::makeDefaultPartNames(10000);
+        },
+        nullptr, [] { return g_defaultNames.get(); }, nullptr);
+
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "entity_100000ports/10000holders";
+        c->prepare = [] { g_cell = workload::makeCell(10000, 10); };
+        auto bytes = std::make_shared<std::size_t>(0);
+        c->runWriter = [bytes] { return runEntityWriter(bytes.get()); };
+        c->plan = [bytes] { return std::vector<Write>{{g_dir + "/baseline-entity.v", *bytes}}; };
+        addCase(std::move(c));
+    }
+
+#ifdef SCRIVIX_TOOL_PATH
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_run/1000000";
+        c->prepare = prepareTool;
+        c->runWriter = [] {
+            std::string error = runTool(nullptr);
+            if (error.empty()) {
+                // The tool must write what the library writes in process for the same table.
+                ready(*g_caseByName["ptf_file/1000000"]);
+                if (readWholeFile(g_dir + "/tool.ptf") != readWholeFile(g_dir + "/big.ptf")) {
+                    error = "scrivix run wrote a file that differs from the in-process writePtfFile";
+                }
+            }
+            return error;
+        };
+        c->plan = [] { return std::vector<Write>{{g_dir + "/baseline-tool.ptf", fileSize(g_dir + "/tool.ptf")}}; };
+        addCase(std::move(c));
+    }
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// Benchmarks
+
+void writerBenchmark(benchmark::State& state, Case* c)
+{
+    ready(*c);
+    if (!c->error.empty()) {
+        state.SkipWithError(c->error.c_str());
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        std::string error;
+#ifdef SCRIVIX_TOOL_PATH
+        if (c->name.rfind("tool_run/", 0) == 0) {
+            error = runTool(&peak);
+        } else
+#endif
+        {
+            error = c->runWriter();
+        }
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(c->bytes));
+    state.counters["out_MB"] = static_cast<double>(c->bytes) / 1e6;
+    if (peak > 0) {
+        state.counters["peak_RSS_MB"] = static_cast<double>(peak) / 1024.0;
+    }
+}
+
+// The floor: the same bytes, each file written with one fopen, one fwrite and one fclose.
+void baselineBenchmark(benchmark::State& state, Case* c)
+{
+    ready(*c);
+    if (!c->error.empty()) {
+        state.SkipWithError(c->error.c_str());
+        return;
+    }
+    std::size_t largest = 0;
+    for (const Write& w : c->writes) {
+        largest = std::max(largest, w.bytes);
+    }
+    std::string text(largest, 'x');
+    for (std::size_t i = 79; i < text.size(); i += 80) {
+        text[i] = '\n';
+    }
+    for (auto _ : state) {
+        for (const Write& w : c->writes) {
+            std::FILE* file = std::fopen(w.path.c_str(), "wb");
+            if (file == nullptr || std::fwrite(text.data(), 1, w.bytes, file) != w.bytes || std::fclose(file) != 0) {
+                state.SkipWithError(("baseline cannot write " + w.path).c_str());
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(c->bytes));
+    state.counters["out_MB"] = static_cast<double>(c->bytes) / 1e6;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    medians[name] = seconds;
+                }
+            } else {
+                samples[name].push_back(seconds);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median of the repetitions; 0 when the case did not run.
+    double median(const std::string& name) const
+    {
+        const auto m = medians.find(name);
+        if (m != medians.end()) {
+            return m->second;
+        }
+        const auto s = samples.find(name);
+        if (s == samples.end() || s->second.empty()) {
+            return 0;
+        }
+        std::vector<double> sorted = s->second;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, double> medians;
+    std::map<std::string, std::vector<double>> samples;
+};
+
+struct Verdicts {
+    int checked = 0;
+    int failed = 0;
+
+    void check(const char* what, double value, double bound, const char* unit)
+    {
+        ++checked;
+        const bool ok = value <= bound;
+        failed += ok ? 0 : 1;
+        std::printf("  %-58s %9.2f%s  (target <= %.2f%s)  %s\n", what, value, unit, bound, unit, ok ? "ok" : "MISSED");
+    }
+};
+
+void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Verdicts& verdicts)
+{
+    std::printf("\nSummary: medians, %u cores\n", std::thread::hardware_concurrency());
+    std::printf("  %-36s %11s %11s %11s %8s\n", "case", "writer ms", "baseline ms", "MB/s", "ratio");
+    for (const auto& c : g_cases) {
+        const double writer = reporter.median(c->name);
+        const double baseline = reporter.median("baseline/" + c->name);
+        if (writer <= 0) {
+            continue;
+        }
+        const double mbps = static_cast<double>(c->bytes) / writer / 1e6;
+        if (baseline > 0) {
+            std::printf("  %-36s %11.2f %11.2f %11.1f %8.2f\n", c->name.c_str(), writer * 1e3, baseline * 1e3, mbps,
+                        writer / baseline);
+        } else {
+            std::printf("  %-36s %11.2f %11s %11.1f %8s\n", c->name.c_str(), writer * 1e3, "-", mbps, "-");
+        }
+    }
+
+    std::printf("\nTargets\n");
+    const double b10k = reporter.median("ptf_block/10000");
+    const double b100k = reporter.median("ptf_block/100000");
+    const double b1m = reporter.median("ptf_block/1000000");
+    if (b10k > 0 && b100k > 0) {
+        verdicts.check("scaling: ptf_block/100000 / ptf_block/10000", b100k / b10k, 12, "x");
+    }
+    if (b100k > 0 && b1m > 0) {
+        verdicts.check("scaling: ptf_block/1000000 / ptf_block/100000", b1m / b100k, 12, "x");
+    }
+    const double file = reporter.median("ptf_file/1000000");
+    const double fileBaseline = reporter.median("baseline/ptf_file/1000000");
+    if (file > 0 && fileBaseline > 0) {
+        verdicts.check("ptf_file/1000000 / baseline of the same bytes", file / fileBaseline, 5, "x");
+    }
+    const double tool = reporter.median("tool_run/1000000");
+    if (tool > 0 && file > 0) {
+        verdicts.check("scrivix run (1,000,000-row CSV) / in-process writePtfFile", tool / file, 2, "x");
+    }
+    if (memory != nullptr && memory->valid) {
+        const double mb = 1024.0 * 1024.0;
+        std::printf("  peak RSS of writing the 1,000,000-row file: before %.1f MB, table built %.1f MB, "
+                    "file %.1f MB\n",
+                    static_cast<double>(memory->startBytes) / mb, static_cast<double>(memory->tableBytes) / mb,
+                    static_cast<double>(memory->fileBytes) / mb);
+        verdicts.check("peak RSS (MB), bound: table in memory + 3 x file size",
+                       static_cast<double>(memory->peakBytes) / mb,
+                       static_cast<double>(memory->tableBytes + 3 * memory->fileBytes) / mb, " MB");
+    }
+    std::printf("  %d of %d targets met\n", verdicts.checked - verdicts.failed, verdicts.checked);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The child that measures peak memory runs in a process of its own (PeakMemory.h).
+    if (argc >= 3 && std::strcmp(argv[1], peakMemoryChildFlag) == 0) {
+        return runPeakMemoryChild(argv[2]);
+    }
+
+    std::string requestedDir;
+    bool measureMemory = true;
+    std::vector<char*> args;
+    args.push_back(argv[0]);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    args.push_back(repetitions);
+    args.push_back(aggregatesOnly);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--bench-dir=", 12) == 0) {
+            requestedDir = argv[i] + 12;
+        } else if (std::strcmp(argv[i], "--no-memory") == 0) {
+            measureMemory = false;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 2;
+    }
+
+    g_dir = makeRunFolder(requestedDir);
+    std::printf("scrivix_bench: files in %s\n", g_dir.c_str());
+    defineCases();
+    for (const auto& c : g_cases) {
+        Case* raw = c.get();
+        benchmark::RegisterBenchmark(c->name.c_str(), [raw](benchmark::State& s) { writerBenchmark(s, raw); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("baseline/" + c->name).c_str(),
+                                     [raw](benchmark::State& s) { baselineBenchmark(s, raw); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // Free the cases' data before the memory child runs beside this process.
+    g_partData.clear();
+    g_manyParts.reset();
+    g_defaultNames.reset();
+    g_cell.reset();
+
+    PeakMemory memory;
+    if (measureMemory) {
+        memory = measurePeakMemory(argv[0], g_dir);
+        if (!memory.valid) {
+            std::fprintf(stderr, "scrivix_bench: the peak memory child failed: %s\n", memory.error.c_str());
+        }
+    }
+    Verdicts verdicts;
+    printSummary(reporter, measureMemory ? &memory : nullptr, verdicts);
+    benchmark::Shutdown();
+    removeTree(g_dir);
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "CountingNew.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> countedBytes{0};
+std::atomic<std::size_t> countedCalls{0};
+
+void* allocate(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed)) {
+        countedBytes.fetch_add(size, std::memory_order_relaxed);
+        countedCalls.fetch_add(1, std::memory_order_relaxed);
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+AllocationCount::AllocationCount()
+{
+    countedBytes = 0;
+    countedCalls = 0;
+    counting = true;
+}
+
+AllocationCount::~AllocationCount()
+{
+    counting = false;
+}
+
+std::size_t AllocationCount::bytes() const
+{
+    return countedBytes.load();
+}
+
+std::size_t AllocationCount::calls() const
+{
+    return countedCalls.load();
+}
+
+// The replacements are exported, so that the shared libraries' calls resolve to them as well.
+#define SCRIVIX_REPLACEMENT __attribute__((visibility("default")))
+
+SCRIVIX_REPLACEMENT void* operator new(std::size_t size)
+{
+    void* memory = allocate(size);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+
+SCRIVIX_REPLACEMENT void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+SCRIVIX_REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+SCRIVIX_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+SCRIVIX_REPLACEMENT void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+SCRIVIX_REPLACEMENT void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+SCRIVIX_REPLACEMENT void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+SCRIVIX_REPLACEMENT void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+SCRIVIX_REPLACEMENT void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+SCRIVIX_REPLACEMENT void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}

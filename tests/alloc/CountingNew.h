@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// The replaced global operator new of this executable counts the bytes of every allocation made while
+// a count is open, in the library's code as in the standard library's. One count at a time, on one
+// thread.
+class AllocationCount {
+public:
+    AllocationCount();   // opens the count at zero
+    ~AllocationCount();  // closes it
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
+
+    std::size_t bytes() const;  // requested so far
+    std::size_t calls() const;  // allocations so far
+};
