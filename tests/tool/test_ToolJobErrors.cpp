@@ -50,6 +50,8 @@ std::vector<BadJob> badJobs()
         {"trailing text", withPartTable("\"entity\": {}") + " x", {},
          "scrivix: job.json:1:" + std::to_string(withPartTable("\"entity\": {}").size() + 2) +
              ": not JSON: syntax error while parsing value - invalid literal"},
+        {"not JSON after a byte-order mark", "\xEF\xBB\xBF{\"entity\": x}", {},
+         "scrivix: job.json:1:12: not JSON: syntax error while parsing value - invalid literal"},
         {"not an object", "[]", {}, "scrivix: job.json: expected an object"},
         {"wrong type", withPartTable(R"("entity": {"file": "out/e.v", "overwrite": "yes"})"), {},
          "scrivix: /entity/overwrite: expected true or false"},

@@ -157,6 +157,20 @@ TEST(ToolSections, AFolderThatCannotBeWrittenIsReportedForEverySection)
     EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"job.json", "locked"}));
 }
 
+// The folder test passes for an existing, writable file; the file below it cannot be opened.
+TEST(ToolSections, AFileThatCannotBeOpenedIsReportedForEverySection)
+{
+    TempDir dir;
+    writeFile(dir.file("plain"), "keep\n");
+    const ToolRun run = runJob(dir, R"({"partTable": {"file": "plain/t.ptf"}, )"
+                                    R"("importProfile": {"file": "plain/p.txt"}, "entity": {"file": "plain/e.v"}})");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "scrivix: error 104: plain/t.ptf: the file or its folder cannot be written\n"
+                       "scrivix: error 105: plain/p.txt: the import profile or its folder cannot be written\n"
+                       "scrivix: error 104: plain/e.v: the file or its folder cannot be written\n");
+    EXPECT_EQ(readFile(dir.file("plain")), "keep\n");
+}
+
 TEST(ToolSections, GlobalDataSetsTheSeparationAndDelimiterCharacters)
 {
     TempDir dir;

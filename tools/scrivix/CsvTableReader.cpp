@@ -19,11 +19,6 @@ int noBlanks(unsigned char /*c*/)
     return 0;
 }
 
-std::size_t byteOrderMarkLength(const std::string& bytes)
-{
-    return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-}
-
 // The parser that the reader drives, freed on every way out.
 class Parser {
 public:
@@ -56,7 +51,7 @@ Job::Rows CsvTableReader::parse(const std::string& bytes)
     rowHasFields = false;
     previousTerminator = 0;
     fieldsRead = 0;
-    const std::size_t start = byteOrderMarkLength(bytes);
+    const std::size_t start = Utf8Check::byteOrderMarkLength(bytes);
     checkEncoding(bytes, start);
     Parser parser;
     feed(parser.get(), bytes, start);
@@ -134,8 +129,10 @@ void CsvTableReader::endRow(int terminator)
     if (secondHalfOfCrLf) {
         return;
     }
+    const std::size_t cells = row.size();
     rows.push_back(std::move(row));
     row = Job::Row();
+    row.reserve(cells);  // rows of a table mostly have the same length
     rowHasFields = false;
     if (progress != nullptr) {
         progress->rowsRead(name, rows.size());

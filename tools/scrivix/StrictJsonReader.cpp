@@ -92,7 +92,8 @@ public:
                      const nlohmann::detail::exception& exception) override
     {
         const std::size_t offset = position > 0 ? position - 1 : 0;
-        problem.emplace(TextPosition::of(text, offset).in(sourceName), syntaxProblem(exception.what()));
+        problem.emplace(TextPosition::of(text, offset, Utf8Check::byteOrderMarkLength(text)).in(sourceName),
+                        syntaxProblem(exception.what()));
         return false;
     }
 
@@ -196,7 +197,8 @@ StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
     oversized.clear();
     const Utf8Check check(text);
     if (check.fault() == Utf8Check::Fault::InvalidUtf8) {
-        throw JobError(TextPosition::of(text, check.offset()).in(sourceName), "invalid UTF-8");
+        throw JobError(TextPosition::of(text, check.offset(), Utf8Check::byteOrderMarkLength(text)).in(sourceName),
+                       "invalid UTF-8");
     }
     Builder builder(text, sourceName, oversized);
     const bool parsed = Json::sax_parse(text, &builder, Json::input_format_t::json, true, false);

@@ -33,6 +33,11 @@ Utf8Check::Utf8Check(const std::string& text, std::size_t from) : found(Fault::N
     }
 }
 
+std::size_t Utf8Check::byteOrderMarkLength(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
 Utf8Check::Fault Utf8Check::fault() const
 {
     return found;

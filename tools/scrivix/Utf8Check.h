@@ -11,6 +11,9 @@ public:
 
     explicit Utf8Check(const std::string& text, std::size_t from = 0);
 
+    // 3 when the text starts with a UTF-8 byte-order mark, else 0.
+    static std::size_t byteOrderMarkLength(const std::string& text);
+
     Fault fault() const;
     std::size_t offset() const;  // of the faulty byte; the text's size when there is none
 
