@@ -28,7 +28,8 @@ trap stop_wine EXIT
 # them. Start them here, detached from every output, before anything runs under Wine.
 echo "== mingw: starting Wine in $WINEPREFIX" >&2
 mkdir -p "$WINEPREFIX"
-"$wineserver" -p </dev/null >/dev/null 2>&1
+# (-p fails when a server of this prefix is running already; that one serves as well.)
+"$wineserver" -p </dev/null >/dev/null 2>&1 || true
 "$loader" wineboot </dev/null >/dev/null 2>&1
 
 echo "== mingw: configure and build" >&2

@@ -23,6 +23,12 @@ void makeRemovable(const fs::path& root)
         if (it->is_directory(error) && !it->is_symlink(error)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         }
+#if defined(_WIN32)
+        // A read-only file cannot be deleted on Windows: clear its read-only attribute.
+        else if (!it->is_symlink(error)) {
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+        }
+#endif
     }
 }
 
