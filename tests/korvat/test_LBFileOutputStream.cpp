@@ -1,0 +1,478 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include "LBFileOutputStream.h"
+#include "TempDir.h"
+#include "Unprivileged.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The names in a folder, sorted, hidden ones included.
+Names entriesOf(const std::string& folder)
+{
+    Names names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::u8path(folder))) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void makeFolder(const std::string& path)
+{
+    ASSERT_TRUE(fs::create_directory(fs::u8path(path))) << path;
+}
+
+void makeReadOnly(const std::string& path)
+{
+    fs::permissions(fs::u8path(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Windows cannot remove a read-only file, so a test gives the right back before its folder goes.
+void makeWritable(const std::string& path)
+{
+    fs::permissions(fs::u8path(path), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Writes the texts one after the other and closes; "write:<results> close:<result>".
+std::string writeAndClose(const std::string& path, const std::vector<std::string>& texts)
+{
+    LBFileOutputStream stream(path.c_str(), LBFileOutputStream::Replace);
+    std::string results = "write:";
+    for (const std::string& text : texts) {
+        results += stream.write(text.c_str(), 1) ? "1" : "0";
+    }
+    return results + " close:" + (stream.close() ? "1" : "0");
+}
+
+}  // namespace
+
+TEST(LBFileOutputStream, NewFileHoldsExactlyTheWrittenText)
+{
+    struct Case {
+        Names texts;
+        std::string expected;
+    };
+    const std::string large(3 * 1024 * 1024 + 17, 'q');
+    const std::vector<Case> cases = {
+        {{"FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n"}, "FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n"},
+        {{"a", "", "b\n", "c"}, "ab\nc"},
+        {{"10k\xCE\xA9 \xC2\xB1" "5%\n"}, "10k\xCE\xA9 \xC2\xB1" "5%\n"},
+        {{large}, large},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string target = dir.file("out.ptf");
+        EXPECT_EQ(writeAndClose(target, c.texts), "write:" + std::string(c.texts.size(), '1') + " close:1");
+        EXPECT_TRUE(readFile(target) == c.expected) << c.texts.size() << " texts";
+        EXPECT_EQ(entriesOf(dir.path()), Names{"out.ptf"});
+    }
+}
+
+TEST(LBFileOutputStream, NewFileInANonAsciiFolder)
+{
+    TempDir dir;
+    makeFolder(dir.file("\xCE\xA9hm"));
+    const std::string target = dir.file("\xCE\xA9hm/f\xC3\xBCr.ptf");
+    EXPECT_EQ(writeAndClose(target, {"text"}), "write:1 close:1");
+    EXPECT_EQ(readFile(target), "text");
+    EXPECT_EQ(entriesOf(dir.file("\xCE\xA9hm")), Names{"f\xC3\xBCr.ptf"});
+}
+
+TEST(LBFileOutputStream, ExistingFileIsReplaced)
+{
+    TempDir dir;
+    const std::string target = dir.file("parts.ptf");
+    writeFile(target, "an old text that is longer than the new one\n");
+    EXPECT_EQ(writeAndClose(target, {"new\n"}), "write:1 close:1");
+    EXPECT_EQ(readFile(target), "new\n");
+    EXPECT_EQ(entriesOf(dir.path()), Names{"parts.ptf"});
+}
+
+TEST(LBFileOutputStream, TargetKeepsItsOldTextUntilClose)
+{
+    TempDir dir;
+    const std::string target = dir.file("parts.ptf");
+    writeFile(target, "old\n");
+    LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
+    ASSERT_TRUE(stream.write("new\n", 1));
+    EXPECT_EQ(readFile(target), "old\n");
+    ASSERT_TRUE(stream.close());
+    EXPECT_EQ(readFile(target), "new\n");
+}
+
+TEST(LBFileOutputStream, StreamDestroyedWithoutCloseChangesNothing)
+{
+    TempDir dir;
+    writeFile(dir.file("existing.ptf"), "old\n");
+    for (const std::string name : {"existing.ptf", "new.ptf"}) {
+        LBFileOutputStream stream(dir.file(name).c_str(), LBFileOutputStream::Replace);
+        EXPECT_TRUE(stream.write("half of a file", 1)) << name;
+    }
+    EXPECT_EQ(readFile(dir.file("existing.ptf")), "old\n");
+    EXPECT_EQ(entriesOf(dir.path()), Names{"existing.ptf"});
+}
+
+TEST(LBFileOutputStream, RefusedTargetsCreateNothing)
+{
+    TempDir dir;
+    makeFolder(dir.file("folder"));
+    writeFile(dir.file("folder/inside.ptf"), "x");
+    writeFile(dir.file("plain"), "x");
+    for (const std::string& target :
+         {dir.file("folder"), dir.file("folder/"), dir.file("missing/out.ptf"), dir.file("plain/out.ptf")}) {
+        EXPECT_EQ(writeAndClose(target, {"text"}), "write:0 close:0") << target;
+        EXPECT_EQ(entriesOf(dir.path()), (Names{"folder", "plain"})) << target;
+        EXPECT_EQ(entriesOf(dir.file("folder")), Names{"inside.ptf"}) << target;
+    }
+    EXPECT_EQ(readFile(dir.file("plain")), "x");
+}
+
+TEST(LBFileOutputStream, NoPathIsNoFile)
+{
+    for (const char* path : {static_cast<const char*>(nullptr), ""}) {
+        LBFileOutputStream stream(path, LBFileOutputStream::Replace);
+        EXPECT_FALSE(stream.write("text", 1));
+        EXPECT_FALSE(stream.close());
+    }
+}
+
+TEST(LBFileOutputStream, ReadOnlyFileIsNotReplaced)
+{
+    TempDir dir;
+    const std::string target = dir.file("protected.ptf");
+    writeFile(target, "old\n");
+    makeReadOnly(target);
+    const std::string result = runUnprivileged([&] { return writeAndClose(target, {"text"}); });
+    EXPECT_EQ(result, "write:0 close:0");
+    EXPECT_EQ(readFile(target), "old\n");
+    EXPECT_EQ(entriesOf(dir.path()), Names{"protected.ptf"});
+    makeWritable(target);
+}
+
+#if defined(_WIN32)
+
+TEST(LBFileOutputStream, DeviceIsWrittenInPlace)
+{
+    EXPECT_EQ(writeAndClose("NUL", {"swallowed", "too"}), "write:11 close:1");
+}
+
+#else
+
+namespace {
+
+mode_t permissionsOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+mode_t kindOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & S_IFMT;
+}
+
+std::string linkText(const std::string& path)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    return length < 0 ? std::string("<no link>") : std::string(buffer, static_cast<std::size_t>(length));
+}
+
+void makeFolder(const std::string& path, mode_t mode)
+{
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void makeFile(const std::string& path, const std::string& content, mode_t mode)
+{
+    writeFile(path, content);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Runs work in a forked child and gives its exit code, or -1 when it did not exit normally.
+int exitCodeInChild(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(work());
+    }
+    int state = 0;
+    if (child < 0 || ::waitpid(child, &state, 0) != child || !WIFEXITED(state)) {
+        return -1;
+    }
+    return WEXITSTATUS(state);
+}
+
+// A stream that never opened the FIFO would leave its reader waiting for ever; an empty writer
+// lets it go.
+void releaseReader(const std::string& fifo, const std::atomic<bool>& readerDone)
+{
+    while (!readerDone) {
+        const int descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : previous(::umask(mask)) {}
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+    ~UmaskScope() { ::umask(previous); }
+
+private:
+    mode_t previous;
+};
+
+}  // namespace
+
+TEST(LBFileOutputStream, NewFileGetsTheUsualPermissionsOfTheUmask)
+{
+    const std::vector<std::pair<mode_t, mode_t>> cases = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}};
+    for (const auto& [mask, expected] : cases) {
+        TempDir dir;
+        UmaskScope scope(mask);
+        ASSERT_EQ(writeAndClose(dir.file("new.ptf"), {"x"}), "write:1 close:1");
+        EXPECT_EQ(permissionsOf(dir.file("new.ptf")), expected) << std::oct << "umask " << mask;
+    }
+}
+
+TEST(LBFileOutputStream, ReplacedFileKeepsItsPermissionBits)
+{
+    for (const mode_t mode : {0640, 0600, 0755, 0604, 0666}) {
+        TempDir dir;
+        const std::string target = dir.file("parts.ptf");
+        makeFile(target, "an old text that is longer than the new one\n", mode);
+        EXPECT_EQ(writeAndClose(target, {"new\n"}), "write:1 close:1");
+        EXPECT_EQ(readFile(target), "new\n");
+        EXPECT_EQ(permissionsOf(target), mode) << std::oct << mode;
+        EXPECT_EQ(entriesOf(dir.path()), Names{"parts.ptf"});
+    }
+}
+
+TEST(LBFileOutputStream, WriteFailingMidwayKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string target = dir.file("parts.ptf");
+    const std::string old = "the complete old file\n";
+    makeFile(target, old, 0644);
+    const std::string small = "fits below the limit\n";
+    const std::string huge(1024 * 1024, 'x');
+    // The child's answers as bits: first write, second write, third write, close.
+    const int answers = exitCodeInChild([&] {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+            return 100;
+        }
+        LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
+        const bool first = stream.write(small.c_str(), 1);
+        const bool second = stream.write(huge.c_str(), 1);
+        const bool third = stream.write("x", 1);
+        const bool closed = stream.close();
+        return (first ? 1 : 0) | (second ? 2 : 0) | (third ? 4 : 0) | (closed ? 8 : 0);
+    });
+    EXPECT_EQ(answers, 1) << "only the first write may succeed";
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_EQ(entriesOf(dir.path()), Names{"parts.ptf"});
+}
+
+TEST(LBFileOutputStream, DevicesAreWrittenInPlace)
+{
+    EXPECT_EQ(writeAndClose("/dev/full", {"no room"}), "write:0 close:0");
+    EXPECT_EQ(writeAndClose("/dev/zero", {"swallowed", "too"}), "write:11 close:1");
+    EXPECT_EQ(kindOf("/dev/zero"), static_cast<mode_t>(S_IFCHR));
+    EXPECT_EQ(kindOf("/dev/full"), static_cast<mode_t>(S_IFCHR));
+    for (const std::string& name : entriesOf("/dev")) {
+        EXPECT_TRUE(name.rfind(".zero.", 0) != 0 && name.rfind(".full.", 0) != 0) << name << " left in /dev";
+    }
+}
+
+TEST(LBFileOutputStream, FifoIsWrittenInPlace)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::atomic<bool> readerDone{false};
+    std::thread reader([&] {
+        received = readFile(fifo);
+        readerDone = true;
+    });
+    const std::string results = writeAndClose(fifo, {"through ", "the pipe\n"});
+    releaseReader(fifo, readerDone);
+    reader.join();
+    EXPECT_EQ(results, "write:11 close:1");
+    EXPECT_EQ(received, "through the pipe\n");
+    EXPECT_EQ(kindOf(fifo), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(entriesOf(dir.path()), Names{"pipe"});
+}
+
+TEST(LBFileOutputStream, SymbolicLinkIsFollowedAndStaysALink)
+{
+    struct Case {
+        std::string description;
+        std::vector<std::pair<std::string, std::string>> links;  // link, its text; the first is the target
+        std::string pointedFile;                                  // relative to the folder
+    };
+    TempDir scratch;
+    const std::vector<Case> cases = {
+        {"to an existing file", {{"link", "real.ptf"}}, "real.ptf"},
+        {"relative to the link's folder", {{"sub/link", "../real.ptf"}}, "real.ptf"},
+        {"to a missing file", {{"link", "missing.ptf"}}, "missing.ptf"},
+        {"to a missing file in another folder", {{"sub/link", "../missing.ptf"}}, "missing.ptf"},
+        {"through a chain of links", {{"link", "sub/second"}, {"sub/second", "../missing.ptf"}}, "missing.ptf"},
+        {"by an absolute path", {{"link", scratch.file("real.ptf")}}, "real.ptf"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        makeFolder(dir.file("sub"), 0755);
+        makeFile(dir.file("real.ptf"), "old\n", 0640);
+        makeFile(scratch.file("real.ptf"), "old\n", 0640);
+        for (const auto& [link, text] : c.links) {
+            ASSERT_EQ(::symlink(text.c_str(), dir.file(link).c_str()), 0) << link;
+        }
+        const std::string link = dir.file(c.links.front().first);
+        const std::string pointed = c.links.front().second[0] == '/' ? c.links.front().second : dir.file(c.pointedFile);
+        EXPECT_EQ(writeAndClose(link, {"new\n"}), "write:1 close:1") << c.description;
+        EXPECT_EQ(readFile(pointed), "new\n") << c.description;
+        for (const auto& [name, text] : c.links) {
+            EXPECT_EQ(kindOf(dir.file(name)), static_cast<mode_t>(S_IFLNK)) << c.description << ": " << name;
+            EXPECT_EQ(linkText(dir.file(name)), text) << c.description;
+        }
+        if (c.pointedFile == "real.ptf") {
+            EXPECT_EQ(permissionsOf(pointed), 0640u) << c.description;
+        }
+        Names expected{"real.ptf", "sub"};
+        Names expectedInSub;
+        for (const auto& entry : c.links) {
+            if (entry.first.rfind("sub/", 0) == 0) {
+                expectedInSub.push_back(entry.first.substr(4));
+            }
+        }
+        if (c.pointedFile == "missing.ptf") {
+            expected.push_back("missing.ptf");
+        }
+        if (c.links.front().first == "link") {
+            expected.push_back("link");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entriesOf(dir.path()), expected) << c.description;
+        EXPECT_EQ(entriesOf(dir.file("sub")), expectedInSub) << c.description;
+    }
+    EXPECT_EQ(entriesOf(scratch.path()), Names{"real.ptf"});
+}
+
+TEST(LBFileOutputStream, FolderWithoutWritePermissionRefusesNewAndExistingFiles)
+{
+    TempDir dir;
+    makeFolder(dir.file("locked"), 0777);
+    makeFile(dir.file("locked/existing.ptf"), "old\n", 0666);
+    ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
+    const std::string newFile = dir.file("locked/new.ptf");
+    const std::string existing = dir.file("locked/existing.ptf");
+    const std::string result = runUnprivileged(
+        [&] { return writeAndClose(newFile, {"text"}) + " | " + writeAndClose(existing, {"text"}); });
+    EXPECT_EQ(result, "write:0 close:0 | write:0 close:0");
+    EXPECT_EQ(readFile(existing), "old\n");
+    EXPECT_EQ(entriesOf(dir.file("locked")), Names{"existing.ptf"});
+}
+
+TEST(LBFileOutputStream, ReplacementKeepsTheOwnerWhenWrittenByRoot)
+{
+    if (!dropsPrivileges()) {
+        GTEST_SKIP() << "handing a file to another owner needs root";
+    }
+    TempDir dir;
+    const std::string target = dir.file("users.ptf");
+    makeFile(target, "old\n", 0640);
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(writeAndClose(target, {"new\n"}), "write:1 close:1");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(target), "new\n");
+}
+
+TEST(LBFileOutputStream, LongestFileNameStillGetsATemporaryBesideIt)
+{
+    TempDir dir;
+    // The longest name a folder takes (255 bytes); the temporary beside it needs a shorter one.
+    const std::string name = std::string(246, 'n') + "\xCE\xA9" + std::string(7, 'n');
+    ASSERT_EQ(writeAndClose(dir.file(name), {"text"}), "write:1 close:1");
+    EXPECT_EQ(readFile(dir.file(name)), "text");
+    EXPECT_EQ(entriesOf(dir.path()), Names{name});
+}
+
+TEST(LBFileOutputStream, KilledWriterLeavesTheOldOrTheNewFileWhole)
+{
+    TempDir dir;
+    const std::string target = dir.file("parts.ptf");
+    const std::string old = std::string(256 * 1024, 'o') + "END.\n";
+    const std::string chunk(8 * 1024, 'n');
+    constexpr int chunks = 64;
+    const std::string complete = [&] {
+        std::string text;
+        for (int i = 0; i < chunks; ++i) {
+            text += chunk;
+        }
+        return text + "END.\n";
+    }();
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delay(0, 4000);
+    for (int round = 0; round < 40; ++round) {
+        writeFile(target, old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
+            for (int i = 0; i < chunks; ++i) {
+                stream.write(chunk.c_str(), 1);
+            }
+            stream.write("END.\n", 1);
+            ::_exit(stream.close() ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int state = 0;
+        ASSERT_EQ(::waitpid(child, &state, 0), child);
+        const std::string now = readFile(target);
+        ASSERT_TRUE(now == old || now == complete) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+#endif
