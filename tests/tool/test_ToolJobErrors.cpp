@@ -83,6 +83,9 @@ std::vector<BadJob> badJobs()
         {"integer beyond 64 bits", withPartTable(R"("entity": {"cells": [{"name": "C", "ports": )"
                                                   R"([{"name": "A", "msb": 123456789012345678901234}]}]})"),
          {}, "scrivix: /entity/cells/0/ports/0/msb: integer out of the 32-bit range"},
+        {"number beyond floating point",
+         R"({"entity": {"cells": [{"name": "C", "ports": [{"name": "A", "msb": 1e400}]}]}})", {},
+         "scrivix: job.json:1:72: not JSON: number overflow parsing '1e400'"},
         {"negative count of associated ports", memberWith(R"("associated": -1)"), {},
          "scrivix: /entity/cells/0/ports/0/members/0/associated: expected a count of 0 or more"},
         {"bad direction word", memberWith(R"("direction": "Input")"), {},

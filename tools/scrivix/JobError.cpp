@@ -25,7 +25,7 @@ std::string printable(const std::string& text)
 }  // namespace
 
 JobError::JobError(std::string place, std::string problem)
-    : std::runtime_error(place + ": " + problem), where(std::move(place)), what_(std::move(problem))
+    : std::runtime_error(place + ": " + problem), where(std::move(place)), problemText(std::move(problem))
 {
 }
 
@@ -36,10 +36,10 @@ const std::string& JobError::place() const
 
 const std::string& JobError::problem() const
 {
-    return what_;
+    return problemText;
 }
 
 std::string JobError::line() const
 {
-    return printable("scrivix: " + where + ": " + what_);
+    return printable("scrivix: " + where + ": " + problemText);
 }

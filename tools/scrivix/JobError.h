@@ -16,5 +16,5 @@ public:
 
 private:
     std::string where;
-    std::string what_;
+    std::string problemText;
 };

@@ -22,6 +22,9 @@ bool holdsNul(const std::string& text)
 std::string syntaxProblem(const std::string& message)
 {
     std::string problem = message;
+    if (problem.compare(0, 16, "[json.exception.") == 0 && problem.find("] ") != std::string::npos) {
+        problem.erase(0, problem.find("] ") + 2);
+    }
     const std::size_t column = problem.find("column ");
     if (column != std::string::npos) {
         const std::size_t colon = problem.find(": ", column);
