@@ -1,11 +1,9 @@
 #include "LBString.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -74,6 +72,17 @@ std::size_t advanceCharacters(const std::string& text, std::size_t startByte, in
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = startByte;
     for (int i = 0; i < characters && at < text.size(); ++i) {
+        at += characterByteLength(bytes + at, text.size() - at);
+    }
+    return at;
+}
+
+// The first character start at or after target, walking from the character start startByte.
+std::size_t advanceToBoundary(const std::string& text, std::size_t startByte, std::size_t target)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t at = startByte;
+    while (at < target && at < text.size()) {
         at += characterByteLength(bytes + at, text.size() - at);
     }
     return at;
@@ -379,21 +388,17 @@ int LBString::reverseFind(const char* needle, bool ignoreCase) const
     // A match counts only when it covers whole characters: it starts where a character starts
     // and ends where one ends.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::vector<std::size_t> starts;
-    starts.reserve(static_cast<std::size_t>(characters) + 1);
-    for (std::size_t at = 0; at < text.size(); at += characterByteLength(bytes + at, text.size() - at)) {
-        starts.push_back(at);
-    }
-    starts.push_back(text.size());
-    for (std::size_t index = starts.size() - 1; index > 0; --index) {
-        const std::size_t at = starts[index - 1];
-        const std::size_t end = at + needleSize;
-        if (end <= text.size() && bytesMatch(text.data() + at, needle, needleSize, ignoreCase) &&
-            std::binary_search(starts.begin(), starts.end(), end)) {
-            return static_cast<int>(index - 1);
+    int found = -1;
+    int index = 0;
+    for (std::size_t at = 0; at + needleSize <= text.size(); ++index) {
+        const std::size_t next = at + characterByteLength(bytes + at, text.size() - at);
+        if (bytesMatch(text.data() + at, needle, needleSize, ignoreCase) &&
+            advanceToBoundary(text, next, at + needleSize) == at + needleSize) {
+            found = index;
         }
+        at = next;
     }
-    return -1;
+    return found;
 }
 
 int LBString::compareNoCase(const char* other, bool trimBlanks) const
