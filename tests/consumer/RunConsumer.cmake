@@ -20,8 +20,8 @@ run(${CMAKE_COMMAND} -S ${SCRIVIX_SOURCE_DIR}/examples/consumer -B ${WORK_DIR}/b
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer ${WORK_DIR}/out/cap.ptf)
 
-file(READ ${WORK_DIR}/out/cap.ptf text)
-string(FIND "${text}" "PART 'CAP_0603'\n" at)
-if(at EQUAL -1 OR NOT text MATCHES "^FILE_TYPE = MULTI_PHYS_TABLE;\n" OR NOT text MATCHES "END\\.\n$")
-  message(FATAL_ERROR "unexpected part table file:\n${text}")
+file(READ ${WORK_DIR}/out/cap.ptf actual)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/expected.ptf expected)
+if(NOT actual STREQUAL expected)
+  message(FATAL_ERROR "the consumer's part table file differs from tests/consumer/expected.ptf")
 endif()
