@@ -8,8 +8,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest
 
-# A Wine prefix of its own under /tmp, made on first use; no debug chatter from Wine.
-export WINEPREFIX=${WINEPREFIX:-/tmp/scrivix-wine-$(id -u)}
+# A Wine prefix of this checkout's own under /tmp, made on first use, so that runs from other
+# checkouts neither share its server nor stop it; no debug chatter from Wine.
+checkout=$(pwd -P | md5sum | cut -c1-12)
+export WINEPREFIX=${WINEPREFIX:-/tmp/scrivix-wine-$(id -u)-$checkout}
 export WINEDEBUG=-all
 # No desktop, no dialogs: the test programs run as console programs.
 export DISPLAY=
@@ -30,7 +32,10 @@ echo "== mingw: starting Wine in $WINEPREFIX" >&2
 mkdir -p "$WINEPREFIX"
 # (-p fails when a server of this prefix is running already; that one serves as well.)
 "$wineserver" -p </dev/null >/dev/null 2>&1 || true
-"$loader" wineboot </dev/null >/dev/null 2>&1
+if ! timeout 600 "$loader" wineboot </dev/null >/dev/null 2>&1; then
+    echo "test-windows: Wine could not start in $WINEPREFIX (wineboot failed)" >&2
+    exit 1
+fi
 
 echo "== mingw: configure and build" >&2
 cmake --preset mingw >/dev/null
