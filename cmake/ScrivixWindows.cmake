@@ -18,12 +18,16 @@ endmacro()
 
 # The MinGW C++ runtime. One shared runtime serves all three libraries and the host, as objects and
 # their allocations cross the library boundaries. When the compiler does not know where its DLLs
-# are, everything is linked statically instead.
+# are, or SCRIVIX_MINGW_STATIC_RUNTIME asks for it, everything is linked statically instead.
 function(scrivix_mingw_runtime)
   if(NOT MINGW)
     return()
   endif()
+  option(SCRIVIX_MINGW_STATIC_RUNTIME "Link the MinGW C++ runtime statically instead of shipping its DLLs" OFF)
   set(names libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  if(SCRIVIX_MINGW_STATIC_RUNTIME)
+    set(names)
+  endif()
   set(found)
   foreach(name IN LISTS names)
     execute_process(
@@ -47,6 +51,7 @@ function(scrivix_mingw_runtime)
     install(FILES ${found} DESTINATION ${CMAKE_INSTALL_BINDIR})
     set(SCRIVIX_MINGW_RUNTIME_DLLS ${found} CACHE INTERNAL "The MinGW runtime DLLs shipped with the build")
   else()
+    message(STATUS "MinGW runtime: linked statically")
     add_link_options(-static)
     set(SCRIVIX_MINGW_RUNTIME_DLLS "" CACHE INTERNAL "The MinGW runtime DLLs shipped with the build")
   endif()

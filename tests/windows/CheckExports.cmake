@@ -1,7 +1,8 @@
 # Checks the export table of a DLL, read with the target's objdump and demangled with its c++filt.
 #
 #   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=Scrivix.dll [-DEXPECTED=list.txt]
-#         [-DCLASS_HEADER_DIR=hostlibs/korvat -DCLASS_MACRO=KORVAT_API] -P CheckExports.cmake
+#         [-DCLASS_HEADER_DIR=hostlibs/korvat -DCLASS_MACRO=KORVAT_API] [-DNAMES_FILE=out.txt]
+#         -P CheckExports.cmake
 #
 # EXPECTED: a file with one demangled name a line ("LDPtfWriter::init(LBString*, bool, LBStatus*)");
 #   "#" starts a comment. Every name must be exported.
@@ -47,8 +48,14 @@ if(mangled STREQUAL "")
   message(FATAL_ERROR "CheckExports: ${DLL} exports nothing")
 endif()
 
+# The demangled names are left in NAMES_FILE (default <dll>.exports in the current folder); checks
+# that run at the same time give each its own.
 get_filename_component(dll_name "${DLL}" NAME)
-set(names_file "${CMAKE_CURRENT_BINARY_DIR}/${dll_name}.exports")
+if(DEFINED NAMES_FILE)
+  set(names_file "${NAMES_FILE}")
+else()
+  set(names_file "${CMAKE_CURRENT_BINARY_DIR}/${dll_name}.exports")
+endif()
 file(WRITE "${names_file}" "${mangled}")
 execute_process(COMMAND ${CXXFILT} INPUT_FILE "${names_file}"
   OUTPUT_VARIABLE demangled RESULT_VARIABLE result)

@@ -2,7 +2,7 @@
 # with the same toolchain, puts the installed DLLs beside consumer.exe (where Windows looks for
 # them, as a host ships them) and runs it under the emulator.
 #   cmake -DSCRIVIX_BUILD_DIR=... -DSCRIVIX_SOURCE_DIR=... -DWORK_DIR=... -DTOOLCHAIN=...
-#         -DEMULATOR=... [-DCONFIG=...] -P RunConsumer.cmake
+#         -DEMULATOR=... [-DRUNTIME_DLLS=a.dll,b.dll] [-DCONFIG=...] -P RunConsumer.cmake
 cmake_minimum_required(VERSION 3.21)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -24,15 +24,24 @@ if(CONFIG)
 endif()
 run(${CMAKE_COMMAND} --install ${SCRIVIX_BUILD_DIR} --prefix ${prefix} ${config_args})
 
-foreach(dll Korvat.dll Dravimo.dll Scrivix.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+# RUNTIME_DLLS: the MinGW runtime DLLs that the build ships, comma-separated (none when the runtime
+# is linked statically).
+string(REPLACE "," ";" RUNTIME_DLLS "${RUNTIME_DLLS}")
+foreach(dll Korvat.dll Dravimo.dll Scrivix.dll ${RUNTIME_DLLS})
   if(NOT EXISTS ${prefix}/bin/${dll})
     message(FATAL_ERROR "the installed package lacks bin/${dll}")
   endif()
 endforeach()
 
 # The toolchain searches packages in the target's root only; Scrivix_DIR names the package itself.
+# Without shipped runtime DLLs the host links its own runtime statically as well.
+set(host_args)
+if(NOT RUNTIME_DLLS)
+  set(host_args -DCMAKE_EXE_LINKER_FLAGS=-static)
+endif()
 run(${CMAKE_COMMAND} -S ${SCRIVIX_SOURCE_DIR}/examples/consumer -B ${WORK_DIR}/build
-    -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DScrivix_DIR=${prefix}/lib/cmake/Scrivix -DCMAKE_BUILD_TYPE=Release)
+    -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DScrivix_DIR=${prefix}/lib/cmake/Scrivix -DCMAKE_BUILD_TYPE=Release
+    ${host_args})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 file(GLOB dlls ${prefix}/bin/*.dll)
 file(COPY ${dlls} DESTINATION ${WORK_DIR}/build)
