@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "LBFileOutputStream.h"
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 
@@ -219,20 +220,6 @@ void makeFile(const std::string& path, const std::string& content, mode_t mode)
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// Runs work in a forked child and gives its exit code, or -1 when it did not exit normally.
-int exitCodeInChild(const std::function<int()>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(work());
-    }
-    int state = 0;
-    if (child < 0 || ::waitpid(child, &state, 0) != child || !WIFEXITED(state)) {
-        return -1;
-    }
-    return WEXITSTATUS(state);
-}
-
 // A stream that never opened the FIFO would leave its reader waiting for ever; an empty writer
 // lets it go.
 void releaseReader(const std::string& fifo, const std::atomic<bool>& readerDone)
@@ -291,20 +278,16 @@ TEST(LBFileOutputStream, WriteFailingMidwayKeepsTheOldFile)
     makeFile(target, old, 0644);
     const std::string small = "fits below the limit\n";
     const std::string huge(1024 * 1024, 'x');
-    // The child's answers as bits: first write, second write, third write, close.
-    const int answers = exitCodeInChild([&] {
-        const rlimit limit{64 * 1024, 64 * 1024};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
-            return 100;
-        }
+    const std::string answers = runInChild([] { return limitFileSize(64 * 1024); }, [&] {
         LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
         const bool first = stream.write(small.c_str(), 1);
         const bool second = stream.write(huge.c_str(), 1);
         const bool third = stream.write("x", 1);
         const bool closed = stream.close();
-        return (first ? 1 : 0) | (second ? 2 : 0) | (third ? 4 : 0) | (closed ? 8 : 0);
+        return std::string("first:") + (first ? "1" : "0") + " second:" + (second ? "1" : "0") +
+               " third:" + (third ? "1" : "0") + " close:" + (closed ? "1" : "0");
     });
-    EXPECT_EQ(answers, 1) << "only the first write may succeed";
+    EXPECT_EQ(answers, "first:1 second:0 third:0 close:0") << "only the first write may succeed";
     EXPECT_EQ(readFile(target), old);
     EXPECT_EQ(entriesOf(dir.path()), Names{"parts.ptf"});
 }

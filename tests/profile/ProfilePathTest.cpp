@@ -15,13 +15,11 @@
 #include "ProfileTestSupport.h"
 #include "StatusAssert.h"
 #include "TempDir.h"
+#include "ChildProcess.h"
 #include "Unprivileged.h"
 
 #if !defined(_WIN32)
-#include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -280,52 +278,11 @@ TEST(ProfileFileWrite, ReplacementRefusedAfterTheWriteReportsThePath)
 
 #if !defined(_WIN32)
 
-// Runs work in a child whose files may not grow beyond limit bytes, with SIGXFSZ ignored so that
-// an oversized write fails instead of killing the child. The child may raise the limit again
-// (the hard limit stays). Returns what work returns.
-std::string runWithFileSizeLimit(rlim_t limit, const std::function<std::string()>& work)
+// Runs work in a child whose files may not grow beyond limit bytes; an oversized write fails
+// there instead of killing the child. Returns what work returns.
+std::string runWithFileSizeLimit(std::size_t limit, const std::function<std::string()>& work)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return "fork failed";
-    }
-    if (child == 0) {
-        close(fds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit size{};
-        getrlimit(RLIMIT_FSIZE, &size);
-        size.rlim_cur = limit;
-        std::string result = setrlimit(RLIMIT_FSIZE, &size) == 0 ? work() : std::string("setrlimit failed");
-        std::size_t written = 0;
-        while (written < result.size()) {
-            const ssize_t n = ::write(fds[1], result.data() + written, result.size() - written);
-            if (n <= 0) {
-                _exit(4);
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    int state = 0;
-    waitpid(child, &state, 0);
-    if (!WIFEXITED(state) || WEXITSTATUS(state) != 0) {
-        return "child failed: state " + std::to_string(state);
-    }
-    return result;
+    return runInChild([limit] { return limitFileSize(limit); }, work);
 }
 
 TEST(ProfileFileWrite, FailedWriteReportsThePathAndKeepsTheOldFile)
