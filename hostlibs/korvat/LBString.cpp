@@ -1,6 +1,7 @@
 #include "LBString.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -53,12 +54,53 @@ std::size_t characterByteLength(const unsigned char* bytes, std::size_t availabl
     return length;
 }
 
+// True when none of the bytes has its high bit set, read eight at a time.
+bool isAsciiRange(const unsigned char* bytes, std::size_t byteLength)
+{
+    std::uint64_t highBits = 0;
+    std::size_t at = 0;
+    for (; byteLength - at >= 32; at += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes + at, sizeof words);
+        highBits |= words[0] | words[1] | words[2] | words[3];
+        if ((highBits & 0x8080808080808080ULL) != 0) {
+            return false;
+        }
+    }
+    for (; byteLength - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        highBits |= word;
+    }
+    for (; at < byteLength; ++at) {
+        highBits |= bytes[at];
+    }
+    return (highBits & 0x8080808080808080ULL) == 0;
+}
+
 int countCharacters(const char* text, std::size_t byteLength)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    // ASCII text, the usual case, is one character per byte.
+    if (isAsciiRange(bytes, byteLength)) {
+        return static_cast<int>(byteLength);
+    }
     std::size_t count = 0;
     std::size_t at = 0;
     while (at < byteLength) {
+        // Runs of ASCII eight bytes at a time: each byte of such a word is a character of its own.
+        while (byteLength - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            at += 8;
+            count += 8;
+        }
+        if (at == byteLength) {
+            break;
+        }
         at += bytes[at] < 0x80 ? 1 : characterByteLength(bytes + at, byteLength - at);
         ++count;
     }
