@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,26 +78,45 @@ bool isOptionalMark(const LBString& mark)
     return mark.compareNoCase("O", false) == 0;
 }
 
-// Column widths grow with the largest column number measured; a negative column has none.
-int widthOf(const std::vector<int>& widths, int column)
+// Column widths: a store that grows with the largest column number measured, up to a bound; the
+// columns beyond it, up to the largest int, have a sparse store of their own, so that a high column
+// number costs no more memory than a low one. A negative column has no width.
+struct ColumnWidths {
+    static constexpr std::size_t denseColumns = std::size_t{1} << 16;
+    std::vector<int> dense;
+    std::map<int, int> sparse;
+};
+
+int widthOf(const ColumnWidths& widths, int column)
 {
-    if (column < 0 || static_cast<std::size_t>(column) >= widths.size()) {
+    if (column < 0) {
         return 0;
     }
-    return widths[static_cast<std::size_t>(column)];
+    const auto index = static_cast<std::size_t>(column);
+    if (index >= ColumnWidths::denseColumns) {
+        const auto found = widths.sparse.find(column);
+        return found != widths.sparse.end() ? found->second : 0;
+    }
+    return index < widths.dense.size() ? widths.dense[index] : 0;
 }
 
-void widen(std::vector<int>& widths, int column, int width)
+void widen(ColumnWidths& widths, int column, int width)
 {
     if (column < 0) {
         return;
     }
     const auto index = static_cast<std::size_t>(column);
-    if (index >= widths.size()) {
-        widths.resize(index + 1, 0);
+    int* stored = nullptr;
+    if (index >= ColumnWidths::denseColumns) {
+        stored = &widths.sparse[column];
+    } else {
+        if (index >= widths.dense.size()) {
+            widths.dense.resize(index + 1, 0);
+        }
+        stored = &widths.dense[index];
     }
-    if (width > widths[index]) {
-        widths[index] = width;
+    if (width > *stored) {
+        *stored = width;
     }
 }
 
@@ -365,7 +385,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     block.append("\n");
 
     // Measuring pass.
-    std::vector<int> widths;
+    ColumnWidths widths;
     LBString rowName;
     for (unsigned long long r = 0; r <= lastRow; ++r) {
         // M1

@@ -1,0 +1,132 @@
+// A write that fails midway, on a real folder: the file that was there stays exactly as it was, no
+// temporary file is left beside it, and the writer reports its code with the path.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "FaultSupport.h"
+#include "LBProfileFileInfo.h"
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One writer's output: a small complete file to begin with, then a large one over it.
+struct Output {
+    const char* what;
+    const char* fileName;
+    const char* code;
+    std::function<std::string(const std::string&)> writeOld;
+    std::function<std::string(const std::string&)> writeLarge;
+};
+
+std::vector<Output> outputs()
+{
+    return {
+        {"part table file", "parts.ptf", "104",
+         [](const std::string& path) { return writePartTable(path, true, *markedParts("OLD", 1, 40)); },
+         // Two parts of 4000 rows: some 600 KB.
+         [](const std::string& path) { return writePartTable(path, true, *markedParts("NEW", 2, 4000)); }},
+        {"import profile", "import-profile.txt", "105",
+         [](const std::string& path) {
+             LBProfileFileInfo info;
+             fillMarkedProfile(info, "OLD", 10);
+             return writeProfile(path, true, info);
+         },
+         // 5000 column translations: some 230 KB.
+         [](const std::string& path) {
+             LBProfileFileInfo info;
+             fillMarkedProfile(info, "NEW", 5000);
+             return writeProfile(path, true, info);
+         }},
+    };
+}
+
+// A tmpfs of its own, mounted for the test and unmounted with the object.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& folder, const char* size) : folder(folder)
+    {
+        fs::create_directories(folder);
+        const std::string options = std::string("size=") + size + ",mode=0777";
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+            mounted = true;
+        } else {
+            reason = std::strerror(errno);
+        }
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted) {
+            ::umount2(folder.c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool isMounted() const { return mounted; }
+    const std::string& whyNot() const { return reason; }
+
+private:
+    std::string folder;
+    bool mounted = false;
+    std::string reason;
+};
+
+}  // namespace
+
+// The file may not grow beyond 64 KiB: the large write fails with EFBIG after the first 64 KiB of
+// the new text.
+TEST(FailedWrite, FileSizeLimitKeepsTheOldFileWholeAndLeavesNoTemporary)
+{
+    for (const Output& output : outputs()) {
+        SCOPED_TRACE(output.what);
+        TempDir dir;
+        const std::string path = dir.file(std::string("lib/") + output.fileName);
+        ASSERT_EQ(output.writeOld(path), "");
+        const std::string old = readFile(path);
+        ASSERT_GT(old.size(), 200u);
+
+        const std::string summary =
+            runInChild([] { return limitFileSize(64 * 1024); }, [&] { return output.writeLarge(path); });
+
+        EXPECT_EQ(summary, std::string(output.code) + ":" + path + "; failed");
+        EXPECT_EQ(readFile(path), old);
+        EXPECT_EQ(entriesBelow(dir.path()), (std::vector<std::string>{"lib", std::string("lib/") + output.fileName}));
+    }
+}
+
+// A file system of 128 KiB that the old file already shares: the large write runs out of room.
+TEST(FailedWrite, FullFileSystemKeepsTheOldFileWholeAndLeavesNoTemporary)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    for (const Output& output : outputs()) {
+        SCOPED_TRACE(output.what);
+        TempDir dir;
+        const SmallFileSystem small(dir.file("small"), "128k");
+        if (!small.isMounted()) {
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << small.whyNot();
+        }
+        const std::string path = dir.file(std::string("small/") + output.fileName);
+        ASSERT_EQ(output.writeOld(path), "");
+        const std::string old = readFile(path);
+
+        EXPECT_EQ(output.writeLarge(path), std::string(output.code) + ":" + path + "; failed");
+
+        EXPECT_EQ(readFile(path), old);
+        EXPECT_EQ(entriesBelow(dir.file("small")), std::vector<std::string>{output.fileName});
+    }
+}
