@@ -12,6 +12,15 @@
 #include "LDPort.h"
 #include "StrictJsonReader.h"
 
+namespace {
+
+// A few bytes of a job must not stand for an unbounded amount of work: a column range makes one entry
+// per column in every line of its block, and an associated count makes that many port objects.
+constexpr long long mostColumnsInRange = 1024;
+constexpr int mostAssociatedPorts = 1024;
+
+}  // namespace
+
 JobLoader::JobLoader(ProgressDisplay* progress) : progress(progress) {}
 
 Job JobLoader::loadFile(const std::string& path)
@@ -137,7 +146,11 @@ std::optional<Job::ColumnRange> JobLoader::readColumnRange(const JsonNode& part,
         node->fail("expected [START, END] with two integers, or null");
     }
     const std::vector<JsonNode> bounds = node->items();
-    return Job::ColumnRange{bounds[0].integer(), bounds[1].integer()};
+    const Job::ColumnRange range{bounds[0].integer(), bounds[1].integer()};
+    if (static_cast<long long>(range.end) - range.start >= mostColumnsInRange) {
+        node->fail("a column range covers at most " + std::to_string(mostColumnsInRange) + " columns");
+    }
+    return range;
 }
 
 Job::Rows JobLoader::readTable(const JsonNode& node)
@@ -290,6 +303,9 @@ Job::Member JobLoader::readMember(const JsonNode& node)
             member.associated = associated->integer();
             if (*member.associated < 0) {
                 associated->fail("expected a count of 0 or more");
+            }
+            if (*member.associated > mostAssociatedPorts) {
+                associated->fail("expected a count of at most " + std::to_string(mostAssociatedPorts));
             }
         }
     }
