@@ -1,3 +1,6 @@
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "LBString.h"
@@ -10,6 +13,11 @@ struct DirectionCase {
     int code;
     const char* word;
 };
+
+void PrintTo(const DirectionCase& directionCase, std::ostream* out)
+{
+    *out << directionCase.code << " gives " << directionCase.word;
+}
 
 class DirectionText : public ::testing::TestWithParam<DirectionCase> {};
 
@@ -24,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(Codes, DirectionText,
                          ::testing::Values(DirectionCase{LDPort::Input, "INPUT"},
                                            DirectionCase{LDPort::Output, "OUTPUT"},
                                            DirectionCase{LDPort::Inout, "INOUT"}, DirectionCase{7, "INOUT"},
-                                           DirectionCase{-1, "INOUT"}));
+                                           DirectionCase{-1, "INOUT"}),
+                         [](const ::testing::TestParamInfo<DirectionCase>& info) {
+                             const int code = info.param.code;
+                             return (code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code)) + "Is" +
+                                    info.param.word;
+                         });
 
 // The store is process-wide: every test starts and ends with it empty.
 class GlobalData : public ::testing::Test {

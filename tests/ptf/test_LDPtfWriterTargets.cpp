@@ -324,6 +324,10 @@ TEST_F(PtfTargets, PerNameModeAsksEachPartForItsPathUpToTheFirstNull)
     EXPECT_EQ(readFile(dir.file("One.ptf")), one);
     EXPECT_EQ(readFile(dir.file("Two.ptf")), two);
     EXPECT_FALSE(fileExists(dir.file("Three.ptf")));
+#if !defined(_WIN32)
+    // Windows names files without regard to case, so there one.PTF is One.ptf.
+    EXPECT_FALSE(fileExists(dir.file("one.PTF")));
+#endif
 
     // The lines of both targets, the first target's first.
     const std::vector<std::string> expectedLines = {kHeader, drvBlockNamed("A"), blockC, kEnd,
