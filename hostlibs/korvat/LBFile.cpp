@@ -9,6 +9,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include "WindowsPath.h"
 #else
 #include <cerrno>
 #include <sys/stat.h>
@@ -30,27 +32,6 @@ bool isNullOrEmpty(const char* path)
 }
 
 #if defined(_WIN32)
-
-// UTF-8 to UTF-16 with "\" separators; false when the text is not valid UTF-8.
-bool toWindowsPath(const char* path, std::wstring* out)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (length <= 0) {
-        return false;
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length) != length) {
-        return false;
-    }
-    wide.resize(static_cast<std::size_t>(length - 1));
-    for (wchar_t& c : wide) {
-        if (c == L'/') {
-            c = L'\\';
-        }
-    }
-    *out = wide;
-    return true;
-}
 
 bool isDriveLetter(wchar_t c)
 {
@@ -75,7 +56,7 @@ std::wstring withDriveRoot(const std::wstring& path)
 DWORD attributesOf(const char* path)
 {
     std::wstring wide;
-    if (!toWindowsPath(path, &wide)) {
+    if (!WindowsPath::toWide(path, &wide)) {
         return INVALID_FILE_ATTRIBUTES;
     }
     return GetFileAttributesW(withDriveRoot(wide).c_str());
@@ -177,7 +158,7 @@ int LBFile::access(const char* path, int mode)
 bool LBFile::recursiveMkdir(const char* path)
 {
     std::wstring wide;
-    if (isNullOrEmpty(path) || !toWindowsPath(path, &wide)) {
+    if (isNullOrEmpty(path) || !WindowsPath::toWide(path, &wide)) {
         return false;
     }
     const std::size_t root = rootLength(wide);

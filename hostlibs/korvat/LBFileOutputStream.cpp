@@ -10,6 +10,8 @@
 #endif
 #include <atomic>
 #include <windows.h>
+
+#include "WindowsPath.h"
 #else
 #include <cerrno>
 #include <cstdlib>
@@ -39,41 +41,6 @@ void* invalidHandle()
 HANDLE asWindowsHandle(void* handle)
 {
     return static_cast<HANDLE>(handle);
-}
-
-bool toWide(const std::string& text, std::wstring* out)
-{
-    if (text.empty()) {
-        return false;
-    }
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) {
-        return false;
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0],
-                        length);
-    for (wchar_t& c : wide) {
-        if (c == L'/') {
-            c = L'\\';
-        }
-    }
-    *out = wide;
-    return true;
-}
-
-std::string toUtf8(const std::wstring& wide)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr,
-                        nullptr);
-    return text;
 }
 
 enum class TargetKind { Missing, Regular, Device, Unusable };
@@ -215,7 +182,7 @@ bool closeHandle(void* handle)
 void removeFile(const std::string& path)
 {
     std::wstring wide;
-    if (toWide(path, &wide)) {
+    if (WindowsPath::toWide(path, &wide)) {
         DeleteFileW(wide.c_str());
     }
 }
@@ -225,7 +192,7 @@ bool replaceFile(const std::string& temporary, const std::string& target)
 {
     std::wstring from;
     std::wstring to;
-    return toWide(temporary, &from) && toWide(target, &to) &&
+    return WindowsPath::toWide(temporary, &from) && WindowsPath::toWide(target, &to) &&
            MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -507,7 +474,7 @@ bool LBFileOutputStream::open()
 {
     opened = true;
     std::wstring wide;
-    if (!toWide(targetPath, &wide)) {
+    if (!WindowsPath::toWide(targetPath, &wide)) {
         return false;
     }
     const Target target = describeTarget(wide);
@@ -518,8 +485,8 @@ bool LBFileOutputStream::open()
         std::wstring temporary;
         file = createTemporary(target.path, target.attributes, &temporary);
         if (file != INVALID_HANDLE_VALUE) {
-            targetPath = toUtf8(target.path);
-            temporaryPath = toUtf8(temporary);
+            targetPath = WindowsPath::toUtf8(target.path);
+            temporaryPath = WindowsPath::toUtf8(temporary);
         }
         break;
     }
