@@ -51,9 +51,47 @@ LBListString* copyOfStringList(const LBListString& source, bool flag2)
 
 void appendBlanks(LBString& text, int count)
 {
-    if (count > 0) {
-        text.append(std::string(static_cast<std::size_t>(count), ' ').c_str());
+    static const char blanks[] = "                                                                ";
+    constexpr int chunk = static_cast<int>(sizeof blanks - 1);
+    for (; count > 0; count -= chunk) {
+        text.append(blanks, static_cast<std::size_t>(count < chunk ? count : chunk));
     }
+}
+
+// Blanks into a text of a block; returns how many.
+int appendBlanks(std::string& text, int count)
+{
+    if (count <= 0) {
+        return 0;
+    }
+    text.append(static_cast<std::size_t>(count), ' ');
+    return count;
+}
+
+// The piece's text as its C string gives it, up to a NUL byte if it holds one, as LBString's own
+// append of that string takes it. False when a NUL byte cut the text short.
+bool appendText(std::string& to, const LBString& piece)
+{
+    const std::size_t length = std::strlen(piece.getChar());
+    to.append(piece.getChar(), length);
+    return length == piece.getByteLength();
+}
+
+bool isAscii(const LBString& text)
+{
+    const char* bytes = text.getChar();
+    for (std::size_t i = 0; i < text.getByteLength(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The length, as LBString counts it, of the block's text from byte from on.
+int charactersFrom(const std::string& block, std::size_t from)
+{
+    return LBString(block.data() + from, block.size() - from).getLength();
 }
 
 // The cell's text, or an empty text for a negative column or a row past the table's last row:
@@ -125,6 +163,32 @@ void widen(ColumnWidths& widths, int column, int width)
 int columnNumber(long long column)
 {
     return static_cast<int>(column);
+}
+
+// The generated row name of row r over the key columns from the first up to lastKey: the part
+// name, "-" and the key cells joined by ",". Into name, which is returned.
+const LBString* makeRowName(LDPtfLogPart* part, LBTableEx* table, unsigned int lastRow, unsigned long long r,
+                            long long lastKey, LBString& name)
+{
+    LBString cell;
+    name.empty();
+    for (long long k = part->getKeyPropStartCol(); k <= lastKey; ++k) {
+        readCell(table, lastRow, r, columnNumber(k), cell);
+        if (name.isEmpty(false)) {
+            name.append(part->getName()->getChar());
+            name.append("-");
+        } else {
+            name.append(",");
+        }
+        name.append(cell.getChar());
+    }
+    return &name;
+}
+
+// Bytes that a text adds to a generated row name: those before its first NUL byte, if any.
+std::size_t rowNameBytesOf(const LBString& text)
+{
+    return std::strlen(text.getChar());
 }
 
 }  // namespace
@@ -234,17 +298,17 @@ void LDPtfWriter::writePtfFile(LBStatus* status)
         write(target, status);
 
         // Only the lines of this target, each followed by "\n".
-        std::vector<const char*> lines;
         std::size_t length = 0;
         for (int i = firstLine; i < ptfStrList->getSize(); ++i) {
             const LBString* line = ptfStrList->getAt(i);
-            lines.push_back(line != nullptr ? line->getChar() : "");
-            length += std::strlen(lines.back()) + 1;
+            length += (line != nullptr ? std::strlen(line->getChar()) : 0) + 1;
         }
         std::string text;
         text.reserve(length);
-        for (const char* line : lines) {
-            text.append(line);
+        for (int i = firstLine; i < ptfStrList->getSize(); ++i) {
+            if (const LBString* line = ptfStrList->getAt(i)) {
+                appendText(text, *line);
+            }
             text.push_back('\n');
         }
 
@@ -359,11 +423,11 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     LBString cell;
     LBString comment;
     LBString mark;
-    LBString block;
+    std::string block;
 
     // Head.
     block.append("PART '");
-    block.append(partName.getChar());
+    appendText(block, partName);
     block.append("'\n");
     LBListOb* globalProps = part->getGlobalPropList();
     if (globalProps != nullptr) {
@@ -374,9 +438,9 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
             if (entry == nullptr) {
                 continue;
             }
-            block.append(entry->name.getChar());
+            appendText(block, entry->name);
             block.append(" = ");
-            block.append(entry->value.getChar());
+            appendText(block, entry->value);
             block.append(" \n");
         }
     }
@@ -388,8 +452,11 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     ColumnWidths widths;
     LBString rowName;
     for (unsigned long long r = 0; r <= lastRow; ++r) {
-        // M1
-        rowName.empty();
+        // M1. Of the generated row name only its byte length is kept while the key cells are read:
+        // a comment equals the name without regard to case only when it is as long, and only then
+        // is the name made, from the same cells.
+        std::size_t rowNameBytes = 0;
+        bool rowNameEmpty = true;
 
         // M2, with M3 at the last key column.
         for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
@@ -409,18 +476,14 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
             } else {
                 readCell(table, lastRow, r, c, cell);
                 measured = cell.getLength();
-                if (rowName.isEmpty(false)) {
-                    rowName.append(partName.getChar());
-                    rowName.append("-");
-                } else {
-                    rowName.append(",");
-                }
-                rowName.append(cell.getChar());
+                rowNameBytes += (rowNameEmpty ? rowNameBytesOf(partName) + 1 : 1) + rowNameBytesOf(cell);
+                rowNameEmpty = false;
 
                 if (c == part->getKeyPropEndCol()) {
                     // M3
                     readCell(table, lastRow, r, 1, comment);
-                    if (comment.compareNoCase(&rowName, false) == 0) {
+                    if (comment.getByteLength() == rowNameBytes &&
+                        comment.compareNoCase(makeRowName(part, table, lastRow, r, k, rowName), false) == 0) {
                         comment.empty();
                         table->setCell(static_cast<unsigned int>(r), 1, comment);
                     }
@@ -500,109 +563,124 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     }
 
     // H4
-    block.append(keyHeader.getChar());
+    appendText(block, keyHeader);
     if (!injectedHeader.isEmpty(false)) {
         block.append(" = ");
-        block.append(injectedHeader.getChar());
+        appendText(block, injectedHeader);
     }
     block.append(";\n");
     block.append(kSeparatorLine);
     block.append("\n");
 
-    // Part rows. A negative first row is read as row 0.
+    // Part rows, each line written straight into the block in its final order: the key section with
+    // the comment and the closing pad (R2, R4, R5), " = " and the injected section (R1), ": " and the
+    // additional section (R3). The rows are only read here, so the order of reading changes nothing.
+    // A negative first row is read as row 0.
     const int startId = part->getPartRowStartId();
     const unsigned long long firstRow = startId < 0 ? 0ULL : static_cast<unsigned long long>(startId);
-    LBString injectedSection;
-    LBString keySection;
-    LBString addSection;
+    const int delimLength = delimiterChar.getLength();
+    // With ASCII settings no character of a key section spans two of its pieces, and its length is
+    // the sum of theirs; otherwise (or when a NUL byte cut a piece short) the section is counted
+    // whole, as a string holding it counts it.
+    const bool asciiSettings = isAscii(separationChar) && isAscii(delimiterChar);
     LBString propertyName;
+    const std::size_t rowsStart = block.size();
+    constexpr unsigned long long rowSample = 63;
     for (unsigned long long r = firstRow; r <= lastRow; ++r) {
-        // R1
-        injectedSection.empty();
-        for (long long k = part->getInjectedPropStartCol();
-             part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
-            const int c = columnNumber(k);
-            readCell(table, lastRow, r, c, cell);
-            stripBothQuotes(cell);
-            injectedSection.append(sep);
-            injectedSection.append(cell.getChar());
-            injectedSection.append(sep);
-            appendBlanks(injectedSection, widthOf(widths, c) - (cell.getLength() + sepLength));
-            if (c != part->getInjectedPropEndCol()) {
-                injectedSection.append(delim);
-            }
-        }
+        const std::size_t lineStart = block.size();
+        bool piecesAddUp = asciiSettings;
 
         // R2
-        keySection = " ";
+        block.push_back(' ');
+        int keyLength = 1;
         int lastEntryStart = -1;
         for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
             const int c = columnNumber(k);
             const bool last = c == part->getKeyPropEndCol();
             readCell(table, lastRow, r, c, cell);
             stripBothQuotes(cell);
-            lastEntryStart = keySection.getLength();
-            keySection.append(sep);
-            keySection.append(cell.getChar());
-            keySection.append(sep);
+            lastEntryStart = piecesAddUp ? keyLength : charactersFrom(block, lineStart);
+            piecesAddUp = appendText(block, separationChar) && piecesAddUp;
+            piecesAddUp = appendText(block, cell) && piecesAddUp;
+            piecesAddUp = appendText(block, separationChar) && piecesAddUp;
+            keyLength += 2 * sepLength + cell.getLength();
             if (!last) {
-                appendBlanks(keySection, widthOf(widths, c) - (cell.getLength() + sepLength));
-                keySection.append(delim);
+                keyLength += appendBlanks(block, widthOf(widths, c) - (cell.getLength() + sepLength));
+                piecesAddUp = appendText(block, delimiterChar) && piecesAddUp;
+                keyLength += delimLength;
+            }
+        }
+
+        // R4
+        readCell(table, lastRow, r, 1, comment);
+        if (!comment.isEmpty(true)) {
+            block.append(" (~");
+            piecesAddUp = appendText(block, comment) && piecesAddUp;
+            block.push_back(')');
+            keyLength += 4 + comment.getLength();  // " (~", the comment, ")"
+        }
+
+        // R5. Without a key entry there is nothing to pad.
+        if (lastEntryStart >= 0) {
+            const int e = (piecesAddUp ? keyLength : charactersFrom(block, lineStart)) - lastEntryStart;
+            const int width = widthOf(widths, part->getKeyPropEndCol());
+            if (e <= width) {
+                appendBlanks(block, width - e + 1);
+            }
+        }
+
+        // R1. A section with a column is never empty: the separation character never is.
+        bool firstInjected = true;
+        for (long long k = part->getInjectedPropStartCol();
+             part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+            const int c = columnNumber(k);
+            readCell(table, lastRow, r, c, cell);
+            stripBothQuotes(cell);
+            if (firstInjected) {
+                block.append(" = ");
+                firstInjected = false;
+            }
+            appendText(block, separationChar);
+            appendText(block, cell);
+            appendText(block, separationChar);
+            appendBlanks(block, widthOf(widths, c) - (cell.getLength() + sepLength));
+            if (c != part->getInjectedPropEndCol()) {
+                appendText(block, delimiterChar);
             }
         }
 
         // R3
-        addSection.empty();
+        bool firstAdditional = true;
         for (long long k = part->getAddPropStartCol(); part->addPropExists() && k <= part->getAddPropEndCol(); ++k) {
             const int c = columnNumber(k);
             readCell(table, lastRow, r, c, cell);
             if (cell.isEmpty(false)) {
                 continue;
             }
-            if (!addSection.isEmpty(false)) {
-                addSection.append(", ");
-            }
+            block.append(firstAdditional ? ": " : ", ");
+            firstAdditional = false;
             readCell(table, lastRow, 0, c, propertyName);
-            addSection.append(propertyName.getChar());
-            addSection.append(" = ");
-            addSection.append(sep);
-            addSection.append(cell.getChar());
-            addSection.append(sep);
-        }
-
-        // R4
-        readCell(table, lastRow, r, 1, comment);
-        if (!comment.isEmpty(true)) {
-            keySection.append(" (~");
-            keySection.append(comment.getChar());
-            keySection.append(")");
-        }
-
-        // R5. Without a key entry there is nothing to pad.
-        if (lastEntryStart >= 0) {
-            const int e = keySection.getLength() - lastEntryStart;
-            const int width = widthOf(widths, part->getKeyPropEndCol());
-            if (e <= width) {
-                appendBlanks(keySection, width - e + 1);
-            }
+            appendText(block, propertyName);
+            block.append(" = ");
+            appendText(block, separationChar);
+            appendText(block, cell);
+            appendText(block, separationChar);
         }
 
         // R6
-        block.append(keySection.getChar());
-        if (!injectedSection.isEmpty(false)) {
-            block.append(" = ");
-            block.append(injectedSection.getChar());
+        block.push_back('\n');
+
+        // Once a sample of rows is written, room for the rest at their mean size and a little more,
+        // so that a large block is not grown by doubling and copying.
+        if (r == firstRow + rowSample && r < lastRow) {
+            const std::size_t rowBytes = (block.size() - rowsStart) / (rowSample + 1);
+            block.reserve(block.size() + (rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
         }
-        if (!addSection.isEmpty(false)) {
-            block.append(": ");
-            block.append(addSection.getChar());
-        }
-        block.append("\n");
     }
 
     // End.
     block.append("\nEND_PART\n");
-    ptfStrList->add(new LBString(block));
+    ptfStrList->add(new LBString(block.data(), block.size()));
 }
 
 void LDPtfWriter::writeDefaultLogPart(LBString* partName)
@@ -614,9 +692,9 @@ void LDPtfWriter::writeDefaultLogPart(LBString* partName)
     finder.getObj(kPropertyTemplatePath, propertyTemplate, &lookupStatus, false);
 
     // 2.
-    LBString globalLines;
-    LBString keySection;
-    LBString injectedSection;
+    std::string globalLines;
+    std::string keySection;
+    std::string injectedSection;
     int kc = 0;
     int jc = 0;
 
@@ -630,64 +708,68 @@ void LDPtfWriter::writeDefaultLogPart(LBString* partName)
             if (property == nullptr) {
                 continue;
             }
-            const LBString name(*property->getName());
-            const LBString value(*property->getValue());
-            const LBString context(*property->getContext());
+            const LBString& name = *property->getName();
+            const LBString& value = *property->getValue();
+            const LBString& context = *property->getContext();
+            const bool bothSections = context.compareNoCase("3", false) == 0;
 
             // a.
             if (context.compareNoCase("1", false) == 0) {
-                globalLines.append(name.getChar());
+                appendText(globalLines, name);
                 globalLines.append("=");
-                globalLines.append(value.getChar());
+                appendText(globalLines, value);
                 globalLines.append("\n");
             }
             // b.
-            if (context.compareNoCase("0", false) == 0 || context.compareNoCase("3", false) == 0) {
+            if (bothSections || context.compareNoCase("0", false) == 0) {
                 if (kc >= 1) {
                     keySection.append(" ");
-                    keySection.append(delimiterChar.getChar());
+                    appendText(keySection, delimiterChar);
                     keySection.append(" ");
                 }
-                keySection.append(name.getChar());
+                appendText(keySection, name);
                 if (value.getLength() > 0) {
                     keySection.append("(OPT=");
-                    keySection.append(separationChar.getChar());
-                    keySection.append(value.getChar());
-                    keySection.append(separationChar.getChar());
+                    appendText(keySection, separationChar);
+                    appendText(keySection, value);
+                    appendText(keySection, separationChar);
                     keySection.append(")");
                 }
                 ++kc;
             }
             // c.
-            if (context.compareNoCase("2", false) == 0 || context.compareNoCase("3", false) == 0) {
+            if (bothSections || context.compareNoCase("2", false) == 0) {
                 if (jc >= 1) {
                     injectedSection.append(" ");
-                    injectedSection.append(delimiterChar.getChar());
+                    appendText(injectedSection, delimiterChar);
                     injectedSection.append(" ");
                 }
-                injectedSection.append(name.getChar());
+                appendText(injectedSection, name);
                 ++jc;
             }
         }
     }
 
     // 4.
-    LBString block("PART ");
-    block.append(separationChar.getChar());
-    block.append(partName->getChar());
-    block.append(separationChar.getChar());
+    std::string block;
+    block.reserve(64 + 2 * std::strlen(kSeparatorLine) + 2 * separationChar.getByteLength() +
+                  partName->getByteLength() + globalLines.size() + keySection.size() + injectedSection.size());
+    block.append("PART ");
+    appendText(block, separationChar);
+    appendText(block, *partName);
+    appendText(block, separationChar);
     block.append("\n");
-    block.append(globalLines.getChar());
+    block.append(globalLines);
     block.append(kSeparatorLine);
     block.append("\n:");
-    block.append(keySection.getChar());
+    block.append(keySection);
     block.append(" = ");
-    block.append(injectedSection.getChar());
+    block.append(injectedSection);
     block.append(" ;\n");
     block.append(kSeparatorLine);
     block.append("\n");
     block.append("\nEND_PART");
 
     // 5.
-    ptfStrList->add(new LBString(block));
+    ptfStrList->add(new LBString(block.data(), block.size()));
 }
