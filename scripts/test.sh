@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the ordinary build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the Windows build (MinGW-w64, its tests under Wine).
+# UndefinedBehaviorSanitizer, the fuzz targets for 60 s each, the suite under valgrind memcheck, then
+# the Windows build (MinGW-w64, its tests under Wine).
 # Does its own set-up on a fresh Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,11 @@ run_suite() {
 
 run_suite sanitize
 run_suite default
+
+# The fuzz targets, 60 s each (at once) on their seed corpora; any finding fails (scripts/fuzz.sh).
+scripts/fuzz.sh 60
+# The whole unit-test suite of a Debug build under valgrind memcheck (scripts/valgrind.sh).
+scripts/valgrind.sh
 
 # Windows: the cross build of the DLLs and the whole suite under Wine (scripts/test-windows.sh).
 echo "== mingw: Windows build, tests under Wine" >&2

@@ -170,7 +170,7 @@ TEST(KilledWriter, TargetIsAlwaysTheWholeOldOrTheWholeNewFile)
               << window.count() / 1000 << " ms, file "
               << fresh.size() / 1024 << " KiB): killed while running " << killedRunning << ", of them with the "
               << "temporary file present " << killedWithTemporary << "; target old " << oldSeen << ", new "
-              << newSeen << ", mixed or truncated 0; temporary files left " << leftovers.size() << "\n";
+              << newSeen << ", mixed or truncated 0; temporary files left " << leftovers.size() << std::endl;
     RecordProperty("kills", kills);
     RecordProperty("old", oldSeen);
     RecordProperty("new", newSeen);
