@@ -77,6 +77,41 @@ bool appendText(std::string& to, const LBString& piece)
     return length == piece.getByteLength();
 }
 
+// A text as its C string gives it: the bytes before its first NUL byte, if it holds one.
+struct CText {
+    const char* bytes;
+    std::size_t size;
+    bool whole;  // no NUL byte cut it short
+};
+
+CText cTextOf(const LBString& text)
+{
+    const std::size_t size = std::strlen(text.getChar());
+    return CText{text.getChar(), size, size == text.getByteLength()};
+}
+
+// One entry of a section in one step: sep, the text, sep, blanks (none for a count below 1) and
+// the delimiter when there is one; each text as its C string gives it. False when a NUL byte cut
+// the text or a setting short.
+bool appendEntry(std::string& block, const CText& sep, const LBString& text, int blanks, const CText* delim)
+{
+    const CText value = cTextOf(text);
+    const std::size_t pad = blanks > 0 ? static_cast<std::size_t>(blanks) : 0;
+    const std::size_t at = block.size();
+    block.resize(at + 2 * sep.size + value.size + pad + (delim != nullptr ? delim->size : 0), ' ');
+    char* out = &block[at];
+    std::memcpy(out, sep.bytes, sep.size);
+    out += sep.size;
+    std::memcpy(out, value.bytes, value.size);
+    out += value.size;
+    std::memcpy(out, sep.bytes, sep.size);
+    out += sep.size + pad;
+    if (delim != nullptr) {
+        std::memcpy(out, delim->bytes, delim->size);
+    }
+    return value.whole && sep.whole && (delim == nullptr || delim->whole);
+}
+
 bool isAscii(const LBString& text)
 {
     const char* bytes = text.getChar();
@@ -583,6 +618,8 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     // the sum of theirs; otherwise (or when a NUL byte cut a piece short) the section is counted
     // whole, as a string holding it counts it.
     const bool asciiSettings = isAscii(separationChar) && isAscii(delimiterChar);
+    const CText sepText = cTextOf(separationChar);
+    const CText delimText = cTextOf(delimiterChar);
     LBString propertyName;
     const std::size_t rowsStart = block.size();
     constexpr unsigned long long rowSample = 63;
@@ -600,14 +637,12 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
             readCell(table, lastRow, r, c, cell);
             stripBothQuotes(cell);
             lastEntryStart = piecesAddUp ? keyLength : charactersFrom(block, lineStart);
-            piecesAddUp = appendText(block, separationChar) && piecesAddUp;
-            piecesAddUp = appendText(block, cell) && piecesAddUp;
-            piecesAddUp = appendText(block, separationChar) && piecesAddUp;
+            // The last key column is not padded here.
+            const int blanks = last ? 0 : widthOf(widths, c) - (cell.getLength() + sepLength);
+            piecesAddUp = appendEntry(block, sepText, cell, blanks, last ? nullptr : &delimText) && piecesAddUp;
             keyLength += 2 * sepLength + cell.getLength();
             if (!last) {
-                keyLength += appendBlanks(block, widthOf(widths, c) - (cell.getLength() + sepLength));
-                piecesAddUp = appendText(block, delimiterChar) && piecesAddUp;
-                keyLength += delimLength;
+                keyLength += (blanks > 0 ? blanks : 0) + delimLength;
             }
         }
 
@@ -640,13 +675,8 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
                 block.append(" = ");
                 firstInjected = false;
             }
-            appendText(block, separationChar);
-            appendText(block, cell);
-            appendText(block, separationChar);
-            appendBlanks(block, widthOf(widths, c) - (cell.getLength() + sepLength));
-            if (c != part->getInjectedPropEndCol()) {
-                appendText(block, delimiterChar);
-            }
+            appendEntry(block, sepText, cell, widthOf(widths, c) - (cell.getLength() + sepLength),
+                        c != part->getInjectedPropEndCol() ? &delimText : nullptr);
         }
 
         // R3
