@@ -226,7 +226,7 @@ TEST(AllocationCount, SeesTheLibrarysAllocations)
 // The logical-part block: 1,000 to 100,000 part rows.
 TEST(AllocationScaling, LogicalPartBlockStaysWithinBoundPerOutputByte)
 {
-    constexpr double bound = 12.0;
+    constexpr double bound = 6.0;
     Measure smallest;
     for (unsigned rows : {1000u, 10000u, 100000u}) {
         SCOPED_TRACE("part rows: " + std::to_string(rows));
@@ -234,7 +234,7 @@ TEST(AllocationScaling, LogicalPartBlockStaysWithinBoundPerOutputByte)
         const Measure m = writePart(part.get());
         report("part rows", static_cast<long>(rows), m);
         ASSERT_GT(m.written, rows * 40u) << "every part row is a line of its own";
-        EXPECT_LE(m.perByte(), bound);
+        ASSERT_LE(m.perByte(), bound) << "a cost that grows faster than the output";
         if (rows == 1000u) {
             smallest = m;
         } else {
@@ -248,38 +248,38 @@ TEST(AllocationScaling, LogicalPartBlockStaysWithinBoundPerOutputByte)
 // The header and the rows of a wide table: 30 to 300 injected columns.
 TEST(AllocationScaling, InjectedColumnsStayWithinBoundPerOutputByte)
 {
-    constexpr double bound = 12.0;
+    constexpr double bound = 6.0;
     for (int columns : {30, 300}) {
         SCOPED_TRACE("injected columns: " + std::to_string(columns));
         auto part = makePart(300, 2, columns);
         const Measure m = writePart(part.get());
         report("injected columns", columns, m);
-        EXPECT_LE(m.perByte(), bound);
+        ASSERT_LE(m.perByte(), bound) << "a cost that grows faster than the output";
     }
 }
 
 // The default part block: templates of 100 to 10,000 properties.
 TEST(AllocationScaling, DefaultPartBlockStaysWithinBoundPerOutputByte)
 {
-    constexpr double bound = 12.0;
+    constexpr double bound = 10.0;
     for (int properties : {100, 1000, 10000}) {
         SCOPED_TRACE("template properties: " + std::to_string(properties));
         const Measure m = writeDefaultParts(properties, 20);
         report("template properties", properties, m);
         ASSERT_GT(m.written, static_cast<std::size_t>(properties) * 20u * 4u);
-        EXPECT_LE(m.perByte(), bound);
+        ASSERT_LE(m.perByte(), bound) << "a cost that grows faster than the output";
     }
 }
 
 // The module skeleton: 100 to 10,000 module ports of 10 bits each.
 TEST(AllocationScaling, EntityStaysWithinBoundPerOutputByte)
 {
-    constexpr double bound = 40.0;
+    constexpr double bound = 32.0;
     for (int ports : {100, 1000, 10000}) {
         SCOPED_TRACE("module ports: " + std::to_string(ports));
         const Measure m = writeEntity(ports);
         report("module ports", ports, m);
         ASSERT_GT(m.written, static_cast<std::size_t>(ports) * 10u);
-        EXPECT_LE(m.perByte(), bound);
+        ASSERT_LE(m.perByte(), bound) << "a cost that grows faster than the output";
     }
 }
