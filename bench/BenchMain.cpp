@@ -598,9 +598,34 @@ struct Verdicts {
     }
 };
 
+// The file system type of the mount that holds path, from /proc/mounts (the longest mount point
+// that is a prefix of it); "?" when it cannot be told.
+std::string fileSystemOf(const std::string& path)
+{
+    std::ifstream mounts("/proc/mounts");
+    std::string device;
+    std::string mountPoint;
+    std::string type;
+    std::string rest;
+    std::string best = "?";
+    std::size_t bestLength = 0;
+    while (mounts >> device >> mountPoint >> type && std::getline(mounts, rest)) {
+        const bool inside = path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+                            (mountPoint == "/" || path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+        if (inside && mountPoint.size() >= bestLength) {
+            best = type;
+            bestLength = mountPoint.size();
+        }
+    }
+    return best;
+}
+
 void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Verdicts& verdicts)
 {
-    std::printf("\nSummary: medians, %u cores\n", std::thread::hardware_concurrency());
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::printf("\nSummary: medians, %u cores, files on %s (%s)%s%s\n", std::thread::hardware_concurrency(),
+                fileSystemOf(g_dir).c_str(), g_dir.c_str(), tunables != nullptr ? ", GLIBC_TUNABLES=" : "",
+                tunables != nullptr ? tunables : "");
     std::printf("  %-36s %11s %11s %11s %8s\n", "case", "writer ms", "baseline ms", "MB/s", "ratio");
     for (const auto& c : g_cases) {
         const double writer = reporter.median(c->name);
