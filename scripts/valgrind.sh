@@ -44,7 +44,7 @@ run_one() {
                  --error-exitcode=1 --trace-children=yes --trace-children-skip='/usr/*,/bin/*,/sbin/*' \
                  --soname-synonyms=somalloc=nouserintercepts --log-file="$logs/$name.%p.log" \
                  "./$name" --gtest_brief=1 >"$logs/$name.out" 2>&1; then
-        echo "valgrind: $name: $(grep -E '^\[  PASSED  \]' "$logs/$name.out" | tail -n 1 | sed 's/^\[  PASSED  \] //'), no memcheck error"
+        echo "valgrind: $name: $(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1 tests passed/p' "$logs/$name.out" | tail -n 1), no memcheck error"
     else
         echo "valgrind: $name: FAILED (see $logs/$name.out and $logs/$name.*.log)"
         return 1
