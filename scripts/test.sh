@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the ordinary build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzz targets for 60 s each, the suite under valgrind memcheck, then
-# the Windows build (MinGW-w64, its tests under Wine).
+# Runs every test: the suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
+# targets for 60 s each, the suite under valgrind memcheck, the Windows build (MinGW-w64, its tests
+# under Wine), and last the ordinary build, whose ctest summary ends the run.
 # Does its own set-up on a fresh Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,6 @@ run_suite() {
 }
 
 run_suite sanitize
-run_suite default
 
 # The fuzz targets, 60 s each (at once) on their seed corpora; any finding fails (scripts/fuzz.sh).
 scripts/fuzz.sh 60
@@ -29,3 +28,6 @@ scripts/valgrind.sh
 # Windows: the cross build of the DLLs and the whole suite under Wine (scripts/test-windows.sh).
 echo "== mingw: Windows build, tests under Wine" >&2
 scripts/test-windows.sh
+
+# The ordinary build last, so that the run ends with its ctest summary.
+run_suite default
