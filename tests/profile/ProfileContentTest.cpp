@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(ProfileContent, WorkedExampleFileByteForByte)
+TEST(ProfileContent, SampleRecordFileByteForByte)
 {
     TempDir dir;
     LBString path(dir.file("import/pins.prf").c_str());
@@ -27,12 +27,12 @@ TEST(ProfileContent, WorkedExampleFileByteForByte)
     LBStatus status;
     LDProfileFileWriter writer(&path, &record, true);
     // The record is read when write runs, not when the writer is built.
-    fillWorkedExample(record);
+    fillSampleRecord(record);
 
     writer.write(false, &status);
 
     EXPECT_TRUE(statusIsClean(status));
-    EXPECT_TRUE(matchesGolden("profile_worked_example.txt", readFile(path.getChar())));
+    EXPECT_TRUE(matchesGolden("profile_sample.txt", readFile(path.getChar())));
 }
 
 struct BodyCase {

@@ -14,17 +14,17 @@
 
 namespace {
 
-// The text of one write of the worked example.
-std::string workedExample()
+// The text of one write of the sample record.
+std::string sampleFile()
 {
-    return readFile(testDataDir() + "/profile_worked_example.txt");
+    return readFile(testDataDir() + "/profile_sample.txt");
 }
 
 class ProfileLifecycle : public ::testing::Test {
 protected:
     ProfileLifecycle() : path(dir.file("profile.prf").c_str())
     {
-        fillWorkedExample(record);
+        fillSampleRecord(record);
     }
 
     TempDir dir;
@@ -44,7 +44,7 @@ TEST_F(ProfileLifecycle, SecondWriteAppendsHeaderAndBodyAgain)
 
     EXPECT_TRUE(statusIsClean(second));
     // Sixteen entries joined with "\n": the first eight, a separator, the next eight.
-    EXPECT_EQ(workedExample() + "\n" + workedExample(), readFile(path.getChar()));
+    EXPECT_EQ(sampleFile() + "\n" + sampleFile(), readFile(path.getChar()));
 }
 
 TEST_F(ProfileLifecycle, RefusedWriteAddsNothingToTheLines)
@@ -59,7 +59,7 @@ TEST_F(ProfileLifecycle, RefusedWriteAddsNothingToTheLines)
     writer.write(true, &allowed);
 
     EXPECT_TRUE(statusIsClean(allowed));
-    EXPECT_EQ(workedExample(), readFile(path.getChar()));
+    EXPECT_EQ(sampleFile(), readFile(path.getChar()));
 }
 
 TEST_F(ProfileLifecycle, InitReturnsTrueAndTouchesNothing)
@@ -77,7 +77,7 @@ TEST_F(ProfileLifecycle, InitReturnsTrueAndTouchesNothing)
 
     writer.write(false, &status);
     EXPECT_TRUE(statusIsClean(status));
-    EXPECT_EQ(workedExample(), readFile(dir.file("sub/profile.prf")));
+    EXPECT_EQ(sampleFile(), readFile(dir.file("sub/profile.prf")));
 }
 
 TEST_F(ProfileLifecycle, DefaultConstructedWriterReportsWithoutCrashing)
@@ -123,14 +123,14 @@ TEST_F(ProfileLifecycle, CopyHasItsOwnLines)
     {
         LDProfileFileWriter copy(writer);
         copy.write(true, &status);
-        EXPECT_EQ(workedExample() + "\n" + workedExample(), readFile(path.getChar()));
+        EXPECT_EQ(sampleFile() + "\n" + sampleFile(), readFile(path.getChar()));
     }
 
     // The copy is gone; the source still holds its own eight entries and no more.
     writer.write(true, &status);
 
     EXPECT_TRUE(statusIsClean(status));
-    EXPECT_EQ(workedExample() + "\n" + workedExample(), readFile(path.getChar()));
+    EXPECT_EQ(sampleFile() + "\n" + sampleFile(), readFile(path.getChar()));
 }
 
 TEST_F(ProfileLifecycle, AssignmentReplacesLinesPathAndRecord)
@@ -148,12 +148,12 @@ TEST_F(ProfileLifecycle, AssignmentReplacesLinesPathAndRecord)
     target = source;
     target.write(true, &status);
     EXPECT_TRUE(statusIsClean(status));
-    EXPECT_EQ(workedExample() + "\n" + workedExample(), readFile(path.getChar()));
+    EXPECT_EQ(sampleFile() + "\n" + sampleFile(), readFile(path.getChar()));
     EXPECT_EQ(profileHeader() + emptyRecordBody, readFile(otherPath.getChar()));
 
     source.write(true, &status);
     EXPECT_TRUE(statusIsClean(status));
-    EXPECT_EQ(workedExample() + "\n" + workedExample(), readFile(path.getChar()));
+    EXPECT_EQ(sampleFile() + "\n" + sampleFile(), readFile(path.getChar()));
 }
 
 TEST_F(ProfileLifecycle, SelfAssignmentKeepsTheLines)
@@ -167,7 +167,7 @@ TEST_F(ProfileLifecycle, SelfAssignmentKeepsTheLines)
     writer.write(true, &status);
 
     EXPECT_TRUE(statusIsClean(status));
-    EXPECT_EQ(workedExample() + "\n" + workedExample(), readFile(path.getChar()));
+    EXPECT_EQ(sampleFile() + "\n" + sampleFile(), readFile(path.getChar()));
 }
 
 }  // namespace

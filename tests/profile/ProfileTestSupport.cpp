@@ -26,7 +26,7 @@ void addTranslation(LBProfileFileInfo& record, const char* name, const char* val
     record.colTranslations->add(new LBNameValue(name, value));
 }
 
-void fillWorkedExample(LBProfileFileInfo& record)
+void fillSampleRecord(LBProfileFileInfo& record)
 {
     record.startRowNumber = "2";
     record.startAfter = "1";

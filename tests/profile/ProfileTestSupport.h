@@ -13,8 +13,8 @@ extern const char* const emptyRecordBody;
 // Appends a column translation entry to the record's list.
 void addTranslation(LBProfileFileInfo& record, const char* name, const char* value);
 
-// The record of the worked example of the profile file (tests/data/profile_worked_example.txt).
-void fillWorkedExample(LBProfileFileInfo& record);
+// The sample record of the profile file (tests/data/profile_sample.txt).
+void fillSampleRecord(LBProfileFileInfo& record);
 
 // A copy of the path with every "/" turned into "\".
 std::string withBackslashes(std::string path);

@@ -79,7 +79,7 @@ std::string writeIntoOneFile(LBListOb* logParts, LBListOb* defaultPartNames, con
 // The text of a part table file holding these blocks.
 std::string fileWithBlocks(const std::vector<std::string>& blocks);
 
-// Two worked parts: RES_0402 (global properties, an optional key, a comment that repeats the row
+// Two sample parts: RES_0402 (global properties, an optional key, a comment that repeats the row
 // name, additional properties) and DRV (no global properties, a lower-case optional mark).
 PartLayout res0402();
 PartLayout drv();

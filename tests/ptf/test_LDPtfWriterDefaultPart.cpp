@@ -73,7 +73,7 @@ std::string defaultBlock(const std::string& partLine, const std::string& globals
 
 class PtfDefaultPartBlock : public PtfWriterTest {};
 
-TEST_F(PtfDefaultPartBlock, WorkedNameMatchesItsFileWithAndWithoutTemplate)
+TEST_F(PtfDefaultPartBlock, SampleNameMatchesItsFileWithAndWithoutTemplate)
 {
     struct Case {
         const char* golden;

@@ -39,7 +39,7 @@ std::string writeBlocks(const std::vector<PartLayout>& layouts)
 
 class PtfLogPartBlock : public PtfWriterTest {};
 
-TEST_F(PtfLogPartBlock, WorkedPartsMatchTheirFilesByteForByte)
+TEST_F(PtfLogPartBlock, SamplePartsMatchTheirFilesByteForByte)
 {
     struct Case {
         const char* golden;

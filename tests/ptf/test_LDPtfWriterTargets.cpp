@@ -41,7 +41,7 @@ private:
     std::string failures;
 };
 
-// A small part whose block is known: DRV of the worked examples, written into file.
+// A small part whose block is known: DRV, written into file.
 LDPtfLogPart* drvPart(const std::string& name, const std::string& file)
 {
     PartLayout layout = drv();
