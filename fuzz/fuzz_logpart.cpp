@@ -342,7 +342,9 @@ void checkBlock(const Input& input, const std::string& block)
 void checkComments(const Input& input, const LBTableEx& table)
 {
     for (std::size_t r = 3; r < input.rows.size(); ++r) {
-        const std::string before = input.rows[r].size() > 1 ? input.rows[r][1] : std::string();
+        // A cell's text ends at its first NUL byte.
+        const std::string stored = input.rows[r].size() > 1 ? input.rows[r][1] : std::string();
+        const std::string before = stored.substr(0, stored.find('\0'));
         const std::string after = cellOf(table, static_cast<unsigned int>(r), 1);
         bool repeatsName = false;
         if (input.keys.visits()) {

@@ -78,6 +78,14 @@ bool isAsciiRange(const unsigned char* bytes, std::size_t byteLength)
     return (highBits & 0x8080808080808080ULL) == 0;
 }
 
+// A text ends at its first NUL byte, as the C string that getChar gives it: bytes after one are
+// never taken, so that every length and index agrees with that string.
+std::size_t bytesBeforeNul(const char* bytes, std::size_t byteLength)
+{
+    const void* nul = std::memchr(bytes, '\0', byteLength);
+    return nul == nullptr ? byteLength : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
+}
+
 int countCharacters(const char* text, std::size_t byteLength)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -304,7 +312,11 @@ LBString& LBString::append(const char* text)
 
 LBString& LBString::append(const char* appended, std::size_t byteLength)
 {
-    if (appended == nullptr || byteLength == 0) {
+    if (appended == nullptr) {
+        return *this;
+    }
+    byteLength = bytesBeforeNul(appended, byteLength);
+    if (byteLength == 0) {
         return *this;
     }
     const std::size_t oldSize = text.size();
@@ -361,7 +373,7 @@ bool LBString::format(const char* pattern, ...)
     std::string result(size + 1, '\0');
     std::vsnprintf(&result[0], size + 1, pattern, retry);
     va_end(retry);
-    result.resize(size);
+    result.resize(bytesBeforeNul(result.data(), size));
     text = std::move(result);
     characters = countCharacters(text.data(), text.size());
     return true;
@@ -522,7 +534,7 @@ bool LBString::toString(LBString* out) const
 
 void LBString::assign(const char* bytes, std::size_t byteLength)
 {
-    text.assign(bytes, byteLength);  // safe when bytes point into text
+    text.assign(bytes, bytesBeforeNul(bytes, byteLength));  // safe when bytes point into text
     characters = countCharacters(text.data(), text.size());
 }
 

@@ -18,7 +18,9 @@
 
 // UTF-8 text. Lengths and indexes count characters (code points); a byte that is not part of a
 // valid UTF-8 sequence counts as one character. The character count is kept up to date on every
-// change, so getLength never scans, and pure ASCII text is indexed by bytes directly.
+// change, so getLength never scans, and pure ASCII text is indexed by bytes directly. A text ends
+// at its first NUL byte, as the C string that getChar gives: operations that take a byte length
+// take the bytes before a NUL only.
 class KORVAT_API LBString : public LBObject {
 public:
     LBString();

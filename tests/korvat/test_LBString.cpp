@@ -229,7 +229,7 @@ TEST(LBStringIsEmpty, FlagDecidesWhetherWhiteSpaceCounts)
     };
     const std::vector<Case> cases = {
         {"", true, true},         {" ", false, true},          {" \t\r\n\v\f", false, true},
-        {" x ", false, false},    {"\xC2\xA0", false, false},  {std::string("\0", 1), false, false},
+        {" x ", false, false},    {"\xC2\xA0", false, false},  {std::string("\0x", 2), true, true},
         {"0", false, false},
     };
     for (const Case& c : cases) {
@@ -396,3 +396,24 @@ TEST(LBStringObject, CloneAndEqualityCompareText)
 }
 
 }  // namespace
+
+// Every operation that takes a byte length stops at a NUL byte, so that lengths and indexes always
+// agree with the C string that getChar gives.
+TEST(LBStringNul, TextEndsAtTheFirstNulByte)
+{
+    const std::string withNul("10k\0\xCE\xA9", 6);
+    LBString constructed(withNul.data(), withNul.size());
+    EXPECT_STREQ(constructed.getChar(), "10k");
+    EXPECT_EQ(constructed.getLength(), 3);
+    EXPECT_EQ(constructed.getByteLength(), 3u);
+
+    LBString appended("a");
+    appended.append(withNul.data(), withNul.size());
+    EXPECT_STREQ(appended.getChar(), "a10k");
+    EXPECT_EQ(appended.getLength(), 4);
+
+    LBString formatted;
+    formatted.format("x%cy", 0);
+    EXPECT_STREQ(formatted.getChar(), "x");
+    EXPECT_EQ(formatted.getLength(), 1);
+}

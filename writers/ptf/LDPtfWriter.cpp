@@ -68,55 +68,35 @@ int appendBlanks(std::string& text, int count)
     return count;
 }
 
-// The piece's text as its C string gives it, up to a NUL byte if it holds one, as LBString's own
-// append of that string takes it. False when a NUL byte cut the text short.
-bool appendText(std::string& to, const LBString& piece)
+void appendText(std::string& to, const LBString& piece)
 {
-    const std::size_t length = std::strlen(piece.getChar());
-    to.append(piece.getChar(), length);
-    return length == piece.getByteLength();
-}
-
-// A text as its C string gives it: the bytes before its first NUL byte, if it holds one.
-struct CText {
-    const char* bytes;
-    std::size_t size;
-    bool whole;  // no NUL byte cut it short
-};
-
-CText cTextOf(const LBString& text)
-{
-    const std::size_t size = std::strlen(text.getChar());
-    return CText{text.getChar(), size, size == text.getByteLength()};
+    to.append(piece.getChar());
 }
 
 // One entry of a section in one step: sep, the text, sep, blanks (none for a count below 1) and
-// the delimiter when there is one; each text as its C string gives it. False when a NUL byte cut
-// the text or a setting short.
-bool appendEntry(std::string& block, const CText& sep, const LBString& text, int blanks, const CText* delim)
+// the delimiter when there is one.
+void appendEntry(std::string& block, const LBString& sep, const LBString& text, int blanks, const LBString* delim)
 {
-    const CText value = cTextOf(text);
+    const std::size_t sepSize = std::strlen(sep.getChar());
+    const std::size_t valueSize = std::strlen(text.getChar());
+    const std::size_t delimSize = delim != nullptr ? std::strlen(delim->getChar()) : 0;
     const std::size_t pad = blanks > 0 ? static_cast<std::size_t>(blanks) : 0;
     const std::size_t at = block.size();
-    block.resize(at + 2 * sep.size + value.size + pad + (delim != nullptr ? delim->size : 0), ' ');
+    block.resize(at + 2 * sepSize + valueSize + pad + delimSize, ' ');
     char* out = &block[at];
-    std::memcpy(out, sep.bytes, sep.size);
-    out += sep.size;
-    std::memcpy(out, value.bytes, value.size);
-    out += value.size;
-    std::memcpy(out, sep.bytes, sep.size);
-    out += sep.size + pad;
-    if (delim != nullptr) {
-        std::memcpy(out, delim->bytes, delim->size);
-    }
-    return value.whole && sep.whole && (delim == nullptr || delim->whole);
+    std::memcpy(out, sep.getChar(), sepSize);
+    out += sepSize;
+    std::memcpy(out, text.getChar(), valueSize);
+    out += valueSize;
+    std::memcpy(out, sep.getChar(), sepSize);
+    out += sepSize + pad;
+    std::memcpy(out, delim != nullptr ? delim->getChar() : "", delimSize);
 }
 
 bool isAscii(const LBString& text)
 {
-    const char* bytes = text.getChar();
-    for (std::size_t i = 0; i < text.getByteLength(); ++i) {
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+    for (const char* at = text.getChar(); *at != '\0'; ++at) {
+        if (static_cast<unsigned char>(*at) >= 0x80) {
             return false;
         }
     }
@@ -126,7 +106,7 @@ bool isAscii(const LBString& text)
 // The length, as LBString counts it, of the block's text from byte from on.
 int charactersFrom(const std::string& block, std::size_t from)
 {
-    return LBString(block.data() + from, block.size() - from).getLength();
+    return LBString(block.c_str() + from).getLength();
 }
 
 // The cell's text, or an empty text for a negative column or a row past the table's last row:
@@ -220,7 +200,7 @@ const LBString* makeRowName(LDPtfLogPart* part, LBTableEx* table, unsigned int l
     return &name;
 }
 
-// Bytes that a text adds to a generated row name: those before its first NUL byte, if any.
+// Bytes that a text adds to a generated row name.
 std::size_t rowNameBytesOf(const LBString& text)
 {
     return std::strlen(text.getChar());
@@ -347,7 +327,7 @@ void LDPtfWriter::writePtfFile(LBStatus* status)
             text.push_back('\n');
         }
 
-        LBFileOutputStream stream(target->getChar(), LBFileOutputStream::Replace);
+        LBFileOutputStream stream(target->getChar(), static_cast<LBFileOutputStream::FileMode>(0));
         // A failed close means the text never replaced the file: as much a failure as a failed write.
         if (!stream.write(text.c_str(), 1) || !stream.close()) {
             reportFailure(status, "104", *target);
@@ -517,7 +497,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
                 if (c == part->getKeyPropEndCol()) {
                     // M3
                     readCell(table, lastRow, r, 1, comment);
-                    if (comment.getByteLength() == rowNameBytes &&
+                    if (std::strlen(comment.getChar()) == rowNameBytes &&
                         comment.compareNoCase(makeRowName(part, table, lastRow, r, k, rowName), false) == 0) {
                         comment.empty();
                         table->setCell(static_cast<unsigned int>(r), 1, comment);
@@ -615,17 +595,13 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     const unsigned long long firstRow = startId < 0 ? 0ULL : static_cast<unsigned long long>(startId);
     const int delimLength = delimiterChar.getLength();
     // With ASCII settings no character of a key section spans two of its pieces, and its length is
-    // the sum of theirs; otherwise (or when a NUL byte cut a piece short) the section is counted
-    // whole, as a string holding it counts it.
-    const bool asciiSettings = isAscii(separationChar) && isAscii(delimiterChar);
-    const CText sepText = cTextOf(separationChar);
-    const CText delimText = cTextOf(delimiterChar);
+    // the sum of theirs; otherwise the section is counted whole, as a string holding it counts it.
+    const bool piecesAddUp = isAscii(separationChar) && isAscii(delimiterChar);
     LBString propertyName;
     const std::size_t rowsStart = block.size();
     constexpr unsigned long long rowSample = 63;
     for (unsigned long long r = firstRow; r <= lastRow; ++r) {
         const std::size_t lineStart = block.size();
-        bool piecesAddUp = asciiSettings;
 
         // R2
         block.push_back(' ');
@@ -639,7 +615,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
             lastEntryStart = piecesAddUp ? keyLength : charactersFrom(block, lineStart);
             // The last key column is not padded here.
             const int blanks = last ? 0 : widthOf(widths, c) - (cell.getLength() + sepLength);
-            piecesAddUp = appendEntry(block, sepText, cell, blanks, last ? nullptr : &delimText) && piecesAddUp;
+            appendEntry(block, separationChar, cell, blanks, last ? nullptr : &delimiterChar);
             keyLength += 2 * sepLength + cell.getLength();
             if (!last) {
                 keyLength += (blanks > 0 ? blanks : 0) + delimLength;
@@ -650,7 +626,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
         readCell(table, lastRow, r, 1, comment);
         if (!comment.isEmpty(true)) {
             block.append(" (~");
-            piecesAddUp = appendText(block, comment) && piecesAddUp;
+            appendText(block, comment);
             block.push_back(')');
             keyLength += 4 + comment.getLength();  // " (~", the comment, ")"
         }
@@ -675,8 +651,8 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
                 block.append(" = ");
                 firstInjected = false;
             }
-            appendEntry(block, sepText, cell, widthOf(widths, c) - (cell.getLength() + sepLength),
-                        c != part->getInjectedPropEndCol() ? &delimText : nullptr);
+            appendEntry(block, separationChar, cell, widthOf(widths, c) - (cell.getLength() + sepLength),
+                        c != part->getInjectedPropEndCol() ? &delimiterChar : nullptr);
         }
 
         // R3
@@ -710,7 +686,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
 
     // End.
     block.append("\nEND_PART\n");
-    ptfStrList->add(new LBString(block.data(), block.size()));
+    ptfStrList->add(new LBString(block.c_str()));
 }
 
 void LDPtfWriter::writeDefaultLogPart(LBString* partName)
@@ -782,8 +758,8 @@ void LDPtfWriter::writeDefaultLogPart(LBString* partName)
 
     // 4.
     std::string block;
-    block.reserve(64 + 2 * std::strlen(kSeparatorLine) + 2 * separationChar.getByteLength() +
-                  partName->getByteLength() + globalLines.size() + keySection.size() + injectedSection.size());
+    block.reserve(64 + 2 * std::strlen(kSeparatorLine) + 2 * std::strlen(separationChar.getChar()) +
+                  std::strlen(partName->getChar()) + globalLines.size() + keySection.size() + injectedSection.size());
     block.append("PART ");
     appendText(block, separationChar);
     appendText(block, *partName);
@@ -801,5 +777,5 @@ void LDPtfWriter::writeDefaultLogPart(LBString* partName)
     block.append("\nEND_PART");
 
     // 5.
-    ptfStrList->add(new LBString(block.data(), block.size()));
+    ptfStrList->add(new LBString(block.c_str()));
 }
