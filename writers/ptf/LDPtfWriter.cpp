@@ -53,8 +53,11 @@ void appendBlanks(LBString& text, int count)
 {
     static const char blanks[] = "                                                                ";
     constexpr int chunk = static_cast<int>(sizeof blanks - 1);
-    for (; count > 0; count -= chunk) {
-        text.append(blanks, static_cast<std::size_t>(count < chunk ? count : chunk));
+    for (; count >= chunk; count -= chunk) {
+        text.append(blanks);
+    }
+    if (count > 0) {
+        text.append(blanks + (chunk - count));  // the last count blanks of the run
     }
 }
 
