@@ -106,6 +106,16 @@ bool isAscii(const LBString& text)
     return true;
 }
 
+// Room for more bytes at the end of a text. The room at least doubles, so that many small requests
+// (one per logical part of a file) cost no more than the text's own growth.
+void makeRoom(std::string& text, std::size_t more)
+{
+    const std::size_t needed = text.size() + more;
+    if (needed > text.capacity()) {
+        text.reserve(needed > 2 * text.capacity() ? needed : 2 * text.capacity());
+    }
+}
+
 // The length, as LBString counts it, of the block's text from byte from on.
 int charactersFrom(const std::string& block, std::size_t from)
 {
@@ -312,31 +322,21 @@ void LDPtfWriter::writePtfFile(LBStatus* status)
 {
     targetFiles->initPosition(nullptr);
     for (LBString* target = targetFiles->getNext(nullptr); target != nullptr; target = targetFiles->getNext(nullptr)) {
-        const int firstLine = ptfStrList->getSize();
+        // The file text is made as write adds the target's lines: each goes into targetText too,
+        // followed by "\n", so that the text never has to be joined from the list again.
+        targetText.clear();
         write(target, status);
-
-        // Only the lines of this target, each followed by "\n".
-        std::size_t length = 0;
-        for (int i = firstLine; i < ptfStrList->getSize(); ++i) {
-            const LBString* line = ptfStrList->getAt(i);
-            length += (line != nullptr ? std::strlen(line->getChar()) : 0) + 1;
-        }
-        std::string text;
-        text.reserve(length);
-        for (int i = firstLine; i < ptfStrList->getSize(); ++i) {
-            if (const LBString* line = ptfStrList->getAt(i)) {
-                appendText(text, *line);
-            }
-            text.push_back('\n');
-        }
 
         LBFileOutputStream stream(target->getChar(), static_cast<LBFileOutputStream::FileMode>(0));
         // A failed close means the text never replaced the file: as much a failure as a failed write.
-        if (!stream.write(text.c_str(), 1) || !stream.close()) {
+        const bool written = stream.write(targetText.c_str(), 1) && stream.close();
+        if (!written) {
+            std::string().swap(targetText);
             reportFailure(status, "104", *target);
             return;
         }
     }
+    std::string().swap(targetText);  // the text of a large file is not kept once written
 }
 
 LBListString* LDPtfWriter::getPtfStrList()
@@ -381,7 +381,7 @@ bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
 
 LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
 {
-    ptfStrList->add(new LBString(kFileHeader));
+    addLine(kFileHeader);
 
     if (logParts != nullptr) {
         logParts->initPosition(nullptr);
@@ -425,7 +425,7 @@ LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
         }
     }
 
-    ptfStrList->add(new LBString(kFileEnd));
+    addLine(kFileEnd);
     return status;
 }
 
@@ -441,7 +441,9 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     LBString cell;
     LBString comment;
     LBString mark;
-    std::string block;
+    // The block is written straight into the file text, and becomes its line there.
+    std::string& block = targetText;
+    const std::size_t blockStart = block.size();
 
     // Head.
     block.append("PART '");
@@ -683,13 +685,13 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
         // so that a large block is not grown by doubling and copying.
         if (r == firstRow + rowSample && r < lastRow) {
             const std::size_t rowBytes = (block.size() - rowsStart) / (rowSample + 1);
-            block.reserve(block.size() + (rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
+            makeRoom(block, (rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
         }
     }
 
     // End.
     block.append("\nEND_PART\n");
-    ptfStrList->add(new LBString(block.c_str()));
+    endLine(blockStart);
 }
 
 void LDPtfWriter::writeDefaultLogPart(LBString* partName)
@@ -760,8 +762,9 @@ void LDPtfWriter::writeDefaultLogPart(LBString* partName)
     }
 
     // 4.
-    std::string block;
-    block.reserve(64 + 2 * std::strlen(kSeparatorLine) + 2 * std::strlen(separationChar.getChar()) +
+    std::string& block = targetText;
+    const std::size_t blockStart = block.size();
+    makeRoom(block, 64 + 2 * std::strlen(kSeparatorLine) + 2 * std::strlen(separationChar.getChar()) +
                   std::strlen(partName->getChar()) + globalLines.size() + keySection.size() + injectedSection.size());
     block.append("PART ");
     appendText(block, separationChar);
@@ -780,5 +783,18 @@ void LDPtfWriter::writeDefaultLogPart(LBString* partName)
     block.append("\nEND_PART");
 
     // 5.
-    ptfStrList->add(new LBString(block.c_str()));
+    endLine(blockStart);
+}
+
+void LDPtfWriter::addLine(const char* text)
+{
+    const std::size_t start = targetText.size();
+    targetText.append(text);
+    endLine(start);
+}
+
+void LDPtfWriter::endLine(std::size_t start)
+{
+    ptfStrList->add(new LBString(targetText.c_str() + start));
+    targetText.push_back('\n');
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "LBListOb.h"
 #include "LBListString.h"
 #include "LBObject.h"
@@ -28,6 +31,10 @@ private:
     LBStatus* write(LBString* target, LBStatus* status);
     void writeLogPart(LDPtfLogPart* part);
     void writeDefaultLogPart(LBString* partName);
+    // A new line of the output: into ptfStrList, and into the target's file text followed by "\n".
+    void addLine(const char* text);
+    // The same for the text that targetText holds from byte start on, written there already.
+    void endLine(std::size_t start);
 
     LBListOb* logParts;
     LBListOb* defaultPartNames;
@@ -36,4 +43,12 @@ private:
     bool allPartsToOneFile;
     LBString separationChar;
     LBString delimiterChar;
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4251)  // private, and never crosses the library's boundary
+#endif
+    std::string targetText;  // the file text of the target being generated
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
 };
