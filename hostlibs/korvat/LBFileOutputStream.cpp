@@ -155,7 +155,7 @@ HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstrin
     return INVALID_HANDLE_VALUE;
 }
 
-bool writeAll(void* handle, const char* data, std::size_t size)
+bool writeAll(void* handle, const char* data, std::size_t size, bool /*toDisk*/)
 {
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(size < largestChunk ? size : largestChunk);
@@ -333,11 +333,27 @@ int createTemporary(const std::string& target, mode_t mode, const struct stat* o
     return descriptor;
 }
 
-bool writeAll(void* handle, const char* data, std::size_t size)
+// A file that is flushed to disk is handed over in pieces of this size, and the system is asked to
+// start writing each piece out while the next is copied.
+constexpr std::size_t writebackChunk = std::size_t{8} << 20;
+
+// Asks the system to start writing the file's dirty pages to disk now, without waiting, so that
+// the flush before the rename finds most of a large text on disk already.
+void startWriteback(int descriptor)
+{
+#if defined(__linux__)
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the flush reports errors
+#else
+    static_cast<void>(descriptor);
+#endif
+}
+
+bool writeAll(void* handle, const char* data, std::size_t size, bool toDisk)
 {
     const int descriptor = asDescriptor(handle);
+    const std::size_t chunk = toDisk ? writebackChunk : largestChunk;
     while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size < largestChunk ? size : largestChunk);
+        const ssize_t written = ::write(descriptor, data, size < chunk ? size : chunk);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -346,6 +362,9 @@ bool writeAll(void* handle, const char* data, std::size_t size)
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+        if (toDisk) {
+            startWriteback(descriptor);
+        }
     }
     return true;
 }
@@ -419,7 +438,7 @@ LBFileOutputStream::~LBFileOutputStream()
 bool LBFileOutputStream::write(const char* text, int /*flush*/)
 {
     const bool written = !failed && !closed && text != nullptr && (opened || open()) &&
-                         writeAll(handle, text, std::strlen(text));
+                         writeAll(handle, text, std::strlen(text), !temporaryPath.empty());
     if (!written) {
         failed = true;
         discard();
