@@ -54,26 +54,14 @@ std::size_t characterByteLength(const unsigned char* bytes, std::size_t availabl
     return length;
 }
 
-// True when none of the bytes has its high bit set, read eight at a time.
-bool isAsciiRange(const unsigned char* bytes, std::size_t byteLength)
+// True when none of the words (eight bytes each) at bytes has a byte with its high bit set.
+bool hasNoHighBit(const unsigned char* bytes, std::size_t words)
 {
     std::uint64_t highBits = 0;
-    std::size_t at = 0;
-    for (; byteLength - at >= 32; at += 32) {
-        std::uint64_t words[4];
-        std::memcpy(words, bytes + at, sizeof words);
-        highBits |= words[0] | words[1] | words[2] | words[3];
-        if ((highBits & 0x8080808080808080ULL) != 0) {
-            return false;
-        }
-    }
-    for (; byteLength - at >= 8; at += 8) {
+    for (std::size_t i = 0; i < words; ++i) {
         std::uint64_t word;
-        std::memcpy(&word, bytes + at, sizeof word);
+        std::memcpy(&word, bytes + 8 * i, sizeof word);
         highBits |= word;
-    }
-    for (; at < byteLength; ++at) {
-        highBits |= bytes[at];
     }
     return (highBits & 0x8080808080808080ULL) == 0;
 }
@@ -89,20 +77,15 @@ std::size_t bytesBeforeNul(const char* bytes, std::size_t byteLength)
 int countCharacters(const char* text, std::size_t byteLength)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    // ASCII text, the usual case, is one character per byte.
-    if (isAsciiRange(bytes, byteLength)) {
-        return static_cast<int>(byteLength);
-    }
     std::size_t count = 0;
     std::size_t at = 0;
     while (at < byteLength) {
-        // Runs of ASCII eight bytes at a time: each byte of such a word is a character of its own.
-        while (byteLength - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + at, sizeof word);
-            if ((word & 0x8080808080808080ULL) != 0) {
-                break;
-            }
+        // Runs of ASCII, 32 and then 8 bytes at a time: each byte of such a run is a character of its own.
+        while (byteLength - at >= 32 && hasNoHighBit(bytes + at, 4)) {
+            at += 32;
+            count += 32;
+        }
+        while (byteLength - at >= 8 && hasNoHighBit(bytes + at, 1)) {
             at += 8;
             count += 8;
         }
@@ -222,14 +205,14 @@ LBString::LBString() : characters(0) {}
 LBString::LBString(const char* text) : characters(0)
 {
     if (text != nullptr) {
-        assign(text, std::strlen(text));
+        assignWhole(text, std::strlen(text));
     }
 }
 
 LBString::LBString(const char* text, std::size_t byteLength) : characters(0)
 {
     if (text != nullptr) {
-        assign(text, byteLength);
+        assignWhole(text, bytesBeforeNul(text, byteLength));
     }
 }
 
@@ -269,7 +252,7 @@ LBString& LBString::operator=(const char* text)
     if (text == nullptr) {
         empty();
     } else {
-        assign(text, std::strlen(text));
+        assignWhole(text, std::strlen(text));
     }
     return *this;
 }
@@ -305,17 +288,26 @@ void LBString::empty()
 LBString& LBString::append(const char* text)
 {
     if (text != nullptr) {
-        append(text, std::strlen(text));
+        appendWhole(text, std::strlen(text));
     }
     return *this;
 }
 
 LBString& LBString::append(const char* appended, std::size_t byteLength)
 {
-    if (appended == nullptr) {
-        return *this;
+    if (appended != nullptr) {
+        appendWhole(appended, bytesBeforeNul(appended, byteLength));
     }
-    byteLength = bytesBeforeNul(appended, byteLength);
+    return *this;
+}
+
+LBString& LBString::append(const LBString& other)
+{
+    return appendWhole(other.text.data(), other.text.size());
+}
+
+LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
+{
     if (byteLength == 0) {
         return *this;
     }
@@ -342,11 +334,6 @@ LBString& LBString::append(const char* appended, std::size_t byteLength)
     return *this;
 }
 
-LBString& LBString::append(const LBString& other)
-{
-    return append(other.text.data(), other.text.size());
-}
-
 bool LBString::format(const char* pattern, ...)
 {
     if (pattern == nullptr) {
@@ -367,7 +354,7 @@ bool LBString::format(const char* pattern, ...)
     const auto size = static_cast<std::size_t>(needed);
     if (size < sizeof small) {
         va_end(retry);
-        assign(small, size);
+        assignWhole(small, bytesBeforeNul(small, size));
         return true;
     }
     std::string result(size + 1, '\0');
@@ -532,9 +519,9 @@ bool LBString::toString(LBString* out) const
     return true;
 }
 
-void LBString::assign(const char* bytes, std::size_t byteLength)
+void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {
-    text.assign(bytes, bytesBeforeNul(bytes, byteLength));  // safe when bytes point into text
+    text.assign(bytes, byteLength);  // safe when bytes point into text
     characters = countCharacters(text.data(), text.size());
 }
 

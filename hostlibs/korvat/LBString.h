@@ -73,7 +73,9 @@ public:
     bool toString(LBString* out) const override;
 
 private:
-    void assign(const char* text, std::size_t byteLength);
+    // The bytes hold no NUL: the callers have stopped at the first one already.
+    void assignWhole(const char* bytes, std::size_t byteLength);
+    LBString& appendWhole(const char* bytes, std::size_t byteLength);
     std::size_t byteOffsetOf(int characterIndex) const;
     bool isAscii() const;
 
