@@ -54,6 +54,14 @@ std::size_t characterByteLength(const unsigned char* bytes, std::size_t availabl
     return length;
 }
 
+// True when none of the last size bytes (fewer than eight) has its high bit set.
+bool tailHasNoHighBit(const unsigned char* bytes, std::size_t size)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, size);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
 // True when none of the words (eight bytes each) at bytes has a byte with its high bit set.
 bool hasNoHighBit(const unsigned char* bytes, std::size_t words)
 {
@@ -90,6 +98,10 @@ int countCharacters(const char* text, std::size_t byteLength)
             count += 8;
         }
         if (at == byteLength) {
+            break;
+        }
+        if (byteLength - at < 8 && tailHasNoHighBit(bytes + at, byteLength - at)) {
+            count += byteLength - at;
             break;
         }
         at += bytes[at] < 0x80 ? 1 : characterByteLength(bytes + at, byteLength - at);

@@ -20,33 +20,25 @@ unsigned int LBTableEx::getRowCount() const
 
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
-    text.empty();  // keeps the string's buffer for the cell's bytes
-    if (row >= rows.size() || column < 0) {
+    const auto index = static_cast<std::size_t>(column);
+    if (row >= rows.size() || column < 0 || index >= rows[row].size()) {
+        text.empty();
         return;
     }
-    const std::vector<std::string>& cells = rows[row];
-    const auto index = static_cast<std::size_t>(column);
-    if (index < cells.size()) {
-        text.append(cells[index].data(), cells[index].size());
-    }
+    text = rows[row][index];  // keeps the string's buffer when the cell fits in it
 }
 
 void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
 {
-    setCell(row, column, text.getChar(), text.getByteLength());
-}
-
-void LBTableEx::setCell(unsigned int row, int column, const char* text, std::size_t byteLength)
-{
     if (column < 0) {
         return;
     }
-    // Copied before the grid grows: the text may lie in one of its cells.
-    std::string value = text != nullptr ? std::string(text, byteLength) : std::string();
+    // Copied before the grid grows: the text may be one of its cells.
+    LBString value(text);
     if (row >= rows.size()) {
         rows.resize(static_cast<std::size_t>(row) + 1);
     }
-    std::vector<std::string>& cells = rows[row];
+    std::vector<LBString>& cells = rows[row];
     const auto index = static_cast<std::size_t>(column);
     if (index >= cells.size()) {
         cells.resize(index + 1);
@@ -54,9 +46,20 @@ void LBTableEx::setCell(unsigned int row, int column, const char* text, std::siz
     cells[index] = std::move(value);
 }
 
+void LBTableEx::setCell(unsigned int row, int column, const char* text, std::size_t byteLength)
+{
+    setCell(row, column, text != nullptr ? LBString(text, byteLength) : LBString());
+}
+
 void LBTableEx::addRow(std::vector<std::string>&& cells)
 {
-    rows.push_back(std::move(cells));
+    std::vector<LBString> row;
+    row.reserve(cells.size());
+    for (const std::string& cell : cells) {
+        row.emplace_back(cell.data(), cell.size());
+    }
+    cells.clear();
+    rows.push_back(std::move(row));
 }
 
 void LBTableEx::reserveRows(unsigned int count)
