@@ -76,24 +76,35 @@ void appendText(std::string& to, const LBString& piece)
     to.append(piece.getChar());
 }
 
-// One entry of a section in one step: sep, the text, sep, blanks (none for a count below 1) and
-// the delimiter when there is one.
-void appendEntry(std::string& block, const LBString& sep, const LBString& text, int blanks, const LBString* delim)
+// The separation character and the delimiter of a block, with their sizes in bytes, taken once.
+struct EntryMarks {
+    EntryMarks(const LBString& separation, const LBString& delimiter)
+        : sep(separation.getChar()),
+          sepSize(std::strlen(sep)),
+          delim(delimiter.getChar()),
+          delimSize(std::strlen(delim))
+    {
+    }
+    const char* sep;
+    std::size_t sepSize;
+    const char* delim;
+    std::size_t delimSize;
+};
+
+// One entry of a section: sep, the text, sep, blanks (none for a count below 1) and the delimiter
+// when there is one.
+void appendEntry(std::string& block, const EntryMarks& marks, const LBString& text, int blanks, bool withDelimiter)
 {
-    const std::size_t sepSize = std::strlen(sep.getChar());
-    const std::size_t valueSize = std::strlen(text.getChar());
-    const std::size_t delimSize = delim != nullptr ? std::strlen(delim->getChar()) : 0;
-    const std::size_t pad = blanks > 0 ? static_cast<std::size_t>(blanks) : 0;
-    const std::size_t at = block.size();
-    block.resize(at + 2 * sepSize + valueSize + pad + delimSize, ' ');
-    char* out = &block[at];
-    std::memcpy(out, sep.getChar(), sepSize);
-    out += sepSize;
-    std::memcpy(out, text.getChar(), valueSize);
-    out += valueSize;
-    std::memcpy(out, sep.getChar(), sepSize);
-    out += sepSize + pad;
-    std::memcpy(out, delim != nullptr ? delim->getChar() : "", delimSize);
+    const char* value = text.getChar();
+    block.append(marks.sep, marks.sepSize);
+    block.append(value, std::strlen(value));
+    block.append(marks.sep, marks.sepSize);
+    if (blanks > 0) {
+        block.append(static_cast<std::size_t>(blanks), ' ');
+    }
+    if (withDelimiter) {
+        block.append(marks.delim, marks.delimSize);
+    }
 }
 
 bool isAscii(const LBString& text)
@@ -599,6 +610,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
     const int startId = part->getPartRowStartId();
     const unsigned long long firstRow = startId < 0 ? 0ULL : static_cast<unsigned long long>(startId);
     const int delimLength = delimiterChar.getLength();
+    const EntryMarks marks(separationChar, delimiterChar);
     // With ASCII settings no character of a key section spans two of its pieces, and its length is
     // the sum of theirs; otherwise the section is counted whole, as a string holding it counts it.
     const bool piecesAddUp = isAscii(separationChar) && isAscii(delimiterChar);
@@ -620,7 +632,7 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
             lastEntryStart = piecesAddUp ? keyLength : charactersFrom(block, lineStart);
             // The last key column is not padded here.
             const int blanks = last ? 0 : widthOf(widths, c) - (cell.getLength() + sepLength);
-            appendEntry(block, separationChar, cell, blanks, last ? nullptr : &delimiterChar);
+            appendEntry(block, marks, cell, blanks, !last);
             keyLength += 2 * sepLength + cell.getLength();
             if (!last) {
                 keyLength += (blanks > 0 ? blanks : 0) + delimLength;
@@ -656,8 +668,8 @@ void LDPtfWriter::writeLogPart(LDPtfLogPart* part)
                 block.append(" = ");
                 firstInjected = false;
             }
-            appendEntry(block, separationChar, cell, widthOf(widths, c) - (cell.getLength() + sepLength),
-                        c != part->getInjectedPropEndCol() ? &delimiterChar : nullptr);
+            appendEntry(block, marks, cell, widthOf(widths, c) - (cell.getLength() + sepLength),
+                        c != part->getInjectedPropEndCol());
         }
 
         // R3
