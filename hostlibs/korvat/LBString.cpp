@@ -531,6 +531,17 @@ bool LBString::toString(LBString* out) const
     return true;
 }
 
+int LBString::countOf(const char* bytes, std::size_t byteLength)
+{
+    return countCharacters(bytes, byteLength);
+}
+
+void LBString::assignCounted(const char* bytes, std::size_t byteLength, int characterCount)
+{
+    text.assign(bytes, byteLength);
+    characters = characterCount;
+}
+
 void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {
     text.assign(bytes, byteLength);  // safe when bytes point into text

@@ -73,8 +73,12 @@ public:
     bool toString(LBString* out) const override;
 
 private:
+    friend class LBTableEx;  // keeps its cells' character counts and hands them over with the text
+
     // The bytes hold no NUL: the callers have stopped at the first one already.
     void assignWhole(const char* bytes, std::size_t byteLength);
+    void assignCounted(const char* bytes, std::size_t byteLength, int characterCount);
+    static int countOf(const char* bytes, std::size_t byteLength);
     LBString& appendWhole(const char* bytes, std::size_t byteLength);
     std::size_t byteOffsetOf(int characterIndex) const;
     bool isAscii() const;

@@ -1,5 +1,6 @@
 #include "LBTableEx.h"
 
+#include <cstring>
 #include <utility>
 
 #include "LBString.h"
@@ -21,11 +22,12 @@ unsigned int LBTableEx::getRowCount() const
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
     const auto index = static_cast<std::size_t>(column);
-    if (row >= rows.size() || column < 0 || index >= rows[row].size()) {
+    if (row >= rows.size() || column < 0 || index >= rows[row].cells.size()) {
         text.empty();
         return;
     }
-    text = rows[row][index];  // keeps the string's buffer when the cell fits in it
+    const std::string& cell = rows[row].cells[index];
+    text.assignCounted(cell.data(), cell.size(), rows[row].characters[index]);
 }
 
 void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
@@ -34,16 +36,19 @@ void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
         return;
     }
     // Copied before the grid grows: the text may be one of its cells.
-    LBString value(text);
+    std::string value(text.getChar(), text.getByteLength());
+    const int characters = text.getLength();
     if (row >= rows.size()) {
         rows.resize(static_cast<std::size_t>(row) + 1);
     }
-    std::vector<LBString>& cells = rows[row];
+    Row& cells = rows[row];
     const auto index = static_cast<std::size_t>(column);
-    if (index >= cells.size()) {
-        cells.resize(index + 1);
+    if (index >= cells.cells.size()) {
+        cells.cells.resize(index + 1);
+        cells.characters.resize(index + 1, 0);
     }
-    cells[index] = std::move(value);
+    cells.cells[index] = std::move(value);
+    cells.characters[index] = characters;
 }
 
 void LBTableEx::setCell(unsigned int row, int column, const char* text, std::size_t byteLength)
@@ -53,12 +58,15 @@ void LBTableEx::setCell(unsigned int row, int column, const char* text, std::siz
 
 void LBTableEx::addRow(std::vector<std::string>&& cells)
 {
-    std::vector<LBString> row;
-    row.reserve(cells.size());
-    for (const std::string& cell : cells) {
-        row.emplace_back(cell.data(), cell.size());
+    Row row;
+    row.characters.reserve(cells.size());
+    for (std::string& cell : cells) {
+        if (const void* nul = std::memchr(cell.data(), '\0', cell.size())) {
+            cell.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - cell.data()));
+        }
+        row.characters.push_back(LBString::countOf(cell.data(), cell.size()));
     }
-    cells.clear();
+    row.cells = std::move(cells);
     rows.push_back(std::move(row));
 }
 
