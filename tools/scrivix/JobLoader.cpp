@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "CsvTableReader.h"
 #include "JobError.h"
@@ -18,6 +21,23 @@ namespace {
 // per column in every line of its block, and an associated count makes that many port objects.
 constexpr long long mostColumnsInRange = 1024;
 constexpr int mostAssociatedPorts = 1024;
+
+// The size of a regular file, to read it into room made at once; 0 for anything else (a pipe, a
+// folder) or when the size cannot be told, and the file is then read as it comes.
+std::size_t regularFileSize(const std::string& path)
+{
+    try {
+        std::error_code error;
+        const std::filesystem::path file(path);
+        if (!std::filesystem::is_regular_file(file, error)) {
+            return 0;
+        }
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        return !error && size <= std::uintmax_t{1} << 40 ? static_cast<std::size_t>(size) : 0;
+    } catch (const std::exception&) {
+        return 0;  // a name the system's narrow encoding cannot convert
+    }
+}
 
 }  // namespace
 
@@ -379,6 +399,7 @@ bool JobLoader::readBytes(const std::string& path, std::string& bytes, std::stri
         reason = std::strerror(errno);
         return false;
     }
+    bytes.reserve(regularFileSize(path));
     char buffer[65536];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {

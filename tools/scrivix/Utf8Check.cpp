@@ -1,5 +1,8 @@
 #include "Utf8Check.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 unsigned char byteAt(const std::string& text, std::size_t at)
@@ -12,12 +15,27 @@ bool inRange(unsigned char byte, unsigned char low, unsigned char high)
     return byte >= low && byte <= high;
 }
 
+// True when the eight bytes from at are ASCII and none of them is NUL: nothing there to check.
+bool isPlainAsciiWord(const std::string& text, std::size_t at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    const bool hasNul = ((word - ones) & ~word & highBits) != 0;
+    return (word & highBits) == 0 && !hasNul;
+}
+
 }  // namespace
 
 Utf8Check::Utf8Check(const std::string& text, std::size_t from) : found(Fault::None), at(text.size())
 {
     std::size_t i = from;
     while (i < text.size()) {
+        if (text.size() - i >= 8 && isPlainAsciiWord(text, i)) {
+            i += 8;
+            continue;
+        }
         if (text[i] == '\0') {
             found = Fault::Nul;
             at = i;
