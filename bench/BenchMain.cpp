@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LBFileOutputStream.h"
 #include "LBListString.h"
 #include "LBStatus.h"
 #include "LBString.h"
@@ -132,6 +133,7 @@ struct Case {
     std::function<void()> prepare;            // builds the data, once
     std::function<std::string()> runWriter;   // one writer run end to end; an error text or ""
     std::function<std::vector<Write>()> plan; // after one run: what the writer handed to files
+    std::function<std::string()> floorTarget; // one-target cases: a target of the writer's kind
     bool prepared = false;
     std::vector<Write> writes;
     std::size_t bytes = 0;
@@ -259,6 +261,11 @@ void addOneTargetCase(const std::string& name, std::function<void()> prepare, st
         std::string file = "baseline-" + name;
         std::replace(file.begin(), file.end(), '/', '-');
         return std::vector<Write>{{g_dir + "/" + file + ".out", *bytes}};
+    };
+    // The link to /dev/null, or a file of its own beside the writer's (whose file other cases read).
+    c->floorTarget = [target] {
+        const std::string path = target ? target() : std::string();
+        return path.empty() ? nullTarget() : path + ".floor";
     };
     addCase(std::move(c));
 }
@@ -539,6 +546,34 @@ void baselineBenchmark(benchmark::State& state, Case* c)
     state.counters["out_MB"] = static_cast<double>(c->bytes) / 1e6;
 }
 
+// What any part table writer must do for the same file, whatever it generates: the file text in
+// fresh memory, a copy of it as the one line the output list keeps, and the text handed to the
+// output stream on the writer's own target (temporary file, flush to disk, rename).
+void floorBenchmark(benchmark::State& state, Case* c)
+{
+    ready(*c);
+    if (!c->error.empty()) {
+        state.SkipWithError(c->error.c_str());
+        return;
+    }
+    const std::string target = c->floorTarget();
+    for (auto _ : state) {
+        std::string text(c->bytes, 'x');
+        for (std::size_t i = 79; i < text.size(); i += 80) {
+            text[i] = '\n';
+        }
+        const LBString line(text.c_str());
+        benchmark::DoNotOptimize(line.getLength());
+        LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
+        if (!stream.write(text.c_str(), 1) || !stream.close()) {
+            state.SkipWithError(("floor cannot write " + target).c_str());
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(c->bytes));
+    state.counters["out_MB"] = static_cast<double>(c->bytes) / 1e6;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Summary
 
@@ -620,26 +655,43 @@ std::string fileSystemOf(const std::string& path)
     return best;
 }
 
+// "time ratio" of a reference time and writer / reference, or dashes when the reference did not run.
+std::string timeAndRatio(double writer, double reference)
+{
+    char text[64];
+    if (reference > 0) {
+        std::snprintf(text, sizeof text, "%11.2f %8.2f", reference * 1e3, writer / reference);
+    } else {
+        std::snprintf(text, sizeof text, "%11s %8s", "-", "-");
+    }
+    return text;
+}
+
+// A ratio of floors, which no writer can go below: printed beside a target, not checked.
+void printFloorRatio(const char* what, double floor, double reference)
+{
+    if (floor > 0 && reference > 0) {
+        std::printf("  %-58s %9.2fx\n", what, floor / reference);
+    }
+}
+
 void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Verdicts& verdicts)
 {
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::printf("\nSummary: medians, %u cores, files on %s (%s)%s%s\n", std::thread::hardware_concurrency(),
                 fileSystemOf(g_dir).c_str(), g_dir.c_str(), tunables != nullptr ? ", GLIBC_TUNABLES=" : "",
                 tunables != nullptr ? tunables : "");
-    std::printf("  %-36s %11s %11s %11s %8s\n", "case", "writer ms", "baseline ms", "MB/s", "ratio");
+    std::printf("  %-36s %11s %11s %8s %11s %11s %8s\n", "case", "writer ms", "baseline ms", "ratio", "MB/s",
+                "floor ms", "/ floor");
     for (const auto& c : g_cases) {
         const double writer = reporter.median(c->name);
-        const double baseline = reporter.median("baseline/" + c->name);
         if (writer <= 0) {
             continue;
         }
         const double mbps = static_cast<double>(c->bytes) / writer / 1e6;
-        if (baseline > 0) {
-            std::printf("  %-36s %11.2f %11.2f %11.1f %8.2f\n", c->name.c_str(), writer * 1e3, baseline * 1e3, mbps,
-                        writer / baseline);
-        } else {
-            std::printf("  %-36s %11.2f %11s %11.1f %8s\n", c->name.c_str(), writer * 1e3, "-", mbps, "-");
-        }
+        std::printf("  %-36s %11.2f %s %11.1f %s\n", c->name.c_str(), writer * 1e3,
+                    timeAndRatio(writer, reporter.median("baseline/" + c->name)).c_str(), mbps,
+                    timeAndRatio(writer, reporter.median("floor/" + c->name)).c_str());
     }
 
     std::printf("\nTargets\n");
@@ -648,6 +700,8 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
     const double b1m = reporter.median("ptf_block/1000000");
     if (b10k > 0 && b100k > 0) {
         verdicts.check("scaling: ptf_block/100000 / ptf_block/10000", b100k / b10k, 12, "x");
+        printFloorRatio("  the same for the floor (a figure, not a target)", reporter.median("floor/ptf_block/100000"),
+                        reporter.median("floor/ptf_block/10000"));
     }
     if (b100k > 0 && b1m > 0) {
         verdicts.check("scaling: ptf_block/1000000 / ptf_block/100000", b1m / b100k, 12, "x");
@@ -656,6 +710,8 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
     const double fileBaseline = reporter.median("baseline/ptf_file/1000000");
     if (file > 0 && fileBaseline > 0) {
         verdicts.check("ptf_file/1000000 / baseline of the same bytes", file / fileBaseline, 5, "x");
+        printFloorRatio("  the floor of the same file / baseline (a figure)", reporter.median("floor/ptf_file/1000000"),
+                        fileBaseline);
     }
     const double tool = reporter.median("tool_run/1000000");
     if (tool > 0 && file > 0) {
@@ -718,6 +774,12 @@ int main(int argc, char** argv)
                                      [raw](benchmark::State& s) { baselineBenchmark(s, raw); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+        if (c->floorTarget) {
+            benchmark::RegisterBenchmark(("floor/" + c->name).c_str(),
+                                         [raw](benchmark::State& s) { floorBenchmark(s, raw); })
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 
     SummaryReporter reporter;
