@@ -419,8 +419,11 @@ LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
         } else if (size >= 2) {
             defaultPartNames->initPosition(nullptr);
             defaultPartNames->getNext(nullptr);  // the heading row
+            int rowsLeft = size - 1;
+            bool firstBlock = true;
             for (LBObject* element = defaultPartNames->getNext(nullptr); element != nullptr;
                  element = defaultPartNames->getNext(nullptr)) {
+                --rowsLeft;
                 auto* row = dynamic_cast<LBListOb*>(element);
                 if (row == nullptr) {
                     continue;
@@ -431,7 +434,15 @@ LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
                     continue;  // a row without a part name
                 }
                 LBString partName(*name);
+                const std::size_t blockStart = targetText.size();
                 writeDefaultLogPart(&partName);
+                // Every default block holds the same template sections, so the first tells the size
+                // of the rest: room for them at once rather than a text grown by doubling.
+                if (firstBlock && rowsLeft > 0) {
+                    const std::size_t blockBytes = targetText.size() - blockStart;
+                    makeRoom(targetText, (blockBytes + blockBytes / 8) * static_cast<std::size_t>(rowsLeft));
+                    firstBlock = false;
+                }
             }
         }
     }
