@@ -79,7 +79,20 @@ TEST(LBFileOutputStream, NewFileHoldsExactlyTheWrittenText)
         std::string expected;
     };
     const std::string large(3 * 1024 * 1024 + 17, 'q');
+    // Texts of several of the pieces a flushed file is handed over in, with bytes that tell every
+    // position apart, so that a piece written twice or left out shows.
+    const auto patterned = [](std::size_t size, char first) {
+        std::string text(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) {
+            text[i] = static_cast<char>(first + (i / 4099 + i % 7) % 26);
+        }
+        return text;
+    };
+    const std::string pieces = patterned(2 * 8 * 1024 * 1024 + 12345, 'a');
+    const std::string morePieces = patterned(8 * 1024 * 1024 + 1, 'A');
     const std::vector<Case> cases = {
+        {{pieces}, pieces},
+        {{pieces, morePieces}, pieces + morePieces},
         {{"FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n"}, "FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n"},
         {{"a", "", "b\n", "c"}, "ab\nc"},
         {{"10k\xCE\xA9 \xC2\xB1" "5%\n"}, "10k\xCE\xA9 \xC2\xB1" "5%\n"},

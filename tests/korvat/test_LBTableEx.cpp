@@ -83,4 +83,34 @@ TEST(LBTableEx, GetCellCountsTheCellsCharacters)
     EXPECT_STREQ(text.getChar(), "R12");
 }
 
+// The table keeps each cell's character count beside its text: the count read back must follow
+// every way a cell gets its text, and a string read into before must not keep its old count.
+TEST(LBTableEx, KeptCountsFollowEveryChange)
+{
+    LBTableEx table;
+    table.addRow({std::string("ab\0\xCE\xA9", 4), "\xE9\x9B\xBB\xE6\xBA\x90", "plain"});
+    table.setCell(0, 2, LBString("\xC2\xB1"));       // replaced by a shorter text of another count
+    table.setCell(1, 4, "x\xCE\xA9\0tail", 8);         // a new row, grown to five cells
+    LBString copied;
+    table.getCell(0, 1, copied);
+    table.setCell(3, 0, copied);  // a cell's text stored again, in a row the grid grows to
+    struct Case {
+        unsigned int row;
+        int column;
+        std::string text;
+        int characters;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "ab", 2}, {0, 1, "\xE9\x9B\xBB\xE6\xBA\x90", 2}, {0, 2, "\xC2\xB1", 1},
+        {1, 4, "x\xCE\xA9", 2}, {1, 0, "", 0}, {1, 3, "", 0}, {3, 0, "\xE9\x9B\xBB\xE6\xBA\x90", 2},
+        {2, 0, "", 0},
+    };
+    LBString text("a longer text read into first, with its own count");
+    for (const Case& c : cases) {
+        table.getCell(c.row, c.column, text);
+        EXPECT_EQ(std::string(text.getChar(), text.getByteLength()), c.text) << c.row << "," << c.column;
+        EXPECT_EQ(text.getLength(), c.characters) << c.row << "," << c.column;
+    }
+}
+
 }  // namespace
