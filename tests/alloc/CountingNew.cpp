@@ -9,9 +9,14 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> countedBytes{0};
 std::atomic<std::size_t> countedCalls{0};
+std::atomic<std::size_t> largestAllowed{0};  // 0: no limit
 
 void* allocate(std::size_t size)
 {
+    const std::size_t limit = largestAllowed.load(std::memory_order_relaxed);
+    if (limit != 0 && size > limit) {
+        return nullptr;
+    }
     if (counting.load(std::memory_order_relaxed)) {
         countedBytes.fetch_add(size, std::memory_order_relaxed);
         countedCalls.fetch_add(1, std::memory_order_relaxed);
@@ -31,6 +36,16 @@ AllocationCount::AllocationCount()
 AllocationCount::~AllocationCount()
 {
     counting = false;
+}
+
+AllocationLimit::AllocationLimit(std::size_t largestRequest)
+{
+    largestAllowed = largestRequest;
+}
+
+AllocationLimit::~AllocationLimit()
+{
+    largestAllowed = 0;
 }
 
 std::size_t AllocationCount::bytes() const

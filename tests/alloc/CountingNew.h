@@ -15,3 +15,13 @@ public:
     std::size_t bytes() const;  // requested so far
     std::size_t calls() const;  // allocations so far
 };
+
+// While open, every single request for more than the given number of bytes fails as the system's
+// would (operator new throws std::bad_alloc), the rest as usual.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(std::size_t largestRequest);
+    ~AllocationLimit();
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+};

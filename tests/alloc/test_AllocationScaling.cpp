@@ -131,8 +131,8 @@ Measure writePart(LDPtfLogPart* part)
     return measure;
 }
 
-// Default part blocks for names names from a template of properties properties.
-Measure writeDefaultParts(int properties, int names)
+// A property template of the given number of properties of mixed contexts, in place of any other.
+void installTemplate(int properties)
 {
     LBObjFind::clearGlobalTemplateTree();
     LBObjFind finder(nullptr);
@@ -145,6 +145,28 @@ Measure writeDefaultParts(int properties, int names)
         const std::string value = i % 3 == 0 ? std::string() : cellText(static_cast<unsigned>(i), 0);
         node->addChild(new LBTPtfProperty(name.c_str(), value.c_str(), contexts[i % 5]));
     }
+}
+
+// The file the part table writer writes for these default part names, with the current template.
+std::string defaultPartFile(LBListOb* names)
+{
+    TempDir dir;
+    const std::string path = dir.file("default.ptf");
+    LBStatus status;
+    {
+        LDPtfWriter writer(nullptr, names);
+        LBString target(path.c_str());
+        EXPECT_TRUE(writer.init(&target, false, &status));
+        writer.writePtfFile(&status);
+    }
+    EXPECT_TRUE(statusIsClean(status));
+    return readFile(path);
+}
+
+// Default part blocks for names names from a template of properties properties.
+Measure writeDefaultParts(int properties, int names)
+{
+    installTemplate(properties);
     LBListOb rows(true, false, false);
     auto* heading = new LBListOb(true, false, false);
     heading->add(new LBString("NAME"));
@@ -174,6 +196,34 @@ Measure writeDefaultParts(int properties, int names)
     LBObjFind::clearGlobalTemplateTree();
     EXPECT_EQ(readFile(path).size(), measure.written);
     return measure;
+}
+
+// After the first default part block the file text is given room for one block per element still
+// in the list. Elements that are not rows are passed over, so a list of mostly other elements makes
+// that estimate far too large: when it cannot be had, the file is written all the same.
+TEST(AllocationLimits, DefaultPartsAreWrittenWhenTheirEstimatedRoomCannotBeHad)
+{
+    installTemplate(100);
+    LBListOb names(true, false, false);
+    for (const char* name : {"NAME", "DEFAULT_A", "DEFAULT_B"}) {
+        auto* row = new LBListOb(true, false, false);
+        row->add(new LBString(name));
+        names.add(row);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        names.add(new LBString("not a row"));
+    }
+    const std::string expected = defaultPartFile(&names);
+    ASSERT_NE(expected.find("PART 'DEFAULT_B'"), std::string::npos);
+    ASSERT_LT(expected.size(), std::size_t{64} << 10);  // the estimate (about 20,000 blocks) is far above the limit
+
+    std::string limited;
+    {
+        const AllocationLimit limit(std::size_t{1} << 20);
+        limited = defaultPartFile(&names);
+    }
+    EXPECT_TRUE(limited == expected) << limited.size() << " bytes against " << expected.size();
+    LBObjFind::clearGlobalTemplateTree();
 }
 
 // The entity of a cell of modulePorts buses of 10 bits, every bit selected.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -118,12 +120,17 @@ bool isAscii(const LBString& text)
 }
 
 // Room for more bytes at the end of a text. The room at least doubles, so that many small requests
-// (one per logical part of a file) cost no more than the text's own growth.
+// (one per logical part of a file) cost no more than the text's own growth. The request is an
+// estimate: when the system cannot give that much, the text grows as it is written instead.
 void makeRoom(std::string& text, std::size_t more)
 {
-    const std::size_t needed = text.size() + more;
+    const std::size_t needed = more <= text.max_size() - text.size() ? text.size() + more : text.max_size();
     if (needed > text.capacity()) {
-        text.reserve(needed > 2 * text.capacity() ? needed : 2 * text.capacity());
+        try {
+            text.reserve(needed > 2 * text.capacity() ? needed : 2 * text.capacity());
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
     }
 }
 
