@@ -106,19 +106,18 @@ std::unique_ptr<LDPtfLogPart> makePart(unsigned rows, int keys, int injected)
     return part;
 }
 
-// One part table writer run, as the host makes it, into a real file; only the run is counted.
-Measure writePart(LDPtfLogPart* part)
+// One part table writer run, as the host makes it, into a real file: logical parts or default part
+// names. Only the run is counted; the file's text goes to fileText when asked for.
+Measure runPtfWriter(LBListOb* parts, LBListOb* defaultNames, std::string* fileText = nullptr)
 {
     TempDir dir;
-    const std::string path = dir.file("part.ptf");
-    LBListOb parts(false, false, false);
-    parts.add(part);
+    const std::string path = dir.file("out.ptf");
     Measure measure;
     {
         AllocationCount count;
         {
             LBStatus status;
-            LDPtfWriter writer(&parts, nullptr);
+            LDPtfWriter writer(parts, defaultNames);
             LBString target(path.c_str());
             EXPECT_TRUE(writer.init(&target, false, &status));
             writer.writePtfFile(&status);
@@ -127,8 +126,19 @@ Measure writePart(LDPtfLogPart* part)
         }
         measure.allocated = count.bytes();
     }
-    EXPECT_EQ(readFile(path).size(), measure.written) << "the count must cover what reached the file";
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.size(), measure.written) << "the count must cover what reached the file";
+    if (fileText != nullptr) {
+        *fileText = text;
+    }
     return measure;
+}
+
+Measure writePart(LDPtfLogPart* part)
+{
+    LBListOb parts(false, false, false);
+    parts.add(part);
+    return runPtfWriter(&parts, nullptr);
 }
 
 // A property template of the given number of properties of mixed contexts, in place of any other.
@@ -147,22 +157,6 @@ void installTemplate(int properties)
     }
 }
 
-// The file the part table writer writes for these default part names, with the current template.
-std::string defaultPartFile(LBListOb* names)
-{
-    TempDir dir;
-    const std::string path = dir.file("default.ptf");
-    LBStatus status;
-    {
-        LDPtfWriter writer(nullptr, names);
-        LBString target(path.c_str());
-        EXPECT_TRUE(writer.init(&target, false, &status));
-        writer.writePtfFile(&status);
-    }
-    EXPECT_TRUE(statusIsClean(status));
-    return readFile(path);
-}
-
 // Default part blocks for names names from a template of properties properties.
 Measure writeDefaultParts(int properties, int names)
 {
@@ -177,24 +171,8 @@ Measure writeDefaultParts(int properties, int names)
         rows.add(row);
     }
 
-    TempDir dir;
-    const std::string path = dir.file("default.ptf");
-    Measure measure;
-    {
-        AllocationCount count;
-        {
-            LBStatus status;
-            LDPtfWriter writer(nullptr, &rows);
-            LBString target(path.c_str());
-            EXPECT_TRUE(writer.init(&target, false, &status));
-            writer.writePtfFile(&status);
-            EXPECT_TRUE(statusIsClean(status));
-            measure.written = linesBytes(writer.getPtfStrList());
-        }
-        measure.allocated = count.bytes();
-    }
+    const Measure measure = runPtfWriter(nullptr, &rows);
     LBObjFind::clearGlobalTemplateTree();
-    EXPECT_EQ(readFile(path).size(), measure.written);
     return measure;
 }
 
@@ -213,14 +191,15 @@ TEST(AllocationLimits, DefaultPartsAreWrittenWhenTheirEstimatedRoomCannotBeHad)
     for (int i = 0; i < 20000; ++i) {
         names.add(new LBString("not a row"));
     }
-    const std::string expected = defaultPartFile(&names);
+    std::string expected;
+    runPtfWriter(nullptr, &names, &expected);
     ASSERT_NE(expected.find("PART 'DEFAULT_B'"), std::string::npos);
     ASSERT_LT(expected.size(), std::size_t{64} << 10);  // the estimate (about 20,000 blocks) is far above the limit
 
     std::string limited;
     {
         const AllocationLimit limit(std::size_t{1} << 20);
-        limited = defaultPartFile(&names);
+        runPtfWriter(nullptr, &names, &limited);
     }
     EXPECT_TRUE(limited == expected) << limited.size() << " bytes against " << expected.size();
     LBObjFind::clearGlobalTemplateTree();
