@@ -5,7 +5,8 @@
 
 #include "KorvatExport.h"
 #include "LBObject.h"
-#include "LBString.h"
+
+class LBString;
 
 // A grid of text cells, rows and columns counted from 0. Rows may have different numbers of cells.
 // A cell outside the grid reads as an empty text; setCell outside it grows the grid. Each cell keeps
