@@ -18,6 +18,9 @@ public:
     // sourceName names the text in the places of faults of the text itself.
     Job loadText(const std::string& text, const std::string& sourceName);
 
+    // The whole file; false with the system's reason when it cannot be read.
+    static bool readBytes(const std::string& path, std::string& bytes, std::string& reason);
+
 private:
     Job readJob(const JsonNode& root);
     Job::NameValues readGlobalData(const JsonNode& node);
@@ -40,8 +43,6 @@ private:
     static int readDirection(const JsonNode& node);
     static std::string readPath(const JsonNode& node);
     static std::string readOutputPath(const JsonNode& node);
-    // The whole file; false with the system's reason when it cannot be read.
-    static bool readBytes(const std::string& path, std::string& bytes, std::string& reason);
 
     ProgressDisplay* progress;
 };

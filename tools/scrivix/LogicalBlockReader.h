@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "PtfFrame.h"
+#include "PtfModel.h"
+
+class PtfLines;
+class PtfPartRow;
+
+// Reads one logical-part block: the PART line, the global property lines ("NAME = VALUE "), the
+// header line and the part rows, with what their padding shows of the column widths. A line that
+// the writer would not write is kept as well as it can be and noted among the problems; a text
+// that its separation character opens and the line does not close throws JobError.
+class LogicalBlockReader {
+public:
+    LogicalBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
+                       std::vector<PtfModel::Problem>& problems);
+
+    PtfModel::LogicalBlock read(const PtfFrame::Block& block);
+
+private:
+    void readPartLine(std::size_t index, PtfModel::LogicalBlock& part);
+    void readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
+    void readHeader(std::size_t index, PtfModel::LogicalBlock& part);
+    void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
+    void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
+    void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
+                       PtfModel::LogicalBlock& part);
+    std::optional<long long> lastKeyWidth(const PtfModel::LogicalBlock& part) const;
+    std::size_t additionalName(std::string_view name);
+    void note(std::size_t index, std::size_t byteInLine, const std::string& text);
+    [[noreturn]] void fail(std::size_t index, const PtfModel::Problem& problem) const;
+
+    const PtfLines& lines;
+    const std::string& fileName;
+    const PtfModel::Marks& marks;
+    std::vector<PtfModel::Problem>& problems;
+    std::deque<std::string> names;  // the additional property names of the block, in order of first use
+    std::unordered_map<std::string_view, std::size_t> nameIndex;
+};

@@ -1,0 +1,368 @@
+#include "LogicalPartBuilder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "AdditionalColumns.h"
+#include "CellForms.h"
+#include "CharacterCount.h"
+
+namespace {
+
+// What the measuring pass adds to a cell's length: three characters for every measured text, and
+// for the last key column of a part row three more for "(~" and ")" around the comment. An
+// optional key property's header measures its name, "(OPT = " and its default.
+constexpr long long measuredExtra = 3;
+constexpr long long commentMarks = 3;
+constexpr long long optionMarks = 7;
+
+long long lengthOf(const std::string& text)
+{
+    return static_cast<long long>(CharacterCount::of(text));
+}
+
+bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+std::string filler(long long length)
+{
+    return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-');
+}
+
+}  // namespace
+
+LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
+                                       std::vector<PtfModel::Problem>& problems)
+    : block(std::move(block)),
+      problems(problems),
+      separationLength(static_cast<long long>(CharacterCount::of(marks.separation))),
+      keys(this->block.keys.size()),
+      injected(this->block.injected.size())
+{
+}
+
+Job::LogicalPart LogicalPartBuilder::build()
+{
+    placeAdditionalValues();
+    useTableForms();
+    measure();
+    findSectionsWithoutWidth();
+    keepCommentsFromClearing();
+    chooseWidths();
+    addFillers();
+    Job::LogicalPart part;
+    part.name = block.name;
+    part.globalProperties = std::move(block.globalProperties);
+    part.keyColumns = rangeOf(2, keys, keysInNegativeColumns);
+    part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
+    part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
+    part.firstPartRow = fillerRow ? 4 : 3;
+    part.table = tableRows();
+    return part;
+}
+
+void LogicalPartBuilder::placeAdditionalValues()
+{
+    AdditionalColumns layout(block.additionalNames.size());
+    for (std::size_t r = 0; r < block.rows.size(); ++r) {
+        if (!layout.add(block.additional[r])) {
+            problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
+                                                 "more additional properties than the " +
+                                                     std::to_string(AdditionalColumns::mostColumns) +
+                                                     " columns of a job's column range can hold"});
+        }
+    }
+    for (const std::size_t name : layout.names()) {
+        additionalNames.push_back(block.additionalNames[name]);
+    }
+    columns = 2 + keys + injected + additionalNames.size();
+    for (std::size_t r = 0; r < block.rows.size(); ++r) {
+        Job::Row& row = block.rows[r];
+        row.resize(columns);
+        const std::vector<std::size_t> placed = layout.place(block.additional[r]);
+        for (std::size_t p = 0; p < placed.size(); ++p) {
+            if (placed[p] != std::string::npos) {
+                row[2 + keys + injected + placed[p]] = std::move(block.additional[r][p].second);
+            }
+        }
+    }
+    block.additional.clear();
+}
+
+void LogicalPartBuilder::useTableForms()
+{
+    for (const PtfModel::KeyHeading& heading : block.keys) {
+        keyNameCells.push_back(CellForms::shortest(heading.name));
+        keyDefaultCells.push_back(CellForms::shortest(heading.defaultValue));
+    }
+    for (const std::string& name : block.injected) {
+        injectedNameCells.push_back(CellForms::shortest(name));
+    }
+    for (Job::Row& row : block.rows) {
+        for (std::size_t c = 2; c < 2 + keys + injected; ++c) {
+            if (CellForms::enclosedIn(row[c], '\'') || CellForms::enclosedIn(row[c], '"')) {
+                row[c] = CellForms::shortest(row[c]);
+            }
+        }
+    }
+}
+
+void LogicalPartBuilder::measure()
+{
+    measured.assign(keys + injected, 0);
+    for (std::size_t k = 0; k < keys; ++k) {
+        widen(k, keyHeaderMeasure(k));
+    }
+    for (std::size_t j = 0; j < injected; ++j) {
+        widen(keys + j, lengthOf(injectedNameCells[j]) + measuredExtra);
+        widen(keys + j, measuredExtra);  // rows 1 and 2, empty
+    }
+    for (const Job::Row& row : block.rows) {
+        for (std::size_t k = 0; k < keys; ++k) {
+            widen(k, keyRowMeasure(k, row));
+        }
+        for (std::size_t j = 0; j < injected; ++j) {
+            widen(keys + j, lengthOf(row[2 + keys + j]) + measuredExtra);
+        }
+    }
+}
+
+void LogicalPartBuilder::widen(std::size_t column, long long measuredWidth)
+{
+    measured[column] = std::max(measured[column], measuredWidth);
+}
+
+long long LogicalPartBuilder::keyRowMeasure(std::size_t key, const Job::Row& row) const
+{
+    const long long cell = lengthOf(row[2 + key]) + measuredExtra;
+    return key + 1 == keys ? cell + commentMarks + lengthOf(row[1]) : cell;
+}
+
+long long LogicalPartBuilder::keyHeaderMeasure(std::size_t key) const
+{
+    const long long name = lengthOf(keyNameCells[key]) + measuredExtra;
+    return block.keys[key].optional ? name + optionMarks + lengthOf(keyDefaultCells[key]) : name;
+}
+
+// The writer empties a comment equal to the row's generated name (the part name, "-" and the key
+// cells joined by ","), without regard to case. A comment that the line shows was not equal to it
+// in the table it came from, so a key cell there was longer than the shortest one that shows its
+// text: the same lengthening, within the column's width, keeps the comment.
+void LogicalPartBuilder::keepCommentsFromClearing()
+{
+    if (keys == 0 || keysInNegativeColumns) {
+        return;
+    }
+    for (Job::Row& row : block.rows) {
+        if (!row[1].empty() && generatedNameEquals(row)) {
+            lengthenOneKey(row);
+        }
+    }
+}
+
+bool LogicalPartBuilder::generatedNameEquals(const Job::Row& row) const
+{
+    std::size_t length = block.name.size() + keys;  // "-", and "," between the key cells
+    for (std::size_t k = 0; k < keys; ++k) {
+        length += row[2 + k].size();
+    }
+    if (length != row[1].size()) {
+        return false;
+    }
+    std::string name = block.name + "-";
+    for (std::size_t k = 0; k < keys; ++k) {
+        name += (k > 0 ? "," : "") + row[2 + k];
+    }
+    return equalIgnoringAsciiCase(name, row[1]);
+}
+
+void LogicalPartBuilder::lengthenOneKey(Job::Row& row)
+{
+    std::optional<std::size_t> beyondItsWidth;
+    for (std::size_t k = keys; k-- > 0;) {
+        std::optional<std::string> longer = CellForms::longer(row[2 + k]);
+        if (!longer) {
+            continue;
+        }
+        std::string shorter = std::exchange(row[2 + k], std::move(*longer));
+        const long long limit = limitOf(k);
+        if (limit == unbounded || keyRowMeasure(k, row) <= limit) {
+            widen(k, keyRowMeasure(k, row));
+            return;
+        }
+        row[2 + k] = std::move(shorter);
+        beyondItsWidth = beyondItsWidth ? beyondItsWidth : k;
+    }
+    // No column has room: the comment is kept all the same, and the widened column shows.
+    if (beyondItsWidth) {
+        row[2 + *beyondItsWidth] = *CellForms::longer(row[2 + *beyondItsWidth]);
+        widen(*beyondItsWidth, keyRowMeasure(*beyondItsWidth, row));
+    }
+}
+
+long long LogicalPartBuilder::limitOf(std::size_t column) const
+{
+    const WidthEvidence& evidence = block.widths[column];
+    if (evidence.pinned()) {
+        return *evidence.pinned();
+    }
+    return evidence.bound() ? *evidence.bound() : unbounded;
+}
+
+// A pinned width is taken; a column whose entries all fill their room takes the width its cells
+// measure, which is below every bound when the block came from the writer.
+void LogicalPartBuilder::chooseWidths()
+{
+    widths.resize(keys + injected);
+    for (std::size_t c = 0; c < keys + injected; ++c) {
+        const std::optional<long long> pinned = block.widths[c].pinned();
+        widths[c] = pinned ? std::max(*pinned, measured[c]) : measured[c];
+    }
+}
+
+void LogicalPartBuilder::findSectionsWithoutWidth()
+{
+    keysInNegativeColumns = sectionHasNoWidth(0, keys, true);
+    injectedInNegativeColumns = sectionHasNoWidth(keys, injected, false);
+}
+
+// Entries narrower than any column of the table can be (whose header cell alone measures 3) come
+// from columns with negative numbers, which read as empty and have no width.
+bool LogicalPartBuilder::sectionHasNoWidth(std::size_t first, std::size_t count, bool keySection) const
+{
+    if (count == 0) {
+        return false;
+    }
+    for (std::size_t c = first; c < first + count; ++c) {
+        const WidthEvidence& evidence = block.widths[c];
+        if (evidence.pinned() || !evidence.bound() || *evidence.bound() >= measured[c]) {
+            return false;
+        }
+        const std::size_t i = c - first;
+        if (keySection ? !block.keys[i].name.empty() || block.keys[i].optional : !block.injected[i].empty()) {
+            return false;
+        }
+    }
+    return std::all_of(block.rows.begin(), block.rows.end(), [&](const Job::Row& row) {
+        return std::all_of(row.begin() + static_cast<std::ptrdiff_t>(2 + first),
+                           row.begin() + static_cast<std::ptrdiff_t>(2 + first + count),
+                           [](const std::string& cell) { return cell.empty(); });
+    });
+}
+
+void LogicalPartBuilder::addFillers()
+{
+    injectedFillers.assign(injected, std::string());
+    for (std::size_t j = 0; j < injected && !injectedInNegativeColumns; ++j) {
+        if (widths[keys + j] > measured[keys + j]) {
+            injectedFillers[j] = filler(widths[keys + j] - measuredExtra);
+        }
+    }
+    bool keysNeedFilling = false;
+    for (std::size_t k = 0; k < keys && !keysInNegativeColumns; ++k) {
+        keysNeedFilling = keysNeedFilling || widths[k] > measured[k];
+    }
+    if (!keysNeedFilling) {
+        return;
+    }
+    // A filler row measures every key column, the last one with the marks of an empty comment.
+    if (widths[keys - 1] >= measuredExtra + commentMarks) {
+        addKeyFillerRow();
+        return;
+    }
+    for (std::size_t k = 0; k < keys; ++k) {
+        if (widths[k] > measured[k]) {
+            quoteHeaderCells(k);
+        }
+    }
+}
+
+void LogicalPartBuilder::addKeyFillerRow()
+{
+    fillerRow.emplace(columns);
+    (*fillerRow)[0] = "(widths)";
+    for (std::size_t k = 0; k < keys; ++k) {
+        if (widths[k] > measured[k]) {
+            const long long marks = k + 1 == keys ? measuredExtra + commentMarks : measuredExtra;
+            (*fillerRow)[2 + k] = filler(widths[k] - marks);
+        }
+    }
+}
+
+// Without part rows the header cells alone measure a key column: each quote pair that the writer
+// strips from the name or the default adds two characters.
+void LogicalPartBuilder::quoteHeaderCells(std::size_t key)
+{
+    const long long missing = widths[key] - keyHeaderMeasure(key);
+    if (measured[key] != keyHeaderMeasure(key) || missing % 2 != 0) {
+        return;
+    }
+    for (long long pairs = missing / 2; pairs > 0; --pairs) {
+        std::optional<std::string> longer = CellForms::longer(keyNameCells[key]);
+        if (!longer && block.keys[key].optional) {
+            longer = CellForms::longer(keyDefaultCells[key]);
+            if (longer) {
+                keyDefaultCells[key] = std::move(*longer);
+                continue;
+            }
+        }
+        if (!longer) {
+            return;
+        }
+        keyNameCells[key] = std::move(*longer);
+    }
+    measured[key] = keyHeaderMeasure(key);
+}
+
+// Rows 0 to 2 (names; defaults of optional key properties and the injected fillers; optional
+// marks), the filler row if any, then the part rows.
+Job::Rows LogicalPartBuilder::tableRows()
+{
+    Job::Rows rows;
+    rows.reserve(3 + (fillerRow ? 1 : 0) + block.rows.size());
+    Job::Row names(columns);
+    Job::Row defaults(columns);
+    Job::Row marks(columns);
+    for (std::size_t k = 0; k < keys; ++k) {
+        names[2 + k] = keyNameCells[k];
+        if (block.keys[k].optional) {
+            defaults[2 + k] = keyDefaultCells[k];
+            marks[2 + k] = "O";
+        }
+    }
+    for (std::size_t j = 0; j < injected; ++j) {
+        names[2 + keys + j] = injectedNameCells[j];
+        defaults[2 + keys + j] = injectedFillers[j];
+    }
+    for (std::size_t a = 0; a < additionalNames.size(); ++a) {
+        names[2 + keys + injected + a] = additionalNames[a];
+    }
+    rows.push_back(std::move(names));
+    rows.push_back(std::move(defaults));
+    rows.push_back(std::move(marks));
+    if (fillerRow) {
+        rows.push_back(std::move(*fillerRow));
+    }
+    for (Job::Row& row : block.rows) {
+        rows.push_back(std::move(row));
+    }
+    block.rows.clear();
+    return rows;
+}
+
+std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count,
+                                                            bool negative) const
+{
+    if (count == 0) {
+        return std::nullopt;
+    }
+    if (negative) {
+        return Job::ColumnRange{-static_cast<int>(count), -1};
+    }
+    return Job::ColumnRange{static_cast<int>(first), static_cast<int>(first + count - 1)};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PtfFrame.h"
+#include "PtfLines.h"
+#include "PtfModel.h"
+
+// Reads a part table file as the part-table writer writes it: its frame at construction, then its
+// blocks with a given reading of the separation character and the delimiter. Faults that make the
+// text no part table file, or that show it broken off, throw JobError naming FILE:LINE:COLUMN.
+class PtfFileReader {
+public:
+    // text must outlive the reader; fileName names it in the places of faults.
+    PtfFileReader(const std::string& text, std::string fileName);
+
+    const PtfLines& lines() const;
+    // The readings of the marks that the blocks allow, the likeliest first (PtfMarksRecognizer).
+    std::vector<PtfModel::Marks> marks(std::optional<std::string> separation,
+                                       std::optional<std::string> delimiter) const;
+    PtfModel read(const PtfModel::Marks& marks) const;
+
+private:
+    // The text, once it is known to be UTF-8 without NUL.
+    static const std::string& checked(const std::string& text, const std::string& fileName);
+
+    std::string fileName;
+    PtfLines textLines;
+    PtfFrame frame;
+};
