@@ -81,8 +81,8 @@ void LogicalBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& p
     }
 }
 
-// A row whose comment end only the last key column's width tells, while no row before it has told
-// that width, is read again after all others.
+// A row whose comment end only the last key column's width tells, while no line before it has
+// pinned that width, is read again after all others.
 void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     const std::size_t first = block.headerLine + 2;
@@ -91,12 +91,11 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
     part.additional.reserve(block.rowsEnd - first);
     PtfPartRow row(marks, part.keys.size(), part.injected.size());
     std::vector<std::size_t> deferred;
-    const std::optional<long long> headerWidth = lastKeyWidth(part);
     for (std::size_t i = first; i < block.rowsEnd; ++i) {
         const std::size_t rowIndex = part.rows.size();
         part.rows.emplace_back();
         part.additional.emplace_back();
-        switch (row.read(lines.at(i), headerWidth, !headerWidth)) {
+        switch (row.read(lines.at(i), lastKeyEvidence(part), true)) {
         case PtfPartRow::Outcome::Read:
             keepRow(row, rowIndex, part);
             break;
@@ -108,10 +107,9 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
             break;
         }
     }
-    const std::optional<long long> rowsWidth = lastKeyWidth(part);
     for (const std::size_t rowIndex : deferred) {
         const std::size_t i = first + rowIndex;
-        if (row.read(lines.at(i), rowsWidth, false) == PtfPartRow::Outcome::Read) {
+        if (row.read(lines.at(i), lastKeyEvidence(part), false) == PtfPartRow::Outcome::Read) {
             keepRow(row, rowIndex, part);
         } else {
             keepUnreadRow(i, row.problem(), rowIndex, part);
@@ -163,9 +161,9 @@ void LogicalBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Proble
     cells[0] = std::string(lines.at(index));
 }
 
-std::optional<long long> LogicalBlockReader::lastKeyWidth(const PtfModel::LogicalBlock& part) const
+const WidthEvidence* LogicalBlockReader::lastKeyEvidence(const PtfModel::LogicalBlock& part) const
 {
-    return part.keys.empty() ? std::nullopt : part.widths[part.keys.size() - 1].pinned();
+    return part.keys.empty() ? nullptr : &part.widths[part.keys.size() - 1];
 }
 
 std::size_t LogicalBlockReader::additionalName(std::string_view name)

@@ -33,7 +33,8 @@ private:
     void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                        PtfModel::LogicalBlock& part);
-    std::optional<long long> lastKeyWidth(const PtfModel::LogicalBlock& part) const;
+    // What the lines read so far show of the last key column's width; null without key columns.
+    const WidthEvidence* lastKeyEvidence(const PtfModel::LogicalBlock& part) const;
     std::size_t additionalName(std::string_view name);
     void note(std::size_t index, std::size_t byteInLine, const std::string& text);
     [[noreturn]] void fail(std::size_t index, const PtfModel::Problem& problem) const;

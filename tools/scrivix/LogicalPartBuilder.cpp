@@ -231,28 +231,27 @@ void LogicalPartBuilder::findSectionsWithoutWidth()
     injectedInNegativeColumns = sectionHasNoWidth(keys, injected, false);
 }
 
-// Entries narrower than any column of the table can be (whose header cell alone measures 3) come
-// from columns with negative numbers, which read as empty and have no width.
+// A section comes from negative columns, which read as empty and have no width, when none of its
+// entries shows padding or a text, and some entry is narrower than a column of the table can be
+// (its cells measure at least 3, and the last key column's 6 with the marks of the comment).
 bool LogicalPartBuilder::sectionHasNoWidth(std::size_t first, std::size_t count, bool keySection) const
 {
-    if (count == 0) {
-        return false;
-    }
+    bool narrowerThanAColumn = false;
     for (std::size_t c = first; c < first + count; ++c) {
         const WidthEvidence& evidence = block.widths[c];
-        if (evidence.pinned() || !evidence.bound() || *evidence.bound() >= measured[c]) {
-            return false;
-        }
         const std::size_t i = c - first;
-        if (keySection ? !block.keys[i].name.empty() || block.keys[i].optional : !block.injected[i].empty()) {
+        const bool textShown = keySection ? !block.keys[i].name.empty() || block.keys[i].optional
+                                          : !block.injected[i].empty();
+        if (evidence.pinned() || textShown) {
             return false;
         }
+        narrowerThanAColumn = narrowerThanAColumn || (evidence.bound() && *evidence.bound() < measured[c]);
     }
-    return std::all_of(block.rows.begin(), block.rows.end(), [&](const Job::Row& row) {
-        return std::all_of(row.begin() + static_cast<std::ptrdiff_t>(2 + first),
-                           row.begin() + static_cast<std::ptrdiff_t>(2 + first + count),
-                           [](const std::string& cell) { return cell.empty(); });
-    });
+    return narrowerThanAColumn && std::all_of(block.rows.begin(), block.rows.end(), [&](const Job::Row& row) {
+               return std::all_of(row.begin() + static_cast<std::ptrdiff_t>(2 + first),
+                                  row.begin() + static_cast<std::ptrdiff_t>(2 + first + count),
+                                  [](const std::string& cell) { return cell.empty(); });
+           });
 }
 
 void LogicalPartBuilder::addFillers()

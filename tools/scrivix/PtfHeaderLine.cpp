@@ -136,14 +136,24 @@ bool PtfHeaderLine::readGap(long long& padding, bool keySection)
     return true;
 }
 
-// The delimiter is what stands between the padding and the next entry's separation character.
+// The delimiter is what stands between the padding and the next entry's separation character;
+// where only blanks stand there, it is a blank.
 void PtfHeaderLine::learnDelimiter(std::size_t from)
 {
     const std::size_t next = scanner.findSeparation(from);
-    if (next == std::string_view::npos || next == from) {
+    if (next == std::string_view::npos) {
         return;
     }
-    marks.delimiter = std::string(scanner.line().substr(from, next - from));
+    if (next == from) {
+        if (from == scanner.at()) {
+            return;
+        }
+        marks.delimiter = " ";
+        reading.blanksBeforeDelimiter = from - scanner.at() - 1;
+    } else {
+        marks.delimiter = std::string(scanner.line().substr(from, next - from));
+        reading.blanksBeforeDelimiter = from - scanner.at();
+    }
     delimiterKnown = true;
 }
 

@@ -15,8 +15,10 @@ namespace {
 constexpr std::size_t mostCandidates = 3;
 // The longest separation character that the reader looks for, in characters.
 constexpr std::size_t longestSeparation = 16;
-// The part rows of a block that a reading must read before it counts.
+// The part rows of each block that a reading must read before it counts.
 constexpr std::size_t rowsTried = 3;
+// Blanks before a delimiter that a reading may take into it.
+constexpr std::size_t mostBlanksTried = 3;
 
 bool isBlank(std::string_view text)
 {
@@ -52,25 +54,35 @@ std::vector<PtfModel::Marks> PtfMarksRecognizer::candidates() const
     return found;
 }
 
+// Each separation character that reads the blocks gives a reading; where blanks stand before the
+// delimiter the lines cannot tell whether they pad the entry or belong to the delimiter, so readings
+// with one, two or three of them in the delimiter follow. They write the same lines unless an entry
+// fills its room, which shows the delimiter whole.
 std::vector<PtfModel::Marks> PtfMarksRecognizer::logicalCandidates() const
 {
     std::vector<PtfModel::Marks> found;
-    const auto enclosed = firstEnclosedText();
-    if (!enclosed) {
-        return found;
+    std::vector<std::string> separations = separation ? std::vector<std::string>{*separation} : separationsShown();
+    // Where the lines show no separation character for certain, the writer's default may still be it.
+    if (std::find(separations.begin(), separations.end(), givenOrDefault().separation) == separations.end()) {
+        separations.push_back(givenOrDefault().separation);
     }
-    const std::vector<std::string> separations =
-        separation ? std::vector<std::string>{*separation} : separationsOpening(enclosed->second);
+    std::vector<PtfModel::Marks> withBlanks;
     for (const std::string& candidate : separations) {
         PtfModel::Marks marks = givenOrDefault();
         marks.separation = candidate;
-        if (fitsLogicalBlocks(marks, enclosed->first)) {
-            found.push_back(marks);
+        std::size_t blanksBeforeDelimiter = 0;
+        if (!fitsLogicalBlocks(marks, blanksBeforeDelimiter)) {
+            continue;
+        }
+        found.push_back(marks);
+        for (std::size_t blanks = 1; blanks <= blanksBeforeDelimiter && blanks <= mostBlanksTried; ++blanks) {
+            withBlanks.push_back(PtfModel::Marks{marks.separation, std::string(blanks, ' ') + marks.delimiter});
         }
         if (found.size() == mostCandidates) {
             break;
         }
     }
+    found.insert(found.end(), withBlanks.begin(), withBlanks.end());
     return found;
 }
 
@@ -87,57 +99,50 @@ std::vector<PtfModel::Marks> PtfMarksRecognizer::defaultCandidates() const
     return found;
 }
 
-// A header entry starts after ":" (after ": = " without key entries); without any header entry, an
-// additional value starts after the first " = " that follows ": " in a part row.
-std::optional<std::pair<std::size_t, std::string_view>> PtfMarksRecognizer::firstEnclosedText() const
+// A header entry starts with the separation character after ":" (after ": = " without key
+// entries). Without any header entry the separation character shows only around additional
+// values: a part row with them ends with it, and " = " stands before it.
+std::vector<std::string> PtfMarksRecognizer::separationsShown() const
 {
-    for (std::size_t b = 0; b < frame.blocks.size(); ++b) {
-        const std::string_view header = lines.at(frame.blocks[b].headerLine);
+    for (const PtfFrame::Block& block : frame.blocks) {
+        const std::string_view header = lines.at(block.headerLine);
         if (header.size() > 2) {
             const std::string_view entries = header.substr(1);
-            return std::make_pair(b, entries.substr(0, 3) == " = " ? entries.substr(3) : entries);
+            return separationsOpening(entries.substr(0, 3) == " = " ? entries.substr(3) : entries);
         }
     }
-    for (std::size_t b = 0; b < frame.blocks.size(); ++b) {
-        for (std::size_t i = frame.blocks[b].headerLine + 2; i < frame.blocks[b].rowsEnd; ++i) {
-            const std::string_view row = lines.at(i);
-            const std::size_t pairs = row.find(": ");
-            const std::size_t equals = pairs == std::string_view::npos ? pairs : row.find(" = ", pairs + 2);
-            if (equals != std::string_view::npos) {
-                return std::make_pair(b, row.substr(equals + 3));
+    std::vector<std::string> ends;
+    for (const PtfFrame::Block& block : frame.blocks) {
+        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && ends.size() < mostCandidates; ++i) {
+            for (std::string& end : separationsClosing(lines.at(i))) {
+                if (std::find(ends.begin(), ends.end(), end) == ends.end()) {
+                    ends.push_back(std::move(end));
+                }
             }
         }
     }
-    return std::nullopt;
+    return ends;
 }
 
-// A reading counts when the block's header and its first part rows read with it; without a given
+// A reading counts when every block's header and its first part rows read with it; without a given
 // delimiter the first header that shows one gives it.
-bool PtfMarksRecognizer::fitsLogicalBlocks(PtfModel::Marks& marks, std::size_t blockIndex) const
+bool PtfMarksRecognizer::fitsLogicalBlocks(PtfModel::Marks& marks, std::size_t& blanksBeforeDelimiter) const
 {
     bool delimiterKnown = delimiter.has_value();
-    std::size_t keys = 0;
-    std::size_t injected = 0;
-    for (std::size_t b = blockIndex; b < frame.blocks.size(); ++b) {
-        if (b > blockIndex && delimiterKnown) {
-            break;
-        }
-        const PtfHeaderLine::Reading header = PtfHeaderLine::read(lines.at(frame.blocks[b].headerLine), marks,
-                                                                  delimiterKnown);
+    for (const PtfFrame::Block& block : frame.blocks) {
+        const PtfHeaderLine::Reading header = PtfHeaderLine::read(lines.at(block.headerLine), marks, delimiterKnown);
         if (header.problem) {
             return false;
         }
-        delimiterKnown = delimiterKnown || header.delimiterSeen;
-        if (b == blockIndex) {
-            keys = header.keys.size();
-            injected = header.injected.size();
+        if (!delimiterKnown && header.delimiterSeen) {
+            delimiterKnown = true;
+            blanksBeforeDelimiter = header.blanksBeforeDelimiter;
         }
-    }
-    const PtfFrame::Block& block = frame.blocks[blockIndex];
-    PtfPartRow row(marks, keys, injected);
-    for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && i < block.headerLine + 2 + rowsTried; ++i) {
-        if (row.read(lines.at(i), std::nullopt, false) == PtfPartRow::Outcome::Failed) {
-            return false;
+        PtfPartRow row(marks, header.keys.size(), header.injected.size());
+        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && i < block.headerLine + 2 + rowsTried; ++i) {
+            if (row.read(lines.at(i), nullptr, false) == PtfPartRow::Outcome::Failed) {
+                return false;
+            }
         }
     }
     return true;
@@ -159,6 +164,24 @@ std::vector<std::string> PtfMarksRecognizer::separationsOpening(std::string_view
         }
     }
     return starts;
+}
+
+// Every end of the row up to the longest separation character looked for that " = " stands
+// before somewhere in the row, shortest first, leaving out those of blanks alone.
+std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view row) const
+{
+    std::vector<std::string> ends;
+    std::size_t start = row.size();
+    for (std::size_t characters = 1; characters <= longestSeparation && start > 0; ++characters) {
+        do {
+            --start;
+        } while (start > 0 && (static_cast<unsigned char>(row[start]) & 0xC0U) == 0x80U);
+        const std::string_view end = row.substr(start);
+        if (!isBlank(end) && row.find(" = " + std::string(end)) != std::string_view::npos) {
+            ends.emplace_back(end);
+        }
+    }
+    return ends;
 }
 
 // The texts that start and end every part name's text ("PART " and what follows), "'" first when

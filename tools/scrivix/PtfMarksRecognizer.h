@@ -29,10 +29,13 @@ public:
 private:
     std::vector<PtfModel::Marks> logicalCandidates() const;
     std::vector<PtfModel::Marks> defaultCandidates() const;
-    // The block, and the text of one of its lines that starts with the separation character.
-    std::optional<std::pair<std::size_t, std::string_view>> firstEnclosedText() const;
-    bool fitsLogicalBlocks(PtfModel::Marks& marks, std::size_t blockIndex) const;
+    // What the lines show that may be the separation character, the likeliest first.
+    std::vector<std::string> separationsShown() const;
+    // Whether the marks read every block; a delimiter found goes into marks, with the blanks that
+    // stood before it.
+    bool fitsLogicalBlocks(PtfModel::Marks& marks, std::size_t& blanksBeforeDelimiter) const;
     std::vector<std::string> separationsOpening(std::string_view text) const;
+    std::vector<std::string> separationsClosing(std::string_view row) const;
     std::vector<std::string> bordersOfPartNames() const;
     std::string delimiterAmongNames() const;
     PtfModel::Marks givenOrDefault() const;

@@ -18,7 +18,7 @@ PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size
 {
 }
 
-PtfPartRow::Outcome PtfPartRow::read(std::string_view line, std::optional<long long> lastKeyWidth, bool mayDefer)
+PtfPartRow::Outcome PtfPartRow::read(std::string_view line, const WidthEvidence* lastKey, bool mayDefer)
 {
     deferred = false;
     keyValues.clear();
@@ -32,7 +32,7 @@ PtfPartRow::Outcome PtfPartRow::read(std::string_view line, std::optional<long l
         fail(0, "a part row starts with a blank");
         return Outcome::Failed;
     }
-    if (!readKeySection(scanner, lastKeyWidth, mayDefer)) {
+    if (!readKeySection(scanner, lastKey, mayDefer)) {
         return deferred ? Outcome::Deferred : Outcome::Failed;
     }
     if (injected > 0 && !readInjectedSection(scanner)) {
@@ -76,12 +76,12 @@ const PtfModel::Problem& PtfPartRow::problem() const
     return failure;
 }
 
-bool PtfPartRow::readKeySection(PtfLineScanner& scanner, std::optional<long long> lastKeyWidth, bool mayDefer)
+bool PtfPartRow::readKeySection(PtfLineScanner& scanner, const WidthEvidence* lastKey, bool mayDefer)
 {
     if (keys == 0) {
         // Without key entries the comment follows the row's first blank, and no padding follows it.
         if (scanner.startsWith(" (~")) {
-            return readComment(scanner, std::string_view::npos, lastKeyWidth, mayDefer);
+            return readComment(scanner, std::string_view::npos, lastKey, mayDefer);
         }
         return injected == 0 || scanner.take(" = ") || fail(scanner.at(), "expected \" = \" and the injected entries");
     }
@@ -94,7 +94,7 @@ bool PtfPartRow::readKeySection(PtfLineScanner& scanner, std::optional<long long
         }
         keyValues.push_back(value);
         if (k + 1 == keys) {
-            return scanner.startsWith(" (~") ? readComment(scanner, entryStart, lastKeyWidth, mayDefer)
+            return scanner.startsWith(" (~") ? readComment(scanner, entryStart, lastKey, mayDefer)
                                              : readLastKeyEnd(scanner, entryStart);
         }
         const std::optional<std::size_t> padding = scanner.takePaddingAndDelimiter();
@@ -131,31 +131,32 @@ bool PtfPartRow::readLastKeyEnd(PtfLineScanner& scanner, std::size_t entryStart)
 }
 
 // A comment holds no separation character, so the first one after it opens the first injected
-// entry (after " = ") or the first additional value; without either the comment runs to the end.
-bool PtfPartRow::readComment(PtfLineScanner& scanner, std::size_t entryStart, std::optional<long long> lastKeyWidth,
+// entry (after " = "), or " = " and one open the first additional value; without either the
+// comment runs to the end.
+bool PtfPartRow::readComment(PtfLineScanner& scanner, std::size_t entryStart, const WidthEvidence* lastKey,
                              bool mayDefer)
 {
     const std::string_view line = scanner.line();
     const std::size_t commentStart = scanner.at() + 3;
-    const std::size_t nextSeparation = scanner.findSeparation(commentStart);
     const bool keyEntry = entryStart != std::string_view::npos;
     std::size_t end = std::string_view::npos;
     if (injected > 0) {
+        const std::size_t nextSeparation = scanner.findSeparation(commentStart);
         if (nextSeparation != std::string_view::npos && nextSeparation >= commentStart + 4 &&
             scanner.startsWithAt(nextSeparation - 3, " = ")) {
             end = nextSeparation - 3;
         }
-    } else if (nextSeparation == std::string_view::npos) {
+    } else if (line.find(pairStart, commentStart) == std::string_view::npos) {
         end = line.size();
     } else if (!keyEntry) {
-        end = firstSectionEnd(scanner, commentStart, false);
-    } else if (lastKeyWidth) {
-        end = sectionEndOfWidth(scanner, commentStart, entryStart, *lastKeyWidth);
+        end = firstSectionEnd(scanner, commentStart, entryStart, std::nullopt);
+    } else if (lastKey != nullptr && lastKey->pinned()) {
+        end = sectionEndOfWidth(scanner, commentStart, entryStart, *lastKey->pinned());
     } else if (mayDefer) {
         deferred = true;
         return false;
     } else {
-        end = firstSectionEnd(scanner, commentStart, true);
+        end = firstSectionEnd(scanner, commentStart, entryStart, lastKey != nullptr ? lastKey->bound() : std::nullopt);
     }
     if (end == std::string_view::npos) {
         return fail(commentStart, injected > 0 ? "expected \")\", \" = \" and the injected entries after the comment"
@@ -206,21 +207,33 @@ std::size_t PtfPartRow::sectionEndOfWidth(const PtfLineScanner& scanner, std::si
     std::size_t from = entryStart + CharacterCount::byteOffsetOf(entry, characters);
     from = from < commentStart ? commentStart : from;
     const std::size_t overflowing = line.find("): ", from);
-    return overflowing != std::string_view::npos ? overflowing + 1 : firstSectionEnd(scanner, commentStart, true);
+    return overflowing != std::string_view::npos ? overflowing + 1
+                                                 : firstSectionEnd(scanner, commentStart, entryStart, std::nullopt);
 }
 
-// The first ")" after the comment's start that blanks (when allowed) and ": " follow.
-std::size_t PtfPartRow::firstSectionEnd(const PtfLineScanner& scanner, std::size_t commentStart,
-                                        bool blanksAllowed) const
+// The first ")" after the comment's start that ": " follows: right after it without a key entry,
+// after the closing padding with one. The writer writes no comment that is empty or blank, and an
+// entry with padding pins the width, which must keep within the bound that other lines set.
+std::size_t PtfPartRow::firstSectionEnd(const PtfLineScanner& scanner, std::size_t commentStart, std::size_t entryStart,
+                                        std::optional<long long> bound) const
 {
     const std::string_view line = scanner.line();
-    for (std::size_t close = line.find(')', commentStart); close != std::string_view::npos;
+    const bool keyEntry = entryStart != std::string_view::npos;
+    const std::size_t shown = line.find_first_not_of(" \t\v\f", commentStart);
+    if (shown == std::string_view::npos) {
+        return shown;
+    }
+    for (std::size_t close = line.find(')', shown + 1); close != std::string_view::npos;
          close = line.find(')', close + 1)) {
         std::size_t after = close + 1;
-        while (blanksAllowed && after < line.size() && line[after] == ' ') {
+        while (keyEntry && after < line.size() && line[after] == ' ') {
             ++after;
         }
-        if (scanner.startsWithAt(after, ": ")) {
+        if (!scanner.startsWithAt(after, ": ")) {
+            continue;
+        }
+        const long long padding = static_cast<long long>(after - close - 1);
+        if (padding == 0 || !bound || charactersOf(line.substr(entryStart, close + 1 - entryStart)) + padding - 1 <= *bound) {
             return after;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "PtfLineScanner.h"
 #include "PtfModel.h"
+#include "WidthEvidence.h"
 
 // A part row line of a logical-part block: a blank; the key entries, the last one with the comment
 // " (~COMMENT)" and the closing padding; " = " and the injected entries when the header has any;
@@ -27,11 +28,12 @@ public:
 
     PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected);
 
-    // Reads a line. lastKeyWidth is the width of the last key column when it is known: where a
-    // comment is followed by additional pairs and no injected entries, only the width tells where
-    // the comment ends. Without it, a row with mayDefer gives Deferred, to be read again once the
-    // other rows have told the width; otherwise the shortest comment is taken.
-    Outcome read(std::string_view line, std::optional<long long> lastKeyWidth, bool mayDefer);
+    // Reads a line. lastKey is what the lines read so far show of the last key column's width (null
+    // without key columns): where a comment is followed by additional pairs and no injected entries,
+    // only the width tells where the comment ends. Without a width pinned, a row with mayDefer gives
+    // Deferred, to be read again once the other rows have told it; otherwise the shortest comment
+    // that the bound on the width allows is taken.
+    Outcome read(std::string_view line, const WidthEvidence* lastKey, bool mayDefer);
 
     const std::vector<std::string_view>& keyTexts() const;
     const std::vector<Measure>& keyMeasures() const;
@@ -43,15 +45,13 @@ public:
     const PtfModel::Problem& problem() const;
 
 private:
-    bool readKeySection(PtfLineScanner& scanner, std::optional<long long> lastKeyWidth, bool mayDefer);
+    bool readKeySection(PtfLineScanner& scanner, const WidthEvidence* lastKey, bool mayDefer);
     bool readLastKeyEnd(PtfLineScanner& scanner, std::size_t entryStart);
-    bool readComment(PtfLineScanner& scanner, std::size_t entryStart, std::optional<long long> lastKeyWidth,
-                     bool mayDefer);
-    std::size_t commentSectionEnd(const PtfLineScanner& scanner, std::size_t commentStart, std::size_t entryStart,
-                                  std::optional<long long> lastKeyWidth) const;
+    bool readComment(PtfLineScanner& scanner, std::size_t entryStart, const WidthEvidence* lastKey, bool mayDefer);
     std::size_t sectionEndOfWidth(const PtfLineScanner& scanner, std::size_t commentStart, std::size_t entryStart,
                                   long long width) const;
-    std::size_t firstSectionEnd(const PtfLineScanner& scanner, std::size_t commentStart, bool blanksAllowed) const;
+    std::size_t firstSectionEnd(const PtfLineScanner& scanner, std::size_t commentStart, std::size_t entryStart,
+                                std::optional<long long> bound) const;
     bool readInjectedSection(PtfLineScanner& scanner);
     bool readAdditionalSection(PtfLineScanner& scanner);
     bool readEnclosed(PtfLineScanner& scanner, std::string_view& text);

@@ -78,7 +78,8 @@ std::string PtfReadCommand::fileText(const std::string& file)
 }
 
 // Each reading of the marks that the lines allow is tried until one gives the file exactly; when
-// none does, the first stands. A later reading that breaks off is passed over.
+// none does, the first that reads the file stands. When none reads it, the first one's fault is
+// the file's.
 PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, const PtfFileReader& reader,
                                                     const std::string& text, const std::string& name) const
 {
@@ -86,6 +87,7 @@ PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, cons
     const std::string lfText = lines.crLfEnds() > 0 ? lines.withLfEnds() : std::string();
     const std::string& expected = lines.crLfEnds() > 0 ? lfText : text;
     std::optional<Reading> best;
+    std::optional<JobError> firstFault;
     for (const PtfModel::Marks& marks : reader.marks(options.separation, options.delimiter)) {
         Reading reading;
         try {
@@ -94,9 +96,9 @@ PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, cons
             reading.files = JobFolderWriter::filesOf(job);
             reading.check = RegenerationCheck::compare(std::move(job), expected);
             reading.problems = std::move(model.problems);
-        } catch (const JobError&) {
-            if (!best) {
-                throw;
+        } catch (const JobError& fault) {
+            if (!firstFault) {
+                firstFault = fault;
             }
             continue;
         }
@@ -106,6 +108,9 @@ PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, cons
         if (best->check.exact) {
             break;
         }
+    }
+    if (!best) {
+        throw *firstFault;
     }
     return std::move(*best);
 }
