@@ -138,6 +138,16 @@ std::string RandomPtfJob::cell(std::size_t longest)
     }
 }
 
+std::string RandomPtfJob::stripped(std::string value)
+{
+    for (const char quote : {'\'', '"'}) {
+        if (value.size() >= 2 && value.front() == quote && value.back() == quote) {
+            value = value.substr(1, value.size() - 2);
+        }
+    }
+    return value;
+}
+
 std::string RandomPtfJob::mixedCase(std::string value)
 {
     for (char& c : value) {
@@ -240,13 +250,21 @@ nlohmann::ordered_json RandomPtfJob::logicalPart(const std::string& file)
             rows[r][c] = c >= additionalStart && c < additionalStart + additional && chance(3) ? std::string()
                                                                                               : cell(chance(1) ? 14 : 5);
         }
+        // The generated row name, which the writer clears from the comment; and the same of the
+        // key texts as the line shows them, which the writer keeps when a key cell had quotes.
         std::string rowName;
+        std::string shownRowName;
         for (int k = 0; k < keys; ++k) {
-            rowName += (k == 0 ? name + "-" : ",") + (negativeKeys ? std::string() : rows[r][keyStart + k]);
+            const std::string key = negativeKeys ? std::string() : rows[r][keyStart + k];
+            rowName += (k == 0 ? name + "-" : ",") + key;
+            shownRowName += (k == 0 ? name + "-" : ",") + stripped(key);
         }
-        switch (below(6)) {
+        switch (below(7)) {
         case 0:
             rows[r][1] = mixedCase(rowName);
+            break;
+        case 6:
+            rows[r][1] = mixedCase(shownRowName);
             break;
         case 1:
             rows[r][1] = "   ";

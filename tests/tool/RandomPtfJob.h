@@ -32,6 +32,8 @@ private:
     std::string text(std::size_t longest);
     std::string cell(std::size_t longest);
     std::string mixedCase(std::string text);
+    // As the writer strips a key or injected cell: one pair of "'" around it, then one of '"'.
+    static std::string stripped(std::string text);
     void chooseMarks();
     void addLogicalParts(nlohmann::ordered_json& partTable);
     nlohmann::ordered_json logicalPart(const std::string& file);
