@@ -40,6 +40,13 @@
 #include "LDPtfWriter.h"
 #include "PeakMemory.h"
 #include "Workloads.h"
+#ifdef SCRIVIX_READER
+#include "Job.h"
+#include "JobError.h"
+#include "JobFolderWriter.h"
+#include "PtfFileReader.h"
+#include "PtfJobBuilder.h"
+#endif
 
 extern char** environ;
 
@@ -134,6 +141,7 @@ struct Case {
     std::function<std::string()> runWriter;   // one writer run end to end; an error text or ""
     std::function<std::vector<Write>()> plan; // after one run: what the writer handed to files
     std::function<std::string()> floorTarget; // one-target cases: a target of the writer's kind
+    std::function<void()> beforeEachRun;      // untimed, before every timed run
     bool prepared = false;
     std::vector<Write> writes;
     std::size_t bytes = 0;
@@ -357,8 +365,8 @@ void prepareTool()
     }
 }
 
-// Runs `scrivix run JOB` with standard output and error going to a file; returns an error text or "".
-std::string runTool(long* peakKilobytes)
+// Runs scrivix with args, standard output and error going to a file; returns an error text or "".
+std::string runToolWith(std::vector<std::string> args, long* peakKilobytes)
 {
     const std::string log = g_dir + "/tool.log";
     posix_spawn_file_actions_t actions;
@@ -366,11 +374,13 @@ std::string runTool(long* peakKilobytes)
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::string program = SCRIVIX_TOOL_PATH;
-    std::string command = "run";
-    std::string job = toolJob();
-    char* argv[] = {program.data(), command.data(), job.data(), nullptr};
+    std::vector<char*> argv = {program.data()};
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         return "cannot start " + program + ": " + std::strerror(spawned);
@@ -383,9 +393,74 @@ std::string runTool(long* peakKilobytes)
         *peakKilobytes = usage.ru_maxrss;
     }
     if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-        return "scrivix run failed: " + readWholeFile(log);
+        return "scrivix " + args.front() + " failed: " + readWholeFile(log);
     }
     return std::string();
+}
+
+// Runs `scrivix run JOB` with standard output and error going to a file; returns an error text or "".
+std::string runTool(long* peakKilobytes)
+{
+    return runToolWith({"run", toolJob()}, peakKilobytes);
+}
+#endif
+
+// ----- reading the 1,000,000-row file back
+
+#ifdef SCRIVIX_READER
+std::string g_bigText;  // the file that ptf_file/1000000 writes
+
+void prepareBigText()
+{
+    ready(*g_caseByName["ptf_file/1000000"]);
+    g_bigText = readWholeFile(g_dir + "/big.ptf");
+}
+
+// What `scrivix read` does before its check of the job: the file read into a job, and the job's
+// files made as texts. bytesOut receives the bytes of those files.
+std::string runReader(std::size_t* bytesOut)
+{
+    try {
+        const PtfFileReader reader(g_bigText, "big.ptf");
+        PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
+        if (!model.problems.empty()) {
+            return "the reader found lines that the writer does not write";
+        }
+        const Job job = PtfJobBuilder::build(model, "big.ptf");
+        std::size_t bytes = 0;
+        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(job)) {
+            bytes += file.text.size();
+        }
+        if (bytesOut != nullptr) {
+            *bytesOut = bytes;
+        }
+    } catch (const JobError& fault) {
+        return fault.line();
+    }
+    return std::string();
+}
+#endif
+
+#if defined(SCRIVIX_READER) && defined(SCRIVIX_TOOL_PATH)
+std::string readFolder()
+{
+    return g_dir + "/read";
+}
+
+// `scrivix read` of the 1,000,000-row file into a fresh folder: the reading, the check of the job
+// by the writer, and the job's files.
+std::string runToolRead(long* peakKilobytes)
+{
+    return runToolWith({"read", g_dir + "/big.ptf", readFolder()}, peakKilobytes);
+}
+
+std::size_t folderBytes(const std::string& folder)
+{
+    std::size_t bytes = 0;
+    for (const char* name : {"/job.json", "/tables/1-BIG_PART.csv"}) {
+        bytes += fileSize(folder + name);
+    }
+    return bytes;
 }
 #endif
 
@@ -482,6 +557,33 @@ void defineCases()
         addCase(std::move(c));
     }
 #endif
+
+#ifdef SCRIVIX_READER
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "ptf_read/1000000";
+        c->prepare = prepareBigText;
+        auto bytes = std::make_shared<std::size_t>(0);
+        c->runWriter = [bytes] { return runReader(bytes.get()); };
+        c->plan = [bytes] { return std::vector<Write>{{g_dir + "/baseline-read.csv", *bytes}}; };
+        addCase(std::move(c));
+    }
+#endif
+#if defined(SCRIVIX_READER) && defined(SCRIVIX_TOOL_PATH)
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_read/1000000";
+        c->prepare = prepareBigText;
+        c->beforeEachRun = [] { removeTree(readFolder()); };
+        // scrivix read exits with 0 only when the job it read writes the file again byte for byte.
+        c->runWriter = [] {
+            removeTree(readFolder());
+            return runToolRead(nullptr);
+        };
+        c->plan = [] { return std::vector<Write>{{g_dir + "/baseline-read.csv", folderBytes(readFolder())}}; };
+        addCase(std::move(c));
+    }
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,10 +598,20 @@ void writerBenchmark(benchmark::State& state, Case* c)
     }
     long peak = 0;
     for (auto _ : state) {
+        if (c->beforeEachRun) {
+            state.PauseTiming();
+            c->beforeEachRun();
+            state.ResumeTiming();
+        }
         std::string error;
 #ifdef SCRIVIX_TOOL_PATH
         if (c->name.rfind("tool_run/", 0) == 0) {
             error = runTool(&peak);
+        } else
+#endif
+#if defined(SCRIVIX_READER) && defined(SCRIVIX_TOOL_PATH)
+        if (c->name.rfind("tool_read/", 0) == 0) {
+            error = runToolRead(&peak);
         } else
 #endif
         {
@@ -717,6 +829,14 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
     if (tool > 0 && file > 0) {
         verdicts.check("scrivix run (1,000,000-row CSV) / in-process writePtfFile", tool / file, 2, "x");
     }
+    const double reading = reporter.median("ptf_read/1000000");
+    if (reading > 0 && file > 0) {
+        verdicts.check("reading the 1,000,000-row file / writing it (ptf_file)", reading / file, 1, "x");
+    }
+    const double toolRead = reporter.median("tool_read/1000000");
+    if (toolRead > 0 && tool > 0) {
+        verdicts.check("scrivix read of that file / scrivix run of its job", toolRead / tool, 1, "x");
+    }
     if (memory != nullptr && memory->valid) {
         const double mb = 1024.0 * 1024.0;
         std::printf("  peak RSS of writing the 1,000,000-row file: before %.1f MB, table built %.1f MB, "
@@ -787,6 +907,9 @@ int main(int argc, char** argv)
 
     // Free the cases' data before the memory child runs beside this process.
     g_partData.clear();
+#ifdef SCRIVIX_READER
+    std::string().swap(g_bigText);
+#endif
     g_manyParts.reset();
     g_defaultNames.reset();
     g_cell.reset();

@@ -7,40 +7,38 @@ AdditionalColumns::AdditionalColumns(std::size_t names) : places(names) {}
 // Each name takes the first column with its name after the previous name's column. A name without
 // one gets a new column there, placed before the column that the row's next known name takes, or
 // last: every row's names then appear in order, and rows that share an order share their columns.
-bool AdditionalColumns::add(const Pairs& row)
+bool AdditionalColumns::add(const std::size_t* first, std::size_t count)
 {
     std::size_t from = 0;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        std::size_t column = find(row[i].first, from);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t column = find(first[i], from);
         if (column == std::string::npos) {
             if (columns.size() >= mostColumns) {
                 return false;
             }
             column = columns.size();
-            for (std::size_t next = i + 1; next < row.size() && column == columns.size(); ++next) {
-                const std::size_t known = find(row[next].first, from);
+            for (std::size_t next = i + 1; next < count && column == columns.size(); ++next) {
+                const std::size_t known = find(first[next], from);
                 column = known == std::string::npos ? column : known;
             }
-            insert(column, row[i].first);
+            insert(column, first[i]);
         }
         from = column + 1;
     }
     return true;
 }
 
-std::vector<std::size_t> AdditionalColumns::place(const Pairs& row) const
+void AdditionalColumns::place(const std::size_t* first, std::size_t count, std::vector<std::size_t>& placed) const
 {
-    std::vector<std::size_t> placed;
-    placed.reserve(row.size());
+    placed.clear();
     std::size_t from = 0;
-    for (const auto& pair : row) {
-        const std::size_t column = find(pair.first, from);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t column = find(first[i], from);
         placed.push_back(column);
         if (column != std::string::npos) {
             from = column + 1;
         }
     }
-    return placed;
 }
 
 const std::vector<std::size_t>& AdditionalColumns::names() const

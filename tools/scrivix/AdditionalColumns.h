@@ -10,18 +10,18 @@
 // must hold each row's names in order. Rows are first all added, then placed.
 class AdditionalColumns {
 public:
-    using Pairs = std::vector<std::pair<std::size_t, std::string>>;  // name index, value
 
     // A job's column range holds at most this many columns.
     static constexpr std::size_t mostColumns = 1024;
 
     explicit AdditionalColumns(std::size_t names);
 
-    // Makes room for the row's names, adding columns where the row needs them; false when a name
-    // finds no room within mostColumns.
-    bool add(const Pairs& row);
-    // The column of each pair of a row added before, in order; a pair without room gets none.
-    std::vector<std::size_t> place(const Pairs& row) const;
+    // Makes room for a row's names (count indexes from first on), adding columns where the row
+    // needs them; false when a name finds no room within mostColumns.
+    bool add(const std::size_t* first, std::size_t count);
+    // The column of each name of a row added before, in order, into columns; npos for a name
+    // without room.
+    void place(const std::size_t* first, std::size_t count, std::vector<std::size_t>& placed) const;
     // The name index of each column.
     const std::vector<std::size_t>& names() const;
 

@@ -1,5 +1,8 @@
 #include "CsvTableWriter.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 const char* const byteOrderMark = "\xEF\xBB\xBF";
@@ -36,9 +39,28 @@ std::string CsvTableWriter::text(const Job::Rows& rows)
     return text;
 }
 
+// Eight bytes at a time: a word holds a byte b exactly when word ^ (b in every byte) holds a zero byte.
 bool CsvTableWriter::needsQuotes(const std::string& field)
 {
-    return field.find_first_of(",\"\r\n") != std::string::npos;
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto holdsZeroByte = [](std::uint64_t word) { return ((word - ones) & ~word & highs) != 0; };
+    std::size_t at = 0;
+    for (; at + 8 <= field.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, field.data() + at, 8);
+        if (holdsZeroByte(word ^ (ones * ',')) || holdsZeroByte(word ^ (ones * '"')) ||
+            holdsZeroByte(word ^ (ones * '\r')) || holdsZeroByte(word ^ (ones * '\n'))) {
+            return true;
+        }
+    }
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CsvTableWriter::appendQuoted(std::string& text, const std::string& field)

@@ -1,15 +1,27 @@
 #include "LogicalBlockReader.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "CharacterCount.h"
 #include "JobError.h"
 #include "PtfHeaderLine.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
 
+namespace {
+
+constexpr long long measuredExtra = 3;
+
+}  // namespace
+
 LogicalBlockReader::LogicalBlockReader(const PtfLines& lines, const std::string& fileName,
                                        const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems)
-    : lines(lines), fileName(fileName), marks(marks), problems(problems)
+    : lines(lines),
+      fileName(fileName),
+      marks(marks),
+      problems(problems),
+      separationLength(static_cast<long long>(CharacterCount::of(marks.separation)))
 {
 }
 
@@ -85,16 +97,17 @@ void LogicalBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& p
 // pinned that width, is read again after all others.
 void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
+    part.measured.assign(part.keys.size() + part.injected.size(), 0);
     const std::size_t first = block.headerLine + 2;
     part.firstRowLine = first;
     part.rows.reserve(block.rowsEnd - first);
-    part.additional.reserve(block.rowsEnd - first);
+    part.pairs.reserve(block.rowsEnd - first);
     PtfPartRow row(marks, part.keys.size(), part.injected.size());
     std::vector<std::size_t> deferred;
     for (std::size_t i = first; i < block.rowsEnd; ++i) {
         const std::size_t rowIndex = part.rows.size();
         part.rows.emplace_back();
-        part.additional.emplace_back();
+        part.pairs.emplace_back();
         switch (row.read(lines.at(i), lastKeyEvidence(part), true)) {
         case PtfPartRow::Outcome::Read:
             keepRow(row, rowIndex, part);
@@ -117,12 +130,13 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
     }
 }
 
-// Cells: nothing in column 0, the comment, the key texts, the injected texts.
+// Cells: nothing in column 0, the comment, the key texts, the injected texts, the additional values;
+// with room for a column of each additional name, which the table will have at least.
 void LogicalBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
 {
     const std::size_t keys = part.keys.size();
     Job::Row& cells = part.rows[rowIndex];
-    cells.reserve(2 + keys + part.injected.size());
+    cells.reserve(2 + keys + part.injected.size() + std::max(names.size(), row.additionalPairs().size()));
     cells.emplace_back();
     cells.emplace_back(row.commentText() ? *row.commentText() : std::string_view());
     for (const std::string_view text : row.keyTexts()) {
@@ -135,16 +149,21 @@ void LogicalBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, Pt
     for (std::size_t k = 0; k < keyMeasures.size(); ++k) {
         if (k + 1 == keys) {
             part.widths[k].padsToWidthPlusOne(keyMeasures[k].length, keyMeasures[k].padding);
+            measure(part, k, lastKeyMeasure(row.keyTexts().back(), row.commentText()));
         } else {
             part.widths[k].padsToWidth(keyMeasures[k].length, keyMeasures[k].padding);
+            measure(part, k, keyMeasures[k].length - separationLength + measuredExtra);
         }
     }
     const std::vector<PtfPartRow::Measure>& injectedMeasures = row.injectedMeasures();
     for (std::size_t j = 0; j < injectedMeasures.size(); ++j) {
         part.widths[keys + j].padsToWidth(injectedMeasures[j].length, injectedMeasures[j].padding);
+        measure(part, keys + j, injectedMeasures[j].length - separationLength + measuredExtra);
     }
+    part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
     for (const auto& [name, value] : row.additionalPairs()) {
-        part.additional[rowIndex].emplace_back(additionalName(name), std::string(value));
+        part.pairNames.push_back(additionalName(name));
+        cells.emplace_back(value);
     }
 }
 
@@ -159,6 +178,22 @@ void LogicalBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Proble
     Job::Row& cells = part.rows[rowIndex];
     cells.assign(2 + part.keys.size() + part.injected.size(), std::string());
     cells[0] = std::string(lines.at(index));
+    for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
+        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::nullopt) : measuredExtra);
+    }
+}
+
+// The measuring pass adds three characters to every text, and to the last key column's the
+// comment with "(~" and ")".
+long long LogicalBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
+{
+    const std::size_t commentLength = comment ? CharacterCount::of(*comment) : 0;
+    return static_cast<long long>(CharacterCount::of(key) + commentLength) + 2 * measuredExtra;
+}
+
+void LogicalBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)
+{
+    part.measured[column] = std::max(part.measured[column], measuredWidth);
 }
 
 const WidthEvidence* LogicalBlockReader::lastKeyEvidence(const PtfModel::LogicalBlock& part) const

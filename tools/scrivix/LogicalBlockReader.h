@@ -35,6 +35,8 @@ private:
                        PtfModel::LogicalBlock& part);
     // What the lines read so far show of the last key column's width; null without key columns.
     const WidthEvidence* lastKeyEvidence(const PtfModel::LogicalBlock& part) const;
+    static long long lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment);
+    static void measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth);
     std::size_t additionalName(std::string_view name);
     void note(std::size_t index, std::size_t byteInLine, const std::string& text);
     [[noreturn]] void fail(std::size_t index, const PtfModel::Problem& problem) const;
@@ -43,6 +45,7 @@ private:
     const std::string& fileName;
     const PtfModel::Marks& marks;
     std::vector<PtfModel::Problem>& problems;
+    long long separationLength;
     std::deque<std::string> names;  // the additional property names of the block, in order of first use
     std::unordered_map<std::string_view, std::size_t> nameIndex;
 };

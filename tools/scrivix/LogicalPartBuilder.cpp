@@ -49,7 +49,7 @@ LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const Ptf
 Job::LogicalPart LogicalPartBuilder::build()
 {
     placeAdditionalValues();
-    useTableForms();
+    makeHeaderCells();
     measure();
     findSectionsWithoutWidth();
     keepCommentsFromClearing();
@@ -66,11 +66,13 @@ Job::LogicalPart LogicalPartBuilder::build()
     return part;
 }
 
+// Each row's additional values move from the line's order into their columns, the last first: a
+// value's column is never before its place in the line, so no value is overwritten before it moves.
 void LogicalPartBuilder::placeAdditionalValues()
 {
     AdditionalColumns layout(block.additionalNames.size());
     for (std::size_t r = 0; r < block.rows.size(); ++r) {
-        if (!layout.add(block.additional[r])) {
+        if (!layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count)) {
             problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
                                                  "more additional properties than the " +
                                                      std::to_string(AdditionalColumns::mostColumns) +
@@ -80,21 +82,30 @@ void LogicalPartBuilder::placeAdditionalValues()
     for (const std::size_t name : layout.names()) {
         additionalNames.push_back(block.additionalNames[name]);
     }
-    columns = 2 + keys + injected + additionalNames.size();
+    const std::size_t firstAdditional = 2 + keys + injected;
+    columns = firstAdditional + additionalNames.size();
+    std::vector<std::size_t> placed;
     for (std::size_t r = 0; r < block.rows.size(); ++r) {
         Job::Row& row = block.rows[r];
-        row.resize(columns);
-        const std::vector<std::size_t> placed = layout.place(block.additional[r]);
-        for (std::size_t p = 0; p < placed.size(); ++p) {
-            if (placed[p] != std::string::npos) {
-                row[2 + keys + injected + placed[p]] = std::move(block.additional[r][p].second);
+        const PtfModel::Pairs pairs = block.pairs[r];
+        layout.place(block.pairNames.data() + pairs.first, pairs.count, placed);
+        row.resize(std::max(columns, firstAdditional + pairs.count));
+        for (std::size_t p = pairs.count; p-- > 0;) {
+            if (placed[p] != p) {
+                std::string value = std::move(row[firstAdditional + p]);
+                row[firstAdditional + p].clear();
+                if (placed[p] != std::string::npos) {
+                    row[firstAdditional + placed[p]] = std::move(value);
+                }
             }
         }
+        row.resize(columns);
     }
-    block.additional.clear();
+    std::vector<PtfModel::Pairs>().swap(block.pairs);
+    std::vector<std::size_t>().swap(block.pairNames);
 }
 
-void LogicalPartBuilder::useTableForms()
+void LogicalPartBuilder::makeHeaderCells()
 {
     for (const PtfModel::KeyHeading& heading : block.keys) {
         keyNameCells.push_back(CellForms::shortest(heading.name));
@@ -103,32 +114,28 @@ void LogicalPartBuilder::useTableForms()
     for (const std::string& name : block.injected) {
         injectedNameCells.push_back(CellForms::shortest(name));
     }
+}
+
+// The reader measured the texts the part rows show; a text that quotes enclose needs a cell two
+// characters longer, measured here, and so do the header rows.
+void LogicalPartBuilder::measure()
+{
+    measured = std::move(block.measured);
     for (Job::Row& row : block.rows) {
-        for (std::size_t c = 2; c < 2 + keys + injected; ++c) {
-            if (CellForms::enclosedIn(row[c], '\'') || CellForms::enclosedIn(row[c], '"')) {
-                row[c] = CellForms::shortest(row[c]);
+        for (std::size_t c = 0; c < keys + injected; ++c) {
+            std::string& cell = row[2 + c];
+            if (CellForms::enclosedIn(cell, '\'') || CellForms::enclosedIn(cell, '"')) {
+                cell = CellForms::shortest(cell);
+                widen(c, c < keys ? keyRowMeasure(c, row) : lengthOf(cell) + measuredExtra);
             }
         }
     }
-}
-
-void LogicalPartBuilder::measure()
-{
-    measured.assign(keys + injected, 0);
     for (std::size_t k = 0; k < keys; ++k) {
         widen(k, keyHeaderMeasure(k));
     }
     for (std::size_t j = 0; j < injected; ++j) {
         widen(keys + j, lengthOf(injectedNameCells[j]) + measuredExtra);
         widen(keys + j, measuredExtra);  // rows 1 and 2, empty
-    }
-    for (const Job::Row& row : block.rows) {
-        for (std::size_t k = 0; k < keys; ++k) {
-            widen(k, keyRowMeasure(k, row));
-        }
-        for (std::size_t j = 0; j < injected; ++j) {
-            widen(keys + j, lengthOf(row[2 + keys + j]) + measuredExtra);
-        }
     }
 }
 

@@ -26,7 +26,7 @@ private:
     static constexpr long long unbounded = -1;
 
     void placeAdditionalValues();
-    void useTableForms();
+    void makeHeaderCells();
     void measure();
     void widen(std::size_t column, long long measuredWidth);
     long long keyRowMeasure(std::size_t key, const Job::Row& row) const;

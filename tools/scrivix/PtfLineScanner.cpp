@@ -1,5 +1,7 @@
 #include "PtfLineScanner.h"
 
+#include <cstring>
+
 #include "CharacterCount.h"
 
 PtfLineScanner::PtfLineScanner(std::string_view line, const PtfModel::Marks& marks) : text(line), marks(marks) {}
@@ -31,7 +33,13 @@ bool PtfLineScanner::startsWith(std::string_view piece) const
 
 bool PtfLineScanner::startsWithAt(std::size_t from, std::string_view piece) const
 {
-    return from <= text.size() && text.substr(from, piece.size()) == piece;
+    if (from > text.size() || text.size() - from < piece.size()) {
+        return false;
+    }
+    if (piece.size() == 1) {
+        return text[from] == piece.front();
+    }
+    return std::memcmp(text.data() + from, piece.data(), piece.size()) == 0;
 }
 
 bool PtfLineScanner::take(std::string_view piece)

@@ -32,9 +32,16 @@ struct PtfModel {
         std::string defaultValue;  // as the header line shows it; empty for "(OPT)"
     };
 
+    // The additional pairs of a part row: its entries in LogicalBlock::pairNames.
+    struct Pairs {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
     // One logical-part block. The cells of a part row: 0 the text of a line that could not be
     // split (else empty), 1 the comment, then the key and the injected texts as the line shows
-    // them; the additional values apart, since their columns are known only once all rows are read.
+    // them, then the additional values in the line's order (their columns are known only once all
+    // rows are read).
     struct LogicalBlock {
         std::size_t partLine = 0;
         std::string name;
@@ -43,9 +50,13 @@ struct PtfModel {
         std::vector<std::string> injected;
         std::size_t firstRowLine = 0;
         Job::Rows rows;
-        std::vector<std::vector<std::pair<std::size_t, std::string>>> additional;  // per row: name, value
+        std::vector<Pairs> pairs;              // of each row
+        std::vector<std::size_t> pairNames;    // of every row's pairs: indexes into additionalNames
         std::vector<std::string> additionalNames;
         std::vector<WidthEvidence> widths;  // of the key columns, then of the injected columns
+        // What the writer's measuring pass takes from the part rows' texts in each column, key
+        // columns then injected ones: the most characters, with the marks it adds.
+        std::vector<long long> measured;
     };
 
     struct DefaultBlock {
