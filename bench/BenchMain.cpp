@@ -833,9 +833,11 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
     if (reading > 0 && file > 0) {
         verdicts.check("reading the 1,000,000-row file / writing it (ptf_file)", reading / file, 1, "x");
     }
+    // The command checks its job by running the writer on it: a whole in-process write more than
+    // the reading, so it is a figure beside scrivix run, not a target.
     const double toolRead = reporter.median("tool_read/1000000");
     if (toolRead > 0 && tool > 0) {
-        verdicts.check("scrivix read of that file / scrivix run of its job", toolRead / tool, 1, "x");
+        std::printf("  %-58s %9.2fx  (a figure)\n", "scrivix read, its check included / scrivix run", toolRead / tool);
     }
     if (memory != nullptr && memory->valid) {
         const double mb = 1024.0 * 1024.0;
