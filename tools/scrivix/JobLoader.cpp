@@ -14,6 +14,7 @@
 #include "LBString.h"
 #include "LDPort.h"
 #include "StrictJsonReader.h"
+#include "VerilogNames.h"
 
 namespace {
 
@@ -268,32 +269,35 @@ Job::Entity JobLoader::readEntity(const JsonNode& node)
     }
     entity.overwrite = node.flagOr("overwrite", false);
     if (const auto cells = node.find("cells")) {
+        VerilogNames moduleNames(VerilogNames::Scope::Modules);
         for (const JsonNode& cell : cells->items()) {
-            entity.cells.push_back(readCell(cell));
+            entity.cells.push_back(readCell(cell, moduleNames));
         }
     }
     return entity;
 }
 
-Job::Cell JobLoader::readCell(const JsonNode& node)
+// Every port of the cell takes its name in the module, whether or not it takes part in it.
+Job::Cell JobLoader::readCell(const JsonNode& node, VerilogNames& moduleNames)
 {
     node.expectObject({"name", "sizedEntity", "ports"});
     Job::Cell cell;
-    cell.name = node.require("name").text();
+    cell.name = moduleNames.take(node.require("name"));
     cell.sizedEntity = node.flagOr("sizedEntity", false);
     if (const auto ports = node.find("ports")) {
+        VerilogNames portNames(VerilogNames::Scope::Ports);
         for (const JsonNode& port : ports->items()) {
-            cell.ports.push_back(readPort(port));
+            cell.ports.push_back(readPort(port, portNames));
         }
     }
     return cell;
 }
 
-Job::Port JobLoader::readPort(const JsonNode& node)
+Job::Port JobLoader::readPort(const JsonNode& node, VerilogNames& portNames)
 {
     node.expectObject({"name", "msb", "lsb", "sized", "members"});
     Job::Port port;
-    port.name = node.require("name").text();
+    port.name = portNames.take(node.require("name"));
     port.msb = node.integerOr("msb", -1);
     port.lsb = node.integerOr("lsb", -1);
     port.sized = node.flagOr("sized", false);
@@ -313,7 +317,9 @@ Job::Member JobLoader::readMember(const JsonNode& node)
 {
     node.expectObject({"vlogMode", "direction", "associated", "qualifiers"});
     Job::Member member;
-    member.vlogMode = node.textOr("vlogMode", "");
+    if (const auto mode = node.find("vlogMode")) {
+        member.vlogMode = readVlogMode(*mode);
+    }
     if (const auto direction = node.find("direction")) {
         member.direction = readDirection(*direction);
     }
@@ -374,6 +380,19 @@ int JobLoader::readDirection(const JsonNode& node)
         return LDPort::Inout;
     }
     node.fail("expected \"input\", \"output\" or \"inout\"");
+}
+
+// The entity writer writes a port's Verilog mode, lower-cased, as the first word of its declaration.
+std::string JobLoader::readVlogMode(const JsonNode& node)
+{
+    const std::string mode = node.text();
+    LBString word(mode.data(), mode.size());
+    word.lowerCase();
+    const std::string lowered(word.getChar(), word.getByteLength());
+    if (!mode.empty() && lowered != "input" && lowered != "output" && lowered != "inout") {
+        node.fail("expected \"input\", \"output\" or \"inout\" in any case, or \"\"");
+    }
+    return mode;
 }
 
 std::string JobLoader::readPath(const JsonNode& node)

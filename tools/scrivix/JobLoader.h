@@ -6,6 +6,7 @@
 #include "JsonNode.h"
 
 class ProgressDisplay;
+class VerilogNames;
 
 // Reads a job file, and every CSV table it names, into a Job and checks it whole: the first fault
 // throws JobError, so that nothing of a faulty job ever runs. Relative paths of CSV tables are taken
@@ -31,13 +32,14 @@ private:
     Job::DefaultPartNames readDefaultPartNames(const JsonNode& node);
     Job::ImportProfile readImportProfile(const JsonNode& node);
     Job::Entity readEntity(const JsonNode& node);
-    Job::Cell readCell(const JsonNode& node);
-    Job::Port readPort(const JsonNode& node);
+    Job::Cell readCell(const JsonNode& node, VerilogNames& moduleNames);
+    Job::Port readPort(const JsonNode& node, VerilogNames& portNames);
     Job::Member readMember(const JsonNode& node);
 
     static Job::NameValues readNameValues(const JsonNode& node);
     static Job::Row readStrings(const JsonNode& node);
     static int readDirection(const JsonNode& node);
+    static std::string readVlogMode(const JsonNode& node);
     static std::string readPath(const JsonNode& node);
     static std::string readOutputPath(const JsonNode& node);
     // The whole file; false with the system's reason when it cannot be read.
