@@ -1,3 +1,4 @@
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,16 +270,16 @@ TEST_F(PtfLogPartBlock, LaysOutEveryShapeOfTable)
         c.expected = plainBlock("S", ":'K'" + blanks(14) + ";", {" 'a'" + blanks(14)});
         cases.push_back(c);
     }
-    {
-        // A negative first part row is read as row 0.
+    for (int startRow : {-1, INT_MIN}) {
+        // A negative first part row lies past the last row when compared unsigned: no part rows,
+        // while the part rows are measured as ever.
         Case c{"negative first part row", {}, ""};
         c.layout.name = "R";
         c.layout.hasKeys = true;
         c.layout.keys = {2, 2};
-        c.layout.startRow = -1;
-        c.layout.rows = {{"", "", "K"}, {"", "", "d"}, {"", "", ""}, {"", "", "v"}};
-        c.expected = plainBlock("R", ":'K'" + blanks(5) + ";",
-                                {" 'K'" + blanks(5), " 'd'" + blanks(5), " ''" + blanks(6), " 'v'" + blanks(5)});
+        c.layout.startRow = startRow;
+        c.layout.rows = {{"", "", "K"}, {"", "", "d"}, {"", "", ""}, {"", "", "value"}};
+        c.expected = plainBlock("R", ":'K'" + blanks(9) + ";", {});
         cases.push_back(c);
     }
     {

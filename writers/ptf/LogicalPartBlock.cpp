@@ -375,11 +375,12 @@ void LogicalPartBlock::addKeyHeaderEntry(LBString& section, int c, LBString& def
     }
 }
 
-// A negative first part row is read as row 0.
+// Part rows are numbered unsigned, as the table's last row is, and compared with it so: a negative
+// first part row reads as a row of 2^31 or more, past the last row of any table a host can hold,
+// and the block has no part rows.
 void LogicalPartBlock::appendPartRows()
 {
-    const int startId = part->getPartRowStartId();
-    const unsigned long long firstRow = startId < 0 ? 0ULL : static_cast<unsigned long long>(startId);
+    const unsigned long long firstRow = static_cast<unsigned int>(part->getPartRowStartId());
     takeEntryMarks();
     const std::size_t rowsStart = block->size();
     for (unsigned long long r = firstRow; r <= lastRow; ++r) {
