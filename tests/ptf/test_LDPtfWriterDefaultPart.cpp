@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DefaultPartBlock.h"
 #include "Golden.h"
 #include "LBObjFind.h"
 #include "LDUtil.h"
@@ -125,41 +126,35 @@ TEST_F(PtfDefaultPartBlock, LogicalPartsPresentButEmptyGiveNoDefaultBlock)
     EXPECT_TRUE(matchesGolden("ptf_no_blocks.ptf", writeIntoOneFile(parts.get(), names.get(), dir.file("x.ptf"))));
 }
 
-// The writer hands its settings, read from the host's global data, to each block; configured but
-// empty settings give the defaults.
+// The writer hands its settings, read from the host's global data, to each block: the block is the
+// one the layout makes with those settings. Settings that are not configured, or empty, are "'"
+// and "|".
 TEST_F(PtfDefaultPartBlock, SettingsFromTheGlobalDataReachTheBlock)
 {
     struct Case {
-        const char* name;
-        const char* separation;
+        const char* separation;  // configured, or null
         const char* delimiter;
-        const char* expected;
+        const char* usedSeparation;
+        const char* usedDelimiter;
     };
     const std::vector<Case> cases = {
-        {"settings of several characters", "<<", " :: ", R"(
-PART <<ABC<<$
-{========================================================================================}$
-:BODY(OPT=<<DIP<<)  ::  CODE = CODE ;$
-{========================================================================================}$
-$
-END_PART)"},
-        {"configured but empty settings fall back", "", "", R"(
-PART 'ABC'$
-{========================================================================================}$
-:BODY(OPT='DIP') | CODE = CODE ;$
-{========================================================================================}$
-$
-END_PART)"},
+        {"<<", " :: ", "<<", " :: "},
+        {"", "", "'", "|"},
+        {nullptr, nullptr, "'", "|"},
     };
-    makeTemplate({{"BODY", "DIP", "0"}, {"CODE", "", "3"}});
+    makeTemplate(kAbcTemplate);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.usedSeparation + std::string(" ") + c.usedDelimiter);
         LDUtil::clearGlobalData();
-        LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", c.separation);
-        LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
+        if (c.separation != nullptr) {
+            LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", c.separation);
+            LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
+        }
+        std::string block;
+        DefaultPartBlock(LBString(c.usedSeparation), LBString(c.usedDelimiter)).append(LBString("ABC"), block);
         std::unique_ptr<LBListOb> names(oneName("ABC"));
         TempDir dir;
-        EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")), fileWithBlocks({shown(c.expected)}));
+        EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")), fileWithBlocks({block}));
     }
 }
 

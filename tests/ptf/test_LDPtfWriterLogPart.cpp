@@ -6,6 +6,7 @@
 
 #include "Golden.h"
 #include "LDUtil.h"
+#include "LogicalPartBlock.h"
 #include "PtfTestParts.h"
 #include "TempDir.h"
 
@@ -64,51 +65,34 @@ TEST_F(PtfLogPartBlock, CommentRepeatingTheRowNameIsClearedInTheHostTable)
     EXPECT_TRUE(matchesGolden("ptf_res0402.ptf", readFile(path.getChar())));
 }
 
-// The writer hands its settings, read from the host's global data, to each block; configured but
-// empty settings give the defaults.
+// The writer hands its settings, read from the host's global data, to each block: the block is the
+// one the layout makes with those settings. Settings that are not configured, or empty, are "'"
+// and "|".
 TEST_F(PtfLogPartBlock, SettingsFromTheGlobalDataReachTheBlock)
 {
-    PartLayout layout;
-    layout.name = "S";
-    layout.hasKeys = true;
-    layout.keys = {2, 3};
-    layout.hasInjected = true;
-    layout.injected = {4, 4};
-    layout.rows = {{"", "", "K", "L", "J"}, {"", "", "", "d", ""}, {"", "", "", "O", ""}, {"", "", "a", "b", "c"}};
     struct Case {
-        const char* name;
-        const char* separation;
+        const char* separation;  // configured, or null
         const char* delimiter;
-        const char* expected;
+        const char* usedSeparation;
+        const char* usedDelimiter;
     };
     const std::vector<Case> cases = {
-        {"two characters each", "<<", "::", R"(
-PART 'S'$
-$
-{========================================================================================}$
-:<<K<<::<<L<<(OPT=<<d<<) = <<J<<    ;$
-{========================================================================================}$
- <<a<< ::<<b<<         = <<c<< $
-$
-END_PART$
-)"},
-        {"configured but empty", "", "", R"(
-PART 'S'$
-$
-{========================================================================================}$
-:'K'  |'L'(OPT='d')  = 'J'    ;$
-{========================================================================================}$
- 'a'  |'b'           = 'c'  $
-$
-END_PART$
-)"},
+        {"<<", "::", "<<", "::"},
+        {"\xC3\xA9", "\xE2\x80\x96", "\xC3\xA9", "\xE2\x80\x96"},
+        {"", "", "'", "|"},
+        {nullptr, nullptr, "'", "|"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.usedSeparation + std::string(" ") + c.usedDelimiter);
         LDUtil::clearGlobalData();
-        LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", c.separation);
-        LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
-        EXPECT_EQ(writeBlocks({layout}), fileWithBlocks({shown(c.expected)}));
+        if (c.separation != nullptr) {
+            LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", c.separation);
+            LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
+        }
+        std::unique_ptr<LDPtfLogPart> part(makePart(res0402()));
+        std::string block;
+        LogicalPartBlock(LBString(c.usedSeparation), LBString(c.usedDelimiter)).append(part.get(), block);
+        EXPECT_EQ(writeBlocks({res0402()}), fileWithBlocks({block}));
     }
 }
 
