@@ -51,21 +51,41 @@ bool hasContext(const LBString& context, const char* value)
     return context.compareNoCase(value, false) == 0;
 }
 
+// One default part block while it is made: its three sections and how many entries the key and
+// injected sections hold. Its steps, called from one place each, are left to the compiler to fold
+// into their callers: the property loop runs once per property for every part name.
+class DefaultBlockWriter {
+public:
+    DefaultBlockWriter(const LBString& separationChar, const LBString& delimiterChar);
+
+    void write(const LBString& partName, std::string& text);
+
+private:
+    void addProperties(LBTreeNode& propertyTemplate);
+    void addProperty(LBTPtfProperty& property);
+    void addGlobalLine(const LBString& name, const LBString& value);
+    void addKeyEntry(const LBString& name, const LBString& value);
+    void addInjectedEntry(const LBString& name);
+    void appendBlock(const LBString& partName, std::string& text) const;
+
+    const LBString& separationChar;
+    const LBString& delimiterChar;
+    std::string globalLines;
+    std::string keySection;
+    std::string injectedSection;
+    int keyCount = 0;
+    int injectedCount = 0;
+};
+
 }  // namespace
 
-DefaultPartBlock::DefaultPartBlock(const LBString& separationChar, const LBString& delimiterChar)
+DefaultBlockWriter::DefaultBlockWriter(const LBString& separationChar, const LBString& delimiterChar)
     : separationChar(separationChar), delimiterChar(delimiterChar)
 {
 }
 
-void DefaultPartBlock::append(const LBString& partName, std::string& text)
+void DefaultBlockWriter::write(const LBString& partName, std::string& text)
 {
-    globalLines.clear();
-    keySection.clear();
-    injectedSection.clear();
-    keyCount = 0;
-    injectedCount = 0;
-
     // Whatever the lookup reports stays in a status of its own and is dropped with it.
     LBObjFind finder(nullptr);
     LBTreeNode* propertyTemplate = nullptr;
@@ -77,13 +97,8 @@ void DefaultPartBlock::append(const LBString& partName, std::string& text)
     appendBlock(partName, text);
 }
 
-void DefaultPartBlock::makeRoomForMore(std::string& text, std::size_t blockBytes, std::size_t blocks)
-{
-    BlockText::makeRoom(text, (blockBytes + blockBytes / 8) * blocks);
-}
-
 // The template's children in their order in the tree; a child that is not a property adds nothing.
-void DefaultPartBlock::addProperties(LBTreeNode& propertyTemplate)
+void DefaultBlockWriter::addProperties(LBTreeNode& propertyTemplate)
 {
     LBPosition position;
     propertyTemplate.initChildPosition(&position);
@@ -96,7 +111,7 @@ void DefaultPartBlock::addProperties(LBTreeNode& propertyTemplate)
     }
 }
 
-void DefaultPartBlock::addProperty(LBTPtfProperty& property)
+void DefaultBlockWriter::addProperty(LBTPtfProperty& property)
 {
     const LBString& name = *property.getName();
     const LBString& value = *property.getValue();
@@ -113,7 +128,7 @@ void DefaultPartBlock::addProperty(LBTPtfProperty& property)
     }
 }
 
-void DefaultPartBlock::addGlobalLine(const LBString& name, const LBString& value)
+void DefaultBlockWriter::addGlobalLine(const LBString& name, const LBString& value)
 {
     BlockText::append(globalLines, name);
     globalLines.append(kGlobalAssign);
@@ -121,7 +136,7 @@ void DefaultPartBlock::addGlobalLine(const LBString& name, const LBString& value
     globalLines.append(kGlobalLineEnd);
 }
 
-void DefaultPartBlock::addKeyEntry(const LBString& name, const LBString& value)
+void DefaultBlockWriter::addKeyEntry(const LBString& name, const LBString& value)
 {
     if (keyCount >= 1) {
         keySection.append(kEntryGap);
@@ -140,7 +155,7 @@ void DefaultPartBlock::addKeyEntry(const LBString& name, const LBString& value)
 }
 
 // The name alone, without the value.
-void DefaultPartBlock::addInjectedEntry(const LBString& name)
+void DefaultBlockWriter::addInjectedEntry(const LBString& name)
 {
     if (injectedCount >= 1) {
         injectedSection.append(kEntryGap);
@@ -151,7 +166,7 @@ void DefaultPartBlock::addInjectedEntry(const LBString& name)
     ++injectedCount;
 }
 
-void DefaultPartBlock::appendBlock(const LBString& partName, std::string& text) const
+void DefaultBlockWriter::appendBlock(const LBString& partName, std::string& text) const
 {
     BlockText::makeRoom(text, kFixedBytes + 2 * std::strlen(BlockText::separatorLine) +
                                   2 * std::strlen(separationChar.getChar()) + std::strlen(partName.getChar()) +
@@ -171,4 +186,19 @@ void DefaultPartBlock::appendBlock(const LBString& partName, std::string& text) 
     text.append(BlockText::separatorLine);
     text.append("\n");
     text.append(kBlockEnd);
+}
+
+DefaultPartBlock::DefaultPartBlock(const LBString& separationChar, const LBString& delimiterChar)
+    : separationChar(separationChar), delimiterChar(delimiterChar)
+{
+}
+
+void DefaultPartBlock::append(const LBString& partName, std::string& text)
+{
+    DefaultBlockWriter(separationChar, delimiterChar).write(partName, text);
+}
+
+void DefaultPartBlock::makeRoomForMore(std::string& text, std::size_t blockBytes, std::size_t blocks)
+{
+    BlockText::makeRoom(text, (blockBytes + blockBytes / 8) * blocks);
 }

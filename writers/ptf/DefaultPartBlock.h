@@ -5,9 +5,6 @@
 
 #include "LBString.h"
 
-class LBTPtfProperty;
-class LBTreeNode;
-
 // The text of a default part block: a PART block made from the host's property template, not from
 // a logical part. It names the part, lists the template's global properties as lines of their own
 // and holds a single header line, the key properties left of " = " and the injected properties
@@ -25,20 +22,6 @@ public:
     static void makeRoomForMore(std::string& text, std::size_t blockBytes, std::size_t blocks);
 
 private:
-    void addProperties(LBTreeNode& propertyTemplate);
-    void addProperty(LBTPtfProperty& property);
-    void addGlobalLine(const LBString& name, const LBString& value);
-    void addKeyEntry(const LBString& name, const LBString& value);
-    void addInjectedEntry(const LBString& name);
-    void appendBlock(const LBString& partName, std::string& text) const;
-
     const LBString& separationChar;
     const LBString& delimiterChar;
-
-    // The sections of one call of append, and how many entries each of the last two holds.
-    std::string globalLines;
-    std::string keySection;
-    std::string injectedSection;
-    int keyCount = 0;
-    int injectedCount = 0;
 };

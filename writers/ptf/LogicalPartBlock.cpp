@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "BlockText.h"
+#include "ColumnWidths.h"
 #include "LBListOb.h"
 #include "LBNameValue.h"
 #include "LBTableEx.h"
@@ -132,16 +133,126 @@ std::size_t rowNameBytesOf(const LBString& text)
     return std::strlen(text.getChar());
 }
 
+// The separation character and the delimiter as a part row's entries write them, taken once.
+struct EntryMarks {
+    const char* sep = nullptr;
+    std::size_t sepSize = 0;
+    const char* delim = nullptr;
+    std::size_t delimSize = 0;
+};
+
+// One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
+// when there is one.
+void appendEntry(std::string& block, const EntryMarks& marks, const LBString& text, int blanks, bool withDelimiter)
+{
+    const char* value = text.getChar();
+    block.append(marks.sep, marks.sepSize);
+    block.append(value, std::strlen(value));
+    block.append(marks.sep, marks.sepSize);
+    if (blanks > 0) {
+        block.append(static_cast<std::size_t>(blanks), ' ');
+    }
+    if (withDelimiter) {
+        block.append(marks.delim, marks.delimSize);
+    }
+}
+
+// One logical part's block while it is written: the part and its table, the text it goes into,
+// the settings and the column widths. Its steps, called from one place each, are left to the
+// compiler to fold into their callers: the part-row loop runs once per row of tables of millions.
+class LogicalBlockWriter {
+public:
+    LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar, LDPtfLogPart* logicalPart,
+                std::string& text);
+
+    void write();
+
+private:
+    // The generated row name of a part row while its key cells are measured: only its length in
+    // bytes, and whether it has begun.
+    struct RowNameLength {
+        std::size_t bytes = 0;
+        bool empty = true;
+    };
+
+    // The key section of a part row as far as it is written: its length in characters, and where
+    // its last entry starts (-1 while there is none).
+    struct KeySection {
+        int length = 0;
+        int lastEntryStart = -1;
+    };
+
+    void appendHead();
+    void appendGlobalProperties(LBListOb* globalProps);
+
+    void measureColumns();
+    void measureKeyColumns(unsigned long long r);
+    int measuredKeyName(int c);
+    int measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength);
+    int measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes);
+    const LBString* makeRowName(unsigned long long r, long long lastKey);
+    void measureInjectedColumns(unsigned long long r);
+
+    void appendHeaderLine();
+    void makeInjectedHeader(LBString& section);
+    void makeKeyHeader(LBString& section);
+    void addKeyHeaderEntry(LBString& section, int c, LBString& defaultValue);
+
+    void appendPartRows();
+    void takeEntryMarks();
+    void appendPartRow(unsigned long long r);
+    KeySection appendKeyEntries(unsigned long long r, std::size_t lineStart);
+    void appendComment(unsigned long long r, KeySection& keys);
+    void appendClosingPad(const KeySection& keys, std::size_t lineStart);
+    void appendInjectedEntries(unsigned long long r);
+    void appendAdditionalProperties(unsigned long long r);
+    void makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart);
+
+    void readCell(unsigned long long row, int column, LBString& text);
+    void readHeaderCell(unsigned long long row, int column, LBString& text);
+
+    const LBString& separationChar;
+    const LBString& delimiterChar;
+
+    LDPtfLogPart* part;
+    std::string* block;
+    const LBString* partName;
+    LBTableEx* table;
+    unsigned int lastRow;
+    const char* sep;
+    const char* delim;
+    int sepLength;
+    // Taken when the part rows begin.
+    int delimLength = 0;
+    EntryMarks marks;
+    bool piecesAddUp = false;
+    ColumnWidths widths;
+    LBString cell;
+    LBString comment;
+    LBString mark;
+    LBString rowName;
+    LBString propertyName;
+};
+
 }  // namespace
 
-LogicalPartBlock::LogicalPartBlock(const LBString& separationChar, const LBString& delimiterChar)
-    : separationChar(separationChar), delimiterChar(delimiterChar)
+LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar, LDPtfLogPart* logicalPart,
+                         std::string& text)
+    : separationChar(separationChar),
+      delimiterChar(delimiterChar),
+      part(logicalPart),
+      block(&text),
+      partName(part->getName()),
+      table(part->getPartRowTable()),
+      lastRow(table->getLastRowId()),
+      sep(separationChar.getChar()),
+      delim(delimiterChar.getChar()),
+      sepLength(separationChar.getLength())
 {
 }
 
-void LogicalPartBlock::append(LDPtfLogPart* logicalPart, std::string& text)
+void LogicalBlockWriter::write()
 {
-    begin(logicalPart, text);
     appendHead();
     measureColumns();
     appendHeaderLine();
@@ -149,20 +260,7 @@ void LogicalPartBlock::append(LDPtfLogPart* logicalPart, std::string& text)
     block->append(kBlockEnd);
 }
 
-void LogicalPartBlock::begin(LDPtfLogPart* logicalPart, std::string& text)
-{
-    part = logicalPart;
-    block = &text;
-    partName = part->getName();
-    table = part->getPartRowTable();
-    lastRow = table->getLastRowId();
-    sep = separationChar.getChar();
-    delim = delimiterChar.getChar();
-    sepLength = separationChar.getLength();
-    widths = ColumnWidths();
-}
-
-void LogicalPartBlock::appendHead()
+void LogicalBlockWriter::appendHead()
 {
     block->append(kPartLineOpen);
     BlockText::append(*block, *partName);
@@ -176,7 +274,7 @@ void LogicalPartBlock::appendHead()
     block->append("\n");
 }
 
-void LogicalPartBlock::appendGlobalProperties(LBListOb* globalProps)
+void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
 {
     globalProps->initPosition(nullptr);
     for (LBObject* element = globalProps->getNext(nullptr); element != nullptr; element = globalProps->getNext(nullptr)) {
@@ -193,7 +291,7 @@ void LogicalPartBlock::appendGlobalProperties(LBListOb* globalProps)
 
 // Every row of the table, the header rows included, and the cells as stored: nothing is stripped
 // and no separation character is counted.
-void LogicalPartBlock::measureColumns()
+void LogicalBlockWriter::measureColumns()
 {
     for (unsigned long long r = 0; r <= lastRow; ++r) {
         measureKeyColumns(r);
@@ -203,7 +301,7 @@ void LogicalPartBlock::measureColumns()
 
 // A key column is measured in the name row and in the part rows; the default counts only inside
 // the name row's text of an optional key property, and the mark row not at all.
-void LogicalPartBlock::measureKeyColumns(unsigned long long r)
+void LogicalBlockWriter::measureKeyColumns(unsigned long long r)
 {
     RowNameLength rowNameLength;
     for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
@@ -216,13 +314,13 @@ void LogicalPartBlock::measureKeyColumns(unsigned long long r)
     }
 }
 
-int LogicalPartBlock::measuredKeyName(int c)
+int LogicalBlockWriter::measuredKeyName(int c)
 {
-    readCell(kNameRow, c, cell);
+    readHeaderCell(kNameRow, c, cell);
     int measured = cell.getLength();
-    readCell(kMarkRow, c, mark);
+    readHeaderCell(kMarkRow, c, mark);
     if (isOptionalMark(mark)) {
-        readCell(kDefaultRow, c, cell);
+        readHeaderCell(kDefaultRow, c, cell);
         measured += lengthOf(kOptionalMeasured) + cell.getLength();
     }
     return measured;
@@ -231,7 +329,7 @@ int LogicalPartBlock::measuredKeyName(int c)
 // Of the generated row name only its byte length is kept while the key cells are read: a comment
 // equals the name without regard to case only when it is as long, and only then is the name made,
 // from the same cells.
-int LogicalPartBlock::measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength)
+int LogicalBlockWriter::measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength)
 {
     const int c = columnNumber(k);
     readCell(r, c, cell);
@@ -248,7 +346,7 @@ int LogicalPartBlock::measuredKeyValue(unsigned long long r, long long k, RowNam
 // comment that equals it without regard to case says nothing the row does not: it is cleared, and
 // the empty text is stored back into the host's table, so that the table no longer holds it, the
 // part row does not write it, and a later block of the same part finds it empty.
-int LogicalPartBlock::measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes)
+int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes)
 {
     readCell(r, kCommentColumn, comment);
     if (std::strlen(comment.getChar()) == rowNameBytes &&
@@ -260,7 +358,7 @@ int LogicalPartBlock::measuredComment(unsigned long long r, long long k, std::si
 }
 
 // The generated row name of row r over the key columns from the first up to lastKey, into rowName.
-const LBString* LogicalPartBlock::makeRowName(unsigned long long r, long long lastKey)
+const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long lastKey)
 {
     LBString key;
     rowName.empty();
@@ -278,7 +376,7 @@ const LBString* LogicalPartBlock::makeRowName(unsigned long long r, long long la
 }
 
 // An injected column is measured in every row, the default and mark rows included.
-void LogicalPartBlock::measureInjectedColumns(unsigned long long r)
+void LogicalBlockWriter::measureInjectedColumns(unsigned long long r)
 {
     for (long long k = part->getInjectedPropStartCol(); part->injectedPropExists() && k <= part->getInjectedPropEndCol();
          ++k) {
@@ -288,7 +386,7 @@ void LogicalPartBlock::measureInjectedColumns(unsigned long long r)
     }
 }
 
-void LogicalPartBlock::appendHeaderLine()
+void LogicalBlockWriter::appendHeaderLine()
 {
     block->append(kHeaderOpen);
     LBString injectedHeader;
@@ -311,12 +409,12 @@ void LogicalPartBlock::appendHeaderLine()
 // closing one. So the key entries and the " = " line up in all lines of a block, and the header's
 // injected entries do not: with a one-character separation character each runs two characters
 // wider than the same column's entries in the part rows.
-void LogicalPartBlock::makeInjectedHeader(LBString& section)
+void LogicalBlockWriter::makeInjectedHeader(LBString& section)
 {
     for (long long k = part->getInjectedPropStartCol(); part->injectedPropExists() && k <= part->getInjectedPropEndCol();
          ++k) {
         const int c = columnNumber(k);
-        readCell(kNameRow, c, cell);
+        readHeaderCell(kNameRow, c, cell);
         stripBothQuotes(cell);
         section.append(sep);
         section.append(cell.getChar());
@@ -331,7 +429,7 @@ void LogicalPartBlock::makeInjectedHeader(LBString& section)
     }
 }
 
-void LogicalPartBlock::makeKeyHeader(LBString& section)
+void LogicalBlockWriter::makeKeyHeader(LBString& section)
 {
     LBString defaultValue;
     for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
@@ -346,13 +444,13 @@ void LogicalPartBlock::makeKeyHeader(LBString& section)
 // The name enclosed in separation characters and, for an optional key property, its default; then
 // blanks up to one past the column's width. The mark is compared as stored, name and default
 // without their quotes.
-void LogicalPartBlock::addKeyHeaderEntry(LBString& section, int c, LBString& defaultValue)
+void LogicalBlockWriter::addKeyHeaderEntry(LBString& section, int c, LBString& defaultValue)
 {
-    readCell(kNameRow, c, cell);
+    readHeaderCell(kNameRow, c, cell);
     stripBothQuotes(cell);
-    readCell(kDefaultRow, c, defaultValue);
+    readHeaderCell(kDefaultRow, c, defaultValue);
     stripBothQuotes(defaultValue);
-    readCell(kMarkRow, c, mark);
+    readHeaderCell(kMarkRow, c, mark);
 
     const int entryStart = section.getLength();
     section.append(sep);
@@ -378,7 +476,7 @@ void LogicalPartBlock::addKeyHeaderEntry(LBString& section, int c, LBString& def
 // Part rows are numbered unsigned, as the table's last row is, and compared with it so: a negative
 // first part row reads as a row of 2^31 or more, past the last row of any table a host can hold,
 // and the block has no part rows.
-void LogicalPartBlock::appendPartRows()
+void LogicalBlockWriter::appendPartRows()
 {
     const unsigned long long firstRow = static_cast<unsigned int>(part->getPartRowStartId());
     takeEntryMarks();
@@ -393,7 +491,7 @@ void LogicalPartBlock::appendPartRows()
 
 // With ASCII settings no character of a key section spans two of its pieces, and its length is the
 // sum of theirs; otherwise the section is counted whole, as a string holding it counts it.
-void LogicalPartBlock::takeEntryMarks()
+void LogicalBlockWriter::takeEntryMarks()
 {
     delimLength = delimiterChar.getLength();
     marks.sep = separationChar.getChar();
@@ -406,7 +504,7 @@ void LogicalPartBlock::takeEntryMarks()
 // A part row is written straight into the block in its final order: the key section with the
 // comment and the closing pad, " = " and the injected section, ": " and the additional properties.
 // The row is only read here, so the order of reading changes nothing.
-void LogicalPartBlock::appendPartRow(unsigned long long r)
+void LogicalBlockWriter::appendPartRow(unsigned long long r)
 {
     const std::size_t lineStart = block->size();
     KeySection keys = appendKeyEntries(r, lineStart);
@@ -419,7 +517,7 @@ void LogicalPartBlock::appendPartRow(unsigned long long r)
 
 // The leading blank and each key value without its quotes, enclosed in separation characters and
 // padded to its column's width, but for the last, which the closing pad fills out after the comment.
-LogicalPartBlock::KeySection LogicalPartBlock::appendKeyEntries(unsigned long long r, std::size_t lineStart)
+LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart)
 {
     block->push_back(kRowOpen);
     KeySection keys;
@@ -431,7 +529,7 @@ LogicalPartBlock::KeySection LogicalPartBlock::appendKeyEntries(unsigned long lo
         stripBothQuotes(cell);
         keys.lastEntryStart = piecesAddUp ? keys.length : charactersFrom(*block, lineStart);
         const int blanks = last ? 0 : widths.of(c) - (cell.getLength() + sepLength);
-        appendEntry(cell, blanks, !last);
+        appendEntry(*block, marks, cell, blanks, !last);
         keys.length += 2 * sepLength + cell.getLength();
         if (!last) {
             keys.length += (blanks > 0 ? blanks : 0) + delimLength;
@@ -441,7 +539,7 @@ LogicalPartBlock::KeySection LogicalPartBlock::appendKeyEntries(unsigned long lo
 }
 
 // A comment that holds nothing but blanks is not written; it was measured all the same.
-void LogicalPartBlock::appendComment(unsigned long long r, KeySection& keys)
+void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys)
 {
     readCell(r, kCommentColumn, comment);
     if (!comment.isEmpty(true)) {
@@ -455,7 +553,7 @@ void LogicalPartBlock::appendComment(unsigned long long r, KeySection& keys)
 // The last key entry, counted from its first separation character through the comment, is padded
 // with blanks to one past the width of the last key column. Without a key entry there is nothing
 // to pad.
-void LogicalPartBlock::appendClosingPad(const KeySection& keys, std::size_t lineStart)
+void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t lineStart)
 {
     if (keys.lastEntryStart < 0) {
         return;
@@ -469,7 +567,7 @@ void LogicalPartBlock::appendClosingPad(const KeySection& keys, std::size_t line
 
 // Each injected value without its quotes, enclosed in separation characters and padded to its
 // column's width. A section with a column is never empty: the separation character never is.
-void LogicalPartBlock::appendInjectedEntries(unsigned long long r)
+void LogicalBlockWriter::appendInjectedEntries(unsigned long long r)
 {
     bool first = true;
     for (long long k = part->getInjectedPropStartCol(); part->injectedPropExists() && k <= part->getInjectedPropEndCol();
@@ -481,13 +579,14 @@ void LogicalPartBlock::appendInjectedEntries(unsigned long long r)
             block->append(kInjectedOpen);
             first = false;
         }
-        appendEntry(cell, widths.of(c) - (cell.getLength() + sepLength), c != part->getInjectedPropEndCol());
+        appendEntry(*block, marks, cell, widths.of(c) - (cell.getLength() + sepLength),
+                    c != part->getInjectedPropEndCol());
     }
 }
 
 // Each additional cell that is not empty, name and value as stored, neither stripped nor padded. A
 // cell of blanks alone is not empty and is written.
-void LogicalPartBlock::appendAdditionalProperties(unsigned long long r)
+void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r)
 {
     bool first = true;
     for (long long k = part->getAddPropStartCol(); part->addPropExists() && k <= part->getAddPropEndCol(); ++k) {
@@ -498,7 +597,7 @@ void LogicalPartBlock::appendAdditionalProperties(unsigned long long r)
         }
         block->append(first ? kAdditionalOpen : kAdditionalNext);
         first = false;
-        readCell(kNameRow, c, propertyName);
+        readHeaderCell(kNameRow, c, propertyName);
         BlockText::append(*block, propertyName);
         block->append(kAdditionalAssign);
         BlockText::append(*block, separationChar);
@@ -507,37 +606,42 @@ void LogicalPartBlock::appendAdditionalProperties(unsigned long long r)
     }
 }
 
-// One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
-// when there is one.
-void LogicalPartBlock::appendEntry(const LBString& text, int blanks, bool withDelimiter)
-{
-    const char* value = text.getChar();
-    block->append(marks.sep, marks.sepSize);
-    block->append(value, std::strlen(value));
-    block->append(marks.sep, marks.sepSize);
-    if (blanks > 0) {
-        block->append(static_cast<std::size_t>(blanks), ' ');
-    }
-    if (withDelimiter) {
-        block->append(marks.delim, marks.delimSize);
-    }
-}
-
 // Once a sample of part rows is written, room for the rest at their mean size and a little more, so
 // that a large block is not grown by doubling and copying.
-void LogicalPartBlock::makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart)
+void LogicalBlockWriter::makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart)
 {
     const std::size_t rowBytes = (block->size() - rowsStart) / (kRowSample + 1);
     BlockText::makeRoom(*block, (rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
 }
 
-// The cell's text, or an empty text for a negative column or a row past the table's last row: such
-// cells do not exist, whatever the table would answer for them.
-void LogicalPartBlock::readCell(unsigned long long row, int column, LBString& text)
+// The cell's text in a row of the table, which the row loops never take past the last row; an empty
+// text for a negative column, which does not exist whatever the table would answer for it.
+void LogicalBlockWriter::readCell(unsigned long long row, int column, LBString& text)
 {
-    if (column < 0 || row > lastRow) {
+    if (column < 0) {
         text.empty();
         return;
     }
     table->getCell(static_cast<unsigned int>(row), column, text);
+}
+
+// The same for a row of names, defaults or marks, which a short table may lack: a row past the last
+// row does not exist either.
+void LogicalBlockWriter::readHeaderCell(unsigned long long row, int column, LBString& text)
+{
+    if (row > lastRow) {
+        text.empty();
+        return;
+    }
+    readCell(row, column, text);
+}
+
+LogicalPartBlock::LogicalPartBlock(const LBString& separationChar, const LBString& delimiterChar)
+    : separationChar(separationChar), delimiterChar(delimiterChar)
+{
+}
+
+void LogicalPartBlock::append(LDPtfLogPart* part, std::string& text)
+{
+    LogicalBlockWriter(separationChar, delimiterChar, part, text).write();
 }
