@@ -444,7 +444,8 @@ END_PART$
         c.layout.keys = {2, 3};
         c.layout.hasInjected = true;
         c.layout.injected = {4, 4};
-        c.layout.rows = {{"", "", "K", "L", "J"}, {"", "", "", "d", ""}, {"", "", "", "O", ""}, {"", "", "a", "b", "c"}};
+        c.layout.rows = {
+            {"", "", "K", "L", "J"}, {"", "", "", "d", ""}, {"", "", "", "O", ""}, {"", "", "a", "b", "c"}};
         cases.push_back(c);
     }
     {

@@ -52,8 +52,9 @@ bool hasContext(const LBString& context, const char* value)
 }
 
 // One default part block while it is made: its three sections and how many entries the key and
-// injected sections hold. Its steps, called from one place each, are left to the compiler to fold
-// into their callers: the property loop runs once per property for every part name.
+// injected sections hold. The class is this file's own, so that the compiler can fold its steps,
+// each called from one place, into their callers: the property loop runs once per property of the
+// template, for every part name.
 class DefaultBlockWriter {
 public:
     DefaultBlockWriter(const LBString& separationChar, const LBString& delimiterChar);

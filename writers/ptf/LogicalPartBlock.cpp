@@ -158,12 +158,13 @@ void appendEntry(std::string& block, const EntryMarks& marks, const LBString& te
 }
 
 // One logical part's block while it is written: the part and its table, the text it goes into,
-// the settings and the column widths. Its steps, called from one place each, are left to the
-// compiler to fold into their callers: the part-row loop runs once per row of tables of millions.
+// the settings and the column widths. The class is this file's own, so that the compiler can fold
+// its steps, each called from one place, into their callers: the part-row loop runs once per row,
+// and a table may have millions.
 class LogicalBlockWriter {
 public:
     LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar, LDPtfLogPart* logicalPart,
-                std::string& text);
+                       std::string& text);
 
     void write();
 
@@ -236,8 +237,8 @@ private:
 
 }  // namespace
 
-LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar, LDPtfLogPart* logicalPart,
-                         std::string& text)
+LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar,
+                                       LDPtfLogPart* logicalPart, std::string& text)
     : separationChar(separationChar),
       delimiterChar(delimiterChar),
       part(logicalPart),
@@ -277,7 +278,8 @@ void LogicalBlockWriter::appendHead()
 void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
 {
     globalProps->initPosition(nullptr);
-    for (LBObject* element = globalProps->getNext(nullptr); element != nullptr; element = globalProps->getNext(nullptr)) {
+    for (LBObject* element = globalProps->getNext(nullptr); element != nullptr;
+         element = globalProps->getNext(nullptr)) {
         auto* entry = dynamic_cast<LBNameValue*>(element);
         if (entry == nullptr) {
             continue;
@@ -378,8 +380,8 @@ const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long 
 // An injected column is measured in every row, the default and mark rows included.
 void LogicalBlockWriter::measureInjectedColumns(unsigned long long r)
 {
-    for (long long k = part->getInjectedPropStartCol(); part->injectedPropExists() && k <= part->getInjectedPropEndCol();
-         ++k) {
+    for (long long k = part->getInjectedPropStartCol();
+         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
         const int c = columnNumber(k);
         readCell(r, c, cell);
         widths.widen(c, cell.getLength() + kColumnRoom);
@@ -411,8 +413,8 @@ void LogicalBlockWriter::appendHeaderLine()
 // wider than the same column's entries in the part rows.
 void LogicalBlockWriter::makeInjectedHeader(LBString& section)
 {
-    for (long long k = part->getInjectedPropStartCol(); part->injectedPropExists() && k <= part->getInjectedPropEndCol();
-         ++k) {
+    for (long long k = part->getInjectedPropStartCol();
+         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
         const int c = columnNumber(k);
         readHeaderCell(kNameRow, c, cell);
         stripBothQuotes(cell);
@@ -570,8 +572,8 @@ void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t li
 void LogicalBlockWriter::appendInjectedEntries(unsigned long long r)
 {
     bool first = true;
-    for (long long k = part->getInjectedPropStartCol(); part->injectedPropExists() && k <= part->getInjectedPropEndCol();
-         ++k) {
+    for (long long k = part->getInjectedPropStartCol();
+         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
         const int c = columnNumber(k);
         readCell(r, c, cell);
         stripBothQuotes(cell);
