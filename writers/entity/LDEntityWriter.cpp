@@ -8,25 +8,12 @@
 #include "LDPortList.h"
 #include "LDStrategyPort.h"
 #include "LDUtil.h"
+#include "OutputFile.h"
 #include "PortHolder.h"
 
 namespace {
 
-// Domain values of the data model's name and direction rules.
-const Domain fromAnyDomain = static_cast<Domain>(0);
-const Domain logicDomain = static_cast<Domain>(1);
-const Domain verilogDomain = static_cast<Domain>(13);
 const int capitalDirectionWord = 1;
-
-// A new list holding a copy of every line of lines, in order.
-LBListString* copyOfLines(const LBListString& lines)
-{
-    auto* copy = new LBListString(true, false, false, 0);
-    for (int i = 0; i < lines.getSize(); ++i) {
-        copy->add(new LBString(*lines.getAt(i)));
-    }
-    return copy;
-}
 
 LBString* lastLineOf(const LBListString& lines) { return lines.getAt(lines.getSize() - 1); }
 
@@ -116,7 +103,7 @@ LBString declarationModeOf(const PortHolder& holder)
     LBString mode;
     copyVlogMode(holder, mode);
     if (mode.isEmpty(false)) {
-        LDUtil::getDirectionText(capitalDirectionWord, directionOf(holder), &mode, fromAnyDomain);
+        LDUtil::getDirectionText(capitalDirectionWord, directionOf(holder), &mode, DomainNone);
     }
     mode.lowerCase();
     return mode;
@@ -153,7 +140,9 @@ LDEntityWriter::LDEntityWriter(LBStatus* status, LBListString* list)
 }
 
 LDEntityWriter::LDEntityWriter(const LDEntityWriter& other)
-    : LDDbObjectVisitor(other), stringList(copyOfLines(*other.stringList)), currentLine(lastLineOf(*stringList))
+    : LDDbObjectVisitor(other),
+      stringList(OutputFile::copyOfLines(*other.stringList, false)),
+      currentLine(lastLineOf(*stringList))
 {
 }
 
@@ -161,7 +150,7 @@ LDEntityWriter& LDEntityWriter::operator=(const LDEntityWriter& other)
 {
     if (this != &other) {
         LDDbObjectVisitor::operator=(other);
-        LBListString* lines = copyOfLines(*other.stringList);
+        LBListString* lines = OutputFile::copyOfLines(*other.stringList, false);
         delete stringList;
         stringList = lines;
         currentLine = lastLineOf(*stringList);
@@ -192,7 +181,7 @@ LBStatus* LDEntityWriter::visitStartLDCell(LDCell* cell)
     portList.left(portList.getLength() - 1, &portList);
 
     LBString cellName(*cell->getName());
-    LDStrategyPort::normalizeForCase(fromAnyDomain, verilogDomain, &cellName);
+    LDStrategyPort::normalizeForCase(DomainNone, DomainVerilog, &cellName);
     currentLine = new LBString();
     currentLine->format("module %s (%s);", cellName.getChar(), portList.getChar());
     stringList->add(currentLine);
@@ -235,7 +224,7 @@ LBStatus* LDEntityWriter::visitLDCell(LDCell*)
 void LDEntityWriter::normalizePortName(LBString* name, bool)
 {
     LBString normalized(*name);
-    LDStrategyPort::normalizeForAssertion(fromAnyDomain, logicDomain, &normalized);
-    LDStrategyPort::normalizeForCase(fromAnyDomain, verilogDomain, &normalized);
+    LDStrategyPort::normalizeForAssertion(DomainNone, DomainLogic, &normalized);
+    LDStrategyPort::normalizeForCase(DomainNone, DomainVerilog, &normalized);
     name->format("%s", normalized.getChar());
 }

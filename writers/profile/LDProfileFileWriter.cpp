@@ -2,21 +2,17 @@
 
 #include <cstring>
 
-#include "LBFile.h"
-#include "LBFileOutputStream.h"
 #include "LBListOb.h"
-#include "LBMessage.h"
 #include "LBNameValue.h"
+#include "OutputFile.h"
+#include "OutputMessage.h"
 
 namespace {
 
 const char* const ruleLine = ";##-----------------------------------------------------------------##";
 
-void report(LBStatus* status, const char* code, const char* text)
-{
-    status->addMessage(new LBMessage("znt", code, text, nullptr, nullptr));
-    status->setFailed();
-}
+// The path test reports "105" for what cannot be written and "138" for a file that may not be replaced.
+const OutputFile::Codes pathCodes = {OutputMessage::profileNotWritten, OutputMessage::fileExists};
 
 // The host fills its flags byte-wise and any non-zero byte means true; loading such a byte as a
 // bool is undefined for values other than 0 and 1, so the byte itself is tested.
@@ -49,15 +45,6 @@ void appendFlagLine(LBString* body, const char* key, const bool& flag)
     body->append(isSet(flag) ? ",1\n" : ",0\n");
 }
 
-LBListString* copyOfLines(const LBListString& source)
-{
-    LBListString* lines = new LBListString(true, true, false, 0);
-    for (int i = 0; i < source.getSize(); ++i) {
-        lines->add(new LBString(*source.getAt(i)));
-    }
-    return lines;
-}
-
 }  // namespace
 
 LDProfileFileWriter::LDProfileFileWriter(LBString* profilePath, LBProfileFileInfo* profileInfo, bool)
@@ -70,7 +57,7 @@ LDProfileFileWriter::LDProfileFileWriter(LBString* profilePath, LBProfileFileInf
 
 LDProfileFileWriter::LDProfileFileWriter(const LDProfileFileWriter& other)
     : LBObject(other),
-      profileStrList(copyOfLines(*other.profileStrList)),
+      profileStrList(OutputFile::copyOfLines(*other.profileStrList, true)),
       profileInfo(other.profileInfo),
       profilePath(other.profilePath)
 {
@@ -80,7 +67,7 @@ LDProfileFileWriter& LDProfileFileWriter::operator=(const LDProfileFileWriter& o
 {
     if (this != &other) {
         LBObject::operator=(other);
-        LBListString* lines = copyOfLines(*other.profileStrList);
+        LBListString* lines = OutputFile::copyOfLines(*other.profileStrList, true);
         delete profileStrList;
         profileStrList = lines;
         profileInfo = other.profileInfo;
@@ -103,7 +90,7 @@ void LDProfileFileWriter::write(bool overwrite, LBStatus* status)
 {
     // Without a path or a record there is nothing to check or to write.
     if (profilePath == nullptr || profileInfo == nullptr) {
-        report(status, "105", "");
+        OutputFile::reportFailure(status, OutputMessage::profileNotWritten, "");
         return;
     }
 
@@ -174,61 +161,14 @@ void LDProfileFileWriter::write(bool overwrite, LBStatus* status)
 
 bool LDProfileFileWriter::verifyPath(bool overwrite, LBStatus* status)
 {
-    LBFile::normalizePathToUnix(profilePath);
-
-    LBString directory(profilePath->getChar());
-    const int lastSlash = directory.reverseFind("/", false);
-    // A bare file name lies in the current folder, and "/name" in the root, which the cut would
-    // otherwise leave empty.
-    if (lastSlash < 0) {
-        directory = ".";
-    } else if (lastSlash == 0) {
-        directory = "/";
-    } else {
-        directory.substring(0, lastSlash - 1, &directory);
-    }
-
-    if (LBFile::access(directory.getChar(), 0) == -1) {
-        if (!LBFile::recursiveMkdir(directory.getChar())) {
-            report(status, "105", directory.getChar());
-            return false;
-        }
-    } else if (LBFile::access(directory.getChar(), 2) != 0) {
-        report(status, "105", directory.getChar());
-        return false;
-    }
-
-    if (LBFile::access(profilePath->getChar(), 0) != 0) {
-        return true;
-    }
-
-    if (overwrite) {
-        if (LBFile::access(profilePath->getChar(), 2) == 0) {
-            return true;
-        }
-        report(status, "105", profilePath->getChar());
-        return false;
-    }
-
-    report(status, "138", profilePath->getChar());
-    return false;
+    return OutputFile::checkPath(profilePath, overwrite, pathCodes, status);
 }
 
+// The joined entries replace whatever the file held.
 LBStatus* LDProfileFileWriter::writeFile(LBStatus* status)
 {
-    // File mode 0: the text replaces whatever the file held.
-    LBFileOutputStream stream(profilePath->getChar(), static_cast<LBFileOutputStream::FileMode>(0));
-
     LBString text;
     profileStrList->getAsStr(&text, "\n");
-
-    if (stream.write(text.getChar(), 1)) {
-        // close puts the text in place of the old file; if that fails the file was not written.
-        if (!stream.close()) {
-            report(status, "105", profilePath->getChar());
-        }
-    } else {
-        report(status, "105", profilePath->getChar());
-    }
+    OutputFile::writeWhole(profilePath->getChar(), text.getChar(), OutputMessage::profileNotWritten, status);
     return status;
 }

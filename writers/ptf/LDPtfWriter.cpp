@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "LBFile.h"
-#include "LBFileOutputStream.h"
-#include "LBMessage.h"
 #include "LBNameValue.h"
 #include "LBObjFind.h"
 #include "LBPosition.h"
@@ -19,6 +16,8 @@
 #include "LBTreeNode.h"
 #include "LDPtfLogPart.h"
 #include "LDUtil.h"
+#include "OutputFile.h"
+#include "OutputMessage.h"
 
 namespace {
 
@@ -30,26 +29,8 @@ const char* const kFileEnd = "END.\n";
 const char* const kSeparatorLine =
     "{========================================================================================}";
 
-// Adds one "znt" message naming text to the host's status and marks it failed. Returns false so
-// that a failing test can end with it.
-bool reportFailure(LBStatus* status, const char* code, const LBString& text)
-{
-    if (status != nullptr) {
-        status->addMessage(new LBMessage("znt", code, text.getChar(), nullptr, nullptr));
-        status->setFailed();
-    }
-    return false;
-}
-
-LBListString* copyOfStringList(const LBListString& source, bool flag2)
-{
-    LBListString* copy = new LBListString(true, flag2, false, 0);
-    for (int i = 0; i < source.getSize(); ++i) {
-        const LBString* text = source.getAt(i);
-        copy->add(new LBString(text != nullptr ? *text : LBString()));
-    }
-    return copy;
-}
+// The path test reports "104" for what cannot be written and "138" for a file that may not be replaced.
+const OutputFile::Codes pathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
 
 void appendBlanks(LBString& text, int count)
 {
@@ -268,8 +249,8 @@ LDPtfWriter::LDPtfWriter(const LDPtfWriter& other)
     : LBObject(other),
       logParts(other.logParts),
       defaultPartNames(other.defaultPartNames),
-      ptfStrList(copyOfStringList(*other.ptfStrList, false)),
-      targetFiles(copyOfStringList(*other.targetFiles, true)),
+      ptfStrList(OutputFile::copyOfLines(*other.ptfStrList, false)),
+      targetFiles(OutputFile::copyOfLines(*other.targetFiles, true)),
       allPartsToOneFile(other.allPartsToOneFile),
       separationChar(other.separationChar),
       delimiterChar(other.delimiterChar)
@@ -282,8 +263,8 @@ LDPtfWriter& LDPtfWriter::operator=(const LDPtfWriter& other)
         return *this;
     }
     LBObject::operator=(other);
-    LBListString* lines = copyOfStringList(*other.ptfStrList, false);
-    LBListString* targets = copyOfStringList(*other.targetFiles, true);
+    LBListString* lines = OutputFile::copyOfLines(*other.ptfStrList, false);
+    LBListString* targets = OutputFile::copyOfLines(*other.targetFiles, true);
     delete ptfStrList;
     delete targetFiles;
     logParts = other.logParts;
@@ -345,13 +326,9 @@ void LDPtfWriter::writePtfFile(LBStatus* status)
         targetText.clear();
         write(target, status);
 
-        LBFileOutputStream stream(target->getChar(), static_cast<LBFileOutputStream::FileMode>(0));
-        // A failed close means the text never replaced the file: as much a failure as a failed write.
-        const bool written = stream.write(targetText.c_str(), 1) && stream.close();
-        if (!written) {
-            std::string().swap(targetText);
-            reportFailure(status, "104", *target);
-            return;
+        if (!OutputFile::writeWhole(target->getChar(), targetText.c_str(), OutputMessage::fileNotWritten,
+                                    status)) {
+            break;
         }
     }
     std::string().swap(targetText);  // the text of a large file is not kept once written
@@ -364,37 +341,7 @@ LBListString* LDPtfWriter::getPtfStrList()
 
 bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
 {
-    LBFile::normalizePathToUnix(path);
-
-    LBString directory(*path);
-    const int lastSlash = directory.reverseFind("/", false);
-    if (lastSlash > 0) {
-        directory.substring(0, lastSlash - 1, &directory);
-    } else if (lastSlash == 0) {
-        directory = "/";  // "/name" lies in the root directory
-    } else {
-        directory = ".";  // a bare file name lies in the current directory
-    }
-
-    if (LBFile::access(directory.getChar(), 0) == -1) {
-        if (!LBFile::recursiveMkdir(directory.getChar())) {
-            return reportFailure(status, "104", directory);
-        }
-    } else if (LBFile::access(directory.getChar(), 2) != 0) {
-        return reportFailure(status, "104", directory);
-    }
-
-    if (LBFile::access(path->getChar(), 0) != 0) {
-        return true;
-    }
-
-    if (!overwrite) {
-        return reportFailure(status, "138", *path);
-    }
-    if (LBFile::access(path->getChar(), 2) != 0) {
-        return reportFailure(status, "104", *path);
-    }
-    return true;
+    return OutputFile::checkPath(path, overwrite, pathCodes, status);
 }
 
 LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
