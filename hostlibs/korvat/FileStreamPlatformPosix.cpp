@@ -127,16 +127,16 @@ bool handOverOwnership(int descriptor, const struct stat& old)
 }
 
 // mkstemp beside the target: "<folder>/.<name>.XXXXXX", close-on-exec, with the given mode and,
-// when it replaces a file, that file's owner.
+// when it replaces a file, that file's owner. The name is made in temporary itself, so that nothing
+// is left to allocate once the file exists.
 int createTemporary(const std::string& target, mode_t mode, const struct stat* old, std::string* temporary)
 {
     const std::string suffix = ".XXXXXX";
     const std::size_t room = FileStreamPlatform::longestName - 1 - suffix.size();
-    const std::string pattern = folderOf(target) + "." + shortenedName(nameOf(target), room) + suffix;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = ::mkstemp(name.data());
+    *temporary = folderOf(target) + "." + shortenedName(nameOf(target), room) + suffix;
+    const int descriptor = ::mkstemp(&(*temporary)[0]);
     if (descriptor < 0) {
+        temporary->clear();
         return -1;
     }
     if (old != nullptr) {
@@ -145,10 +145,10 @@ int createTemporary(const std::string& target, mode_t mode, const struct stat* o
     // fchmod after fchown, which may clear the set-user and set-group bits.
     if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(descriptor, mode) != 0) {
         ::close(descriptor);
-        ::unlink(name.data());
+        ::unlink(temporary->c_str());
+        temporary->clear();
         return -1;
     }
-    *temporary = name.data();
     return descriptor;
 }
 
@@ -171,8 +171,7 @@ void startWriteback(int descriptor)
 // whatever this gives, so a failure here cannot be undone and is not reported.
 void syncFolder(const std::string& folder)
 {
-    const std::string name = folder.empty() ? "." : folder;
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
@@ -251,11 +250,13 @@ void FileStreamPlatform::removeFile(const std::string& path)
     ::unlink(path.c_str());
 }
 
+// The folder is known before the rename, which is the last thing that may fail.
 bool FileStreamPlatform::replaceFile(const std::string& temporary, const std::string& target)
 {
+    const std::string folder = folderOf(target);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         return false;
     }
-    syncFolder(folderOf(target));
+    syncFolder(folder);
     return true;
 }

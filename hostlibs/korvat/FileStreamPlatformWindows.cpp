@@ -115,11 +115,11 @@ HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstrin
     for (int attempt = 0; attempt < 100; ++attempt) {
         const unsigned stamp = static_cast<unsigned>(GetTickCount()) ^ (GetCurrentProcessId() << 16) ^
                                (counter++ * 2654435761u);
-        const std::wstring candidate = base + hexText(stamp);
+        std::wstring candidate = base + hexText(stamp);
         const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
-            *temporary = candidate;
+            temporary->swap(candidate);
             return file;
         }
         const DWORD error = GetLastError();
@@ -146,8 +146,17 @@ void* FileStreamPlatform::open(std::string& targetPath, std::string& temporaryPa
         std::wstring temporary;
         file = createTemporary(target.path, target.attributes, &temporary);
         if (file != INVALID_HANDLE_VALUE) {
-            targetPath = WindowsPath::toUtf8(target.path);
-            temporaryPath = WindowsPath::toUtf8(temporary);
+            // Without memory for the paths the temporary file goes again, and nothing is left.
+            try {
+                std::string fileItself = WindowsPath::toUtf8(target.path);
+                std::string temporaryFile = WindowsPath::toUtf8(temporary);
+                targetPath.swap(fileItself);
+                temporaryPath.swap(temporaryFile);
+            } catch (...) {
+                CloseHandle(file);
+                DeleteFileW(temporary.c_str());
+                throw;
+            }
         }
         break;
     }
