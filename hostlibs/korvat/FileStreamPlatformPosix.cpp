@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LBTemporaryFileRegistry.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ bool handOverOwnership(int descriptor, const struct stat& old)
 
 // mkstemp beside the target: "<folder>/.<name>.XXXXXX", close-on-exec, with the given mode and,
 // when it replaces a file, that file's owner. The name is made in temporary itself, so that nothing
-// is left to allocate once the file exists.
+// is left to allocate once the file exists. The temporary is entered in the registry of temporaries
+// from its creation until it is renamed or removed.
 int createTemporary(const std::string& target, mode_t mode, const struct stat* old, std::string* temporary)
 {
     const std::string suffix = ".XXXXXX";
@@ -139,6 +141,7 @@ int createTemporary(const std::string& target, mode_t mode, const struct stat* o
         temporary->clear();
         return -1;
     }
+    LBTemporaryFileRegistry::enter(temporary->c_str());
     if (old != nullptr) {
         handOverOwnership(descriptor, *old);
     }
@@ -146,6 +149,7 @@ int createTemporary(const std::string& target, mode_t mode, const struct stat* o
     if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(descriptor, mode) != 0) {
         ::close(descriptor);
         ::unlink(temporary->c_str());
+        LBTemporaryFileRegistry::leave(temporary->c_str());
         temporary->clear();
         return -1;
     }
@@ -248,6 +252,7 @@ bool FileStreamPlatform::closeHandle(void* handle)
 void FileStreamPlatform::removeFile(const std::string& path)
 {
     ::unlink(path.c_str());
+    LBTemporaryFileRegistry::leave(path.c_str());
 }
 
 // The folder is known before the rename, which is the last thing that may fail.
@@ -257,6 +262,7 @@ bool FileStreamPlatform::replaceFile(const std::string& temporary, const std::st
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         return false;
     }
+    LBTemporaryFileRegistry::leave(temporary.c_str());
     syncFolder(folder);
     return true;
 }
