@@ -1,7 +1,5 @@
 #include "VerilogCompile.h"
 
-#if !defined(_WIN32)
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,5 +30,3 @@ VerilogCompile VerilogCompile::of(const std::string& iverilog, const std::string
     return ::testing::AssertionFailure() << "iverilog is needed and was not found (\"" << iverilog
                                          << "\"); scripts/setup-deps.sh installs it";
 }
-
-#endif

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-
 // One compilation of a Verilog text by Icarus Verilog, as Verilog-2001, with its exit code and
 // every message it printed.
 struct VerilogCompile {
@@ -19,4 +17,3 @@ struct VerilogCompile {
 // Succeeds when iverilog is a program that can be run; the failure says how to install it.
 ::testing::AssertionResult iverilogFound(const std::string& iverilog);
 
-#endif

@@ -1,15 +1,15 @@
 #include "LDPtfWriter.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "DefaultPartBlock.h"
-#include "LBFile.h"
-#include "LBFileOutputStream.h"
-#include "LBMessage.h"
 #include "LDPtfLogPart.h"
 #include "LDUtil.h"
 #include "LogicalPartBlock.h"
+#include "OutputFile.h"
+#include "OutputMessage.h"
 
 namespace {
 
@@ -18,25 +18,21 @@ const char* const kDelimiterCharKey = "ZNT/Import/Csv/PtfDelimiterChar";
 const char* const kFileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;\n";
 const char* const kFileEnd = "END.\n";
 
-// Adds one "znt" message naming text to the host's status and marks it failed. Returns false so
-// that a failing test can end with it.
-bool reportFailure(LBStatus* status, const char* code, const LBString& text)
+// The path test reports "104" for what cannot be written and "138" for a file that may not be replaced.
+const OutputFile::Codes pathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
+
+// A target into the target list, which owns it once added.
+void addTarget(LBListString& targets, const LBString& path)
 {
-    if (status != nullptr) {
-        status->addMessage(new LBMessage("znt", code, text.getChar(), nullptr, nullptr));
-        status->setFailed();
-    }
-    return false;
+    std::unique_ptr<LBString> target(new LBString(path));
+    targets.add(target.get());
+    target.release();
 }
 
-LBListString* copyOfStringList(const LBListString& source, bool flag2)
+// The text of a path for a failure report; a failure before any path was in hand names none.
+const char* textOf(const LBString* path)
 {
-    LBListString* copy = new LBListString(true, flag2, false, 0);
-    for (int i = 0; i < source.getSize(); ++i) {
-        const LBString* text = source.getAt(i);
-        copy->add(new LBString(text != nullptr ? *text : LBString()));
-    }
-    return copy;
+    return path != nullptr ? path->getChar() : "";
 }
 
 }  // namespace
@@ -51,8 +47,9 @@ LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
       separationChar(),
       delimiterChar()
 {
-    ptfStrList = new LBListString(true, false, false, 0);
+    std::unique_ptr<LBListString> lines(new LBListString(true, false, false, 0));
     targetFiles = new LBListString(true, true, false, 0);
+    ptfStrList = lines.release();
 
     LDUtil::getFromGlobalData(&separationChar, kSeparationCharKey, false, false);
     if (separationChar.isEmpty(false)) {
@@ -70,31 +67,41 @@ LDPtfWriter::LDPtfWriter(const LDPtfWriter& other)
     : LBObject(other),
       logParts(other.logParts),
       defaultPartNames(other.defaultPartNames),
-      ptfStrList(copyOfStringList(*other.ptfStrList, false)),
-      targetFiles(copyOfStringList(*other.targetFiles, true)),
+      ptfStrList(nullptr),
+      targetFiles(nullptr),
       allPartsToOneFile(other.allPartsToOneFile),
       separationChar(other.separationChar),
       delimiterChar(other.delimiterChar)
 {
+    std::unique_ptr<LBListString> lines(OutputFile::copyOfLines(*other.ptfStrList, false));
+    targetFiles = OutputFile::copyOfLines(*other.targetFiles, true);
+    ptfStrList = lines.release();
 }
 
+// Everything that may fail is made before the writer changes: when memory runs out, the writer
+// stays as it was. Assignment has no status to report into.
 LDPtfWriter& LDPtfWriter::operator=(const LDPtfWriter& other)
 {
     if (this == &other) {
         return *this;
     }
-    LBObject::operator=(other);
-    LBListString* lines = copyOfStringList(*other.ptfStrList, false);
-    LBListString* targets = copyOfStringList(*other.targetFiles, true);
-    delete ptfStrList;
-    delete targetFiles;
-    logParts = other.logParts;
-    defaultPartNames = other.defaultPartNames;
-    ptfStrList = lines;
-    targetFiles = targets;
-    allPartsToOneFile = other.allPartsToOneFile;
-    separationChar = other.separationChar;
-    delimiterChar = other.delimiterChar;
+    try {
+        std::unique_ptr<LBListString> lines(OutputFile::copyOfLines(*other.ptfStrList, false));
+        std::unique_ptr<LBListString> targets(OutputFile::copyOfLines(*other.targetFiles, true));
+        LBString separation(other.separationChar);
+        LBString delimiter(other.delimiterChar);
+        LBObject::operator=(other);
+        delete ptfStrList;
+        delete targetFiles;
+        logParts = other.logParts;
+        defaultPartNames = other.defaultPartNames;
+        ptfStrList = lines.release();
+        targetFiles = targets.release();
+        allPartsToOneFile = other.allPartsToOneFile;
+        separationChar = std::move(separation);
+        delimiterChar = std::move(delimiter);
+    } catch (...) {
+    }
     return *this;
 }
 
@@ -104,57 +111,71 @@ LDPtfWriter::~LDPtfWriter()
     delete targetFiles;
 }
 
+// No exception leaves init: when memory runs out, the path in hand is reported with "104", as a
+// target that cannot be written, and init gives false. Before a part's own path is in hand, its
+// file name stands for it.
 bool LDPtfWriter::init(LBString* path, bool overwrite, LBStatus* status)
 {
-    if (path != nullptr) {
-        allPartsToOneFile = true;
-        if (!verifyPath(path, overwrite, status)) {
-            return false;
+    const LBString* inHand = path;
+    try {
+        if (path != nullptr) {
+            allPartsToOneFile = true;
+            if (!verifyPath(path, overwrite, status)) {
+                return false;
+            }
+            addTarget(*targetFiles, *path);
+            return true;
         }
-        targetFiles->add(new LBString(*path));
-        return true;
-    }
 
-    if (logParts == nullptr) {
+        if (logParts == nullptr) {
+            return true;
+        }
+        LBString* previousPath = nullptr;
+        logParts->initPosition(nullptr);
+        for (LBObject* element = logParts->getNext(nullptr); element != nullptr;
+             element = logParts->getNext(nullptr)) {
+            auto* part = dynamic_cast<LDPtfLogPart*>(element);
+            if (part == nullptr) {
+                continue;
+            }
+            inHand = part->getPtfFilename();
+            LBString* partPath = part->getPtfFilePath(previousPath, '/');
+            if (partPath == nullptr) {
+                break;
+            }
+            inHand = partPath;
+            if (!verifyPath(partPath, overwrite, status)) {
+                return false;
+            }
+            addTarget(*targetFiles, *partPath);
+            previousPath = partPath;
+        }
         return true;
+    } catch (...) {
+        return OutputFile::reportFailure(status, OutputMessage::fileNotWritten, textOf(inHand));
     }
-    LBString* previousPath = nullptr;
-    logParts->initPosition(nullptr);
-    for (LBObject* element = logParts->getNext(nullptr); element != nullptr; element = logParts->getNext(nullptr)) {
-        auto* part = dynamic_cast<LDPtfLogPart*>(element);
-        if (part == nullptr) {
-            continue;
-        }
-        LBString* partPath = part->getPtfFilePath(previousPath, '/');
-        if (partPath == nullptr) {
-            break;
-        }
-        if (!verifyPath(partPath, overwrite, status)) {
-            return false;
-        }
-        targetFiles->add(new LBString(*partPath));
-        previousPath = partPath;
-    }
-    return true;
 }
 
+// No exception leaves writePtfFile: when memory runs out while a target is generated or written,
+// the target is reported with "104" and the walk ends, as after a write that fails. The stream
+// that was not closed has left the file as it was.
 void LDPtfWriter::writePtfFile(LBStatus* status)
 {
-    targetFiles->initPosition(nullptr);
-    for (LBString* target = targetFiles->getNext(nullptr); target != nullptr; target = targetFiles->getNext(nullptr)) {
-        // The file text is made as write adds the target's lines: each goes into targetText too,
-        // followed by "\n", so that the text never has to be joined from the list again.
-        targetText.clear();
-        write(target, status);
-
-        LBFileOutputStream stream(target->getChar(), static_cast<LBFileOutputStream::FileMode>(0));
-        // A failed close means the text never replaced the file: as much a failure as a failed write.
-        const bool written = stream.write(targetText.c_str(), 1) && stream.close();
-        if (!written) {
-            std::string().swap(targetText);
-            reportFailure(status, "104", *target);
-            return;
+    LBString* target = nullptr;
+    try {
+        targetFiles->initPosition(nullptr);
+        for (target = targetFiles->getNext(nullptr); target != nullptr; target = targetFiles->getNext(nullptr)) {
+            // The file text is made as write adds the target's lines: each goes into targetText too,
+            // followed by "\n", so that the text never has to be joined from the list again.
+            targetText.clear();
+            write(target, status);
+            if (!OutputFile::writeWhole(target->getChar(), targetText.c_str(), OutputMessage::fileNotWritten,
+                                        status)) {
+                break;
+            }
         }
+    } catch (...) {
+        OutputFile::reportFailure(status, OutputMessage::fileNotWritten, textOf(target));
     }
     std::string().swap(targetText);  // the text of a large file is not kept once written
 }
@@ -166,37 +187,7 @@ LBListString* LDPtfWriter::getPtfStrList()
 
 bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
 {
-    LBFile::normalizePathToUnix(path);
-
-    LBString directory(*path);
-    const int lastSlash = directory.reverseFind("/", false);
-    if (lastSlash > 0) {
-        directory.substring(0, lastSlash - 1, &directory);
-    } else if (lastSlash == 0) {
-        directory = "/";  // "/name" lies in the root directory
-    } else {
-        directory = ".";  // a bare file name lies in the current directory
-    }
-
-    if (LBFile::access(directory.getChar(), 0) == -1) {
-        if (!LBFile::recursiveMkdir(directory.getChar())) {
-            return reportFailure(status, "104", directory);
-        }
-    } else if (LBFile::access(directory.getChar(), 2) != 0) {
-        return reportFailure(status, "104", directory);
-    }
-
-    if (LBFile::access(path->getChar(), 0) != 0) {
-        return true;
-    }
-
-    if (!overwrite) {
-        return reportFailure(status, "138", *path);
-    }
-    if (LBFile::access(path->getChar(), 2) != 0) {
-        return reportFailure(status, "104", *path);
-    }
-    return true;
+    return OutputFile::checkPath(path, overwrite, pathCodes, status);
 }
 
 LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
@@ -284,6 +275,8 @@ void LDPtfWriter::addLine(const char* text)
 
 void LDPtfWriter::endLine(std::size_t start)
 {
-    ptfStrList->add(new LBString(targetText.c_str() + start));
+    std::unique_ptr<LBString> line(new LBString(targetText.c_str() + start));
+    ptfStrList->add(line.get());
+    line.release();
     targetText.push_back('\n');
 }
