@@ -75,21 +75,29 @@ public:
 private:
     friend class LBTableEx;  // keeps its cells' character counts and hands them over with the text
 
+    // Text that fits in this many bytes stays in the string itself; longer text has a buffer of
+    // the heap, which the string keeps when the text shrinks, so that a string read into again and
+    // again (a cell, a line) allocates only when its text outgrows every earlier one.
+    static constexpr std::size_t smallRoom = 19;
+
     // The bytes hold no NUL: the callers have stopped at the first one already.
     void assignWhole(const char* bytes, std::size_t byteLength);
     void assignCounted(const char* bytes, std::size_t byteLength, int characterCount);
     static int countOf(const char* bytes, std::size_t byteLength);
     LBString& appendWhole(const char* bytes, std::size_t byteLength);
+    // Makes the text the given bytes, which may lie inside the text itself.
+    void assignBytes(const char* bytes, std::size_t byteLength);
+    // Keeps the bytes first to end of the text, which is then end - first bytes long.
+    void keepBytes(std::size_t first, std::size_t end);
+    // Takes over a buffer of the heap holding byteLength bytes and a NUL, room bytes in all.
+    void adopt(char* buffer, std::size_t byteLength, std::size_t room);
+    void release();
     std::size_t byteOffsetOf(int characterIndex) const;
     bool isAscii() const;
 
-#if defined(_MSC_VER)
-#pragma warning(push)
-#pragma warning(disable : 4251)  // the member is private and never crosses the DLL boundary
-#endif
-    std::string text;
-#if defined(_MSC_VER)
-#pragma warning(pop)
-#endif
+    char* text;              // the bytes and a NUL after them: small, or a buffer of the heap
+    std::size_t byteCount;
+    std::size_t room;        // bytes the storage holds before its NUL
     int characters;
+    char small[smallRoom + 1];
 };
