@@ -1,15 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// A job as the loader read and checked it: plain data, not yet the host libraries' objects.
-// Paths hold "/" separators.
+#include "LBTableEx.h"
+
+// A job as the loader read and checked it: plain data, not yet the host libraries' objects, but for
+// the part row tables, which are read straight into the base library's table so that a table of
+// millions of cells is never copied. Paths hold "/" separators.
 struct Job {
     using Row = std::vector<std::string>;
     using Rows = std::vector<Row>;
+    using Table = std::unique_ptr<LBTableEx>;
     using NameValues = std::vector<std::pair<std::string, std::string>>;
 
     struct TemplateProperty {
@@ -36,7 +41,7 @@ struct Job {
         std::optional<ColumnRange> injectedColumns;
         std::optional<ColumnRange> additionalColumns;
         int firstPartRow = 3;
-        Rows table;
+        Table table;
     };
 
     struct DefaultPartNames {
