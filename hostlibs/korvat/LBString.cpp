@@ -139,33 +139,6 @@ std::size_t advanceToBoundary(const char* text, std::size_t size, std::size_t st
     return at;
 }
 
-// Copies up to 16 bytes between buffers that do not overlap, each byte read before any is written.
-void copyFewBytes(char* to, const char* from, std::size_t size)
-{
-    if (size >= 8) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + size - 8, &tail, 8);
-    } else if (size >= 4) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + size - 4, &tail, 4);
-    } else if (size > 0) {
-        const char first = from[0];
-        const char middle = from[size / 2];
-        const char last = from[size - 1];
-        to[0] = first;
-        to[size / 2] = middle;
-        to[size - 1] = last;
-    }
-}
-
 // A buffer of the heap for room bytes and a NUL. Every buffer is allocated and freed here, in the
 // base library, so that a string made or changed in one module may be destroyed in another.
 constexpr std::size_t largestText = static_cast<std::size_t>(-1) / 4;
@@ -273,11 +246,15 @@ LBString::LBString(const char* initial, std::size_t byteLength) : LBString()
 LBString::LBString(const LBString& other) : LBObject(other), text(small), byteCount(0), room(smallRoom), characters(0)
 {
     small[0] = '\0';
-    assignCounted(other.text, other.byteCount, other.characters);
+    assignCounted(other.text, other.byteCount, other.characters.load(std::memory_order_relaxed));
 }
 
 LBString::LBString(LBString&& other) noexcept
-    : LBObject(other), text(small), byteCount(other.byteCount), room(smallRoom), characters(other.characters)
+    : LBObject(other),
+      text(small),
+      byteCount(other.byteCount),
+      room(smallRoom),
+      characters(other.characters.load(std::memory_order_relaxed))
 {
     if (other.text != other.small) {
         text = other.text;
@@ -294,7 +271,7 @@ LBString& LBString::operator=(const LBString& other)
 {
     if (this != &other) {
         LBObject::operator=(other);
-        assignCounted(other.text, other.byteCount, other.characters);
+        assignCounted(other.text, other.byteCount, other.characters.load(std::memory_order_relaxed));
     }
     return *this;
 }
@@ -310,15 +287,14 @@ LBString& LBString::operator=(LBString&& other) noexcept
         text = other.text;
         room = other.room;
         byteCount = other.byteCount;
-        characters = other.characters;
         other.text = other.small;
         other.room = smallRoom;
     } else {
         // Small text fits in any string's storage: nothing to allocate.
         std::memcpy(text, other.text, other.byteCount + 1);
         byteCount = other.byteCount;
-        characters = other.characters;
     }
+    characters.store(other.characters.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.empty();
     return *this;
 }
@@ -350,7 +326,7 @@ LBString::operator const char*() const
 
 int LBString::getLength() const
 {
-    return characters;
+    return count();
 }
 
 std::size_t LBString::getByteLength() const
@@ -362,7 +338,7 @@ void LBString::empty()
 {
     byteCount = 0;
     text[0] = '\0';
-    characters = 0;
+    characters.store(0, std::memory_order_relaxed);
 }
 
 LBString& LBString::append(const char* appended)
@@ -392,6 +368,7 @@ LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
         return *this;
     }
     const std::size_t oldSize = byteCount;
+    const int before = characters.load(std::memory_order_relaxed);
     const bool mayJoin = oldSize > 0 && isContinuationByte(static_cast<unsigned char>(appended[0]));
     if (byteLength > room - oldSize) {
         if (byteLength > largestText - oldSize) {
@@ -412,8 +389,11 @@ LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
         byteCount = oldSize + byteLength;
         text[byteCount] = '\0';
     }
+    if (before == notCounted) {
+        return *this;  // the whole text is counted when its count is first needed
+    }
     if (!mayJoin) {
-        characters += countCharacters(text + oldSize, byteLength);
+        characters.store(before + countCharacters(text + oldSize, byteLength), std::memory_order_relaxed);
         return *this;
     }
     // The appended bytes may complete a sequence that the old text ended with. Only the last three
@@ -427,8 +407,9 @@ LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
             break;
         }
     }
-    characters -= countCharacters(text + recountFrom, oldSize - recountFrom);
-    characters += countCharacters(text + recountFrom, byteCount - recountFrom);
+    characters.store(before - countCharacters(text + recountFrom, oldSize - recountFrom) +
+                         countCharacters(text + recountFrom, byteCount - recountFrom),
+                     std::memory_order_relaxed);
     return *this;
 }
 
@@ -461,7 +442,7 @@ bool LBString::format(const char* pattern, ...)
     const std::size_t kept = bytesBeforeNul(result, size);
     result[kept] = '\0';
     adopt(result, kept, size);
-    characters = countCharacters(text, byteCount);
+    characters.store(notCounted, std::memory_order_relaxed);
     return true;
 }
 
@@ -483,14 +464,15 @@ LBString* LBString::left(int count, LBString* out) const
     if (out == nullptr) {
         return nullptr;
     }
-    const int kept = count <= 0 ? 0 : (count < characters ? count : characters);
+    const int total = this->count();
+    const int kept = count <= 0 ? 0 : (count < total ? count : total);
     const std::size_t end = byteOffsetOf(kept);
     if (out == this) {
         out->keepBytes(0, end);
     } else {
         out->assignBytes(text, end);
     }
-    out->characters = kept;
+    out->characters.store(kept, std::memory_order_relaxed);
     return out;
 }
 
@@ -499,8 +481,9 @@ LBString* LBString::substring(int first, int last, LBString* out) const
     if (out == nullptr) {
         return nullptr;
     }
+    const int total = count();
     const int from = first < 0 ? 0 : first;
-    const int to = last < characters - 1 ? last : characters - 1;
+    const int to = last < total - 1 ? last : total - 1;
     if (to < from) {
         out->empty();
         return out;
@@ -513,7 +496,7 @@ LBString* LBString::substring(int first, int last, LBString* out) const
     } else {
         out->assignBytes(text + startByte, endByte - startByte);
     }
-    out->characters = to - from + 1;
+    out->characters.store(to - from + 1, std::memory_order_relaxed);
     return out;
 }
 
@@ -577,11 +560,13 @@ void LBString::stripQuotes(char quote)
     if (byteCount < 2 || text[0] != quote || text[byteCount - 1] != quote) {
         return;
     }
+    const int before = characters.load(std::memory_order_relaxed);
     keepBytes(1, byteCount - 1);
-    if (static_cast<unsigned char>(quote) < 0x80) {
-        characters -= 2;  // an ASCII byte at either end is a character of its own
+    if (before != notCounted && static_cast<unsigned char>(quote) < 0x80) {
+        // An ASCII byte at either end is a character of its own.
+        characters.store(before - 2, std::memory_order_relaxed);
     } else {
-        characters = countCharacters(text, byteCount);
+        characters.store(notCounted, std::memory_order_relaxed);
     }
 }
 
@@ -631,24 +616,10 @@ int LBString::countOf(const char* bytes, std::size_t byteLength)
     return countCharacters(bytes, byteLength);
 }
 
-// The table hands its cells over here, one read at a time: a cell that fits is copied without a
-// call, the bytes never lying inside this string.
-void LBString::assignCounted(const char* bytes, std::size_t byteLength, int characterCount)
-{
-    if (byteLength <= 16 && byteLength <= room) {
-        copyFewBytes(text, bytes, byteLength);
-        byteCount = byteLength;
-        text[byteLength] = '\0';
-    } else {
-        assignBytes(bytes, byteLength);
-    }
-    characters = characterCount;
-}
-
 void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {
     assignBytes(bytes, byteLength);  // safe when bytes point into the text
-    characters = countCharacters(text, byteCount);
+    characters.store(notCounted, std::memory_order_relaxed);
 }
 
 void LBString::assignBytes(const char* bytes, std::size_t byteLength)
@@ -707,5 +678,15 @@ std::size_t LBString::byteOffsetOf(int characterIndex) const
 // True when every character is one byte, so that character indexes are byte offsets.
 bool LBString::isAscii() const
 {
-    return static_cast<std::size_t>(characters) == byteCount;
+    return static_cast<std::size_t>(count()) == byteCount;
+}
+
+int LBString::count() const
+{
+    int counted = characters.load(std::memory_order_relaxed);
+    if (counted == notCounted) {
+        counted = countCharacters(text, byteCount);
+        characters.store(counted, std::memory_order_relaxed);
+    }
+    return counted;
 }

@@ -158,7 +158,7 @@ struct LBTableEx::Block {
     PodArray<RowPlace> rows;
 
     // Makes the row's cells the last places of the block, so that it can get more.
-    void moveCellsToEnd(RowPlace& row)
+    inline void moveCellsToEnd(RowPlace& row)
     {
         if (row.firstCell + static_cast<std::size_t>(row.cellCount) == cells.size()) {
             return;
@@ -174,7 +174,7 @@ struct LBTableEx::Block {
 
     // Stores a cell's text at the end of the block's bytes, its count before it when that differs
     // from its size; the place of the cell.
-    CellPlace storeCell(const char* text, std::size_t size, int characters)
+    inline CellPlace storeCell(const char* text, std::size_t size, int characters)
     {
         const bool counted = static_cast<std::size_t>(characters) != size;
         const std::size_t stored = size + (counted ? sizeof(std::int32_t) : 0);
@@ -206,6 +206,28 @@ struct LBTableEx::Block {
     }
 };
 
+// The last block whose first row is at or before row: a table has few blocks (one, or one for each
+// piece it was read in), so they are walked from the last, and searched when there are many.
+inline const LBTableEx::Block* LBTableEx::blockOf(unsigned int row) const
+{
+    constexpr std::size_t fewBlocks = 8;
+    if (blocks.size() <= fewBlocks) {
+        std::size_t index = blocks.size() - 1;
+        while (row < blocks[index].firstRow) {
+            --index;
+        }
+        return &blocks[index];
+    }
+    const auto after = std::upper_bound(blocks.begin(), blocks.end(), row,
+                                        [](unsigned int r, const Block& block) { return r < block.firstRow; });
+    return &*(after - 1);
+}
+
+LBTableEx::Block* LBTableEx::blockOf(unsigned int row)
+{
+    return const_cast<Block*>(static_cast<const LBTableEx*>(this)->blockOf(row));
+}
+
 LBTableEx::LBTableEx() : rowCount(0) {}
 
 LBTableEx::LBTableEx(const LBTableEx& other) : LBObject(other), blocks(other.blocks), rowCount(other.rowCount) {}
@@ -235,7 +257,7 @@ unsigned int LBTableEx::getRowCount() const
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
     if (row < rowCount && column >= 0) {
-        const Block* block = blocks.size() == 1 ? &blocks.front() : blockOf(row);
+        const Block* block = blockOf(row);
         const RowPlace& place = block->rows[row - block->firstRow];
         if (static_cast<std::uint32_t>(column) < place.cellCount) {
             const CellPlace& cell = block->cells[place.firstCell + static_cast<std::size_t>(column)];
@@ -322,10 +344,25 @@ void LBTableEx::addRow()
 
 void LBTableEx::addCell(const char* text, std::size_t byteLength)
 {
+    const CellScan scan = scanCell(text, byteLength);
+    // The common way: a cell of ASCII onto the end of the last row, which ends the last block.
+    if (scan.ascii && rowCount > 0) {
+        Block& block = blocks.back();
+        RowPlace& row = block.rows.back();
+        const std::size_t bytesUsed = block.bytes.size();
+        if (row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
+            block.cells.size() < blockCellsForNewRows && scan.size <= blockBytesForNewRows - bytesUsed) {
+            if (scan.size > 0) {
+                std::memcpy(block.bytes.extend(scan.size), text, scan.size);
+            }
+            block.cells.push_back(CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
+            ++row.cellCount;
+            return;
+        }
+    }
     if (rowCount == 0) {
         addRow();
     }
-    const CellScan scan = scanCell(text, byteLength);
     if (scan.size > sizeBits) {
         throw std::length_error("LBTableEx: cell too long");
     }
@@ -414,18 +451,3 @@ LBTableEx::Block& LBTableEx::blockForNewCell(std::size_t byteLength)
     return blocks.back();
 }
 
-const LBTableEx::Block* LBTableEx::blockOf(unsigned int row) const
-{
-    if (blocks.size() == 1) {
-        return &blocks.front();
-    }
-    // The last block whose first row is at or before row.
-    const auto after = std::upper_bound(blocks.begin(), blocks.end(), row,
-                                        [](unsigned int r, const Block& block) { return r < block.firstRow; });
-    return &*(after - 1);
-}
-
-LBTableEx::Block* LBTableEx::blockOf(unsigned int row)
-{
-    return const_cast<Block*>(static_cast<const LBTableEx*>(this)->blockOf(row));
-}

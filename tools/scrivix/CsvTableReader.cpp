@@ -56,24 +56,29 @@ struct Fault {
     std::string problem;
 };
 
-// Whether the number of quotes in bytes from .. to - 1 is odd, counted eight bytes at a time.
+// Whether the number of quotes in bytes from .. to - 1 is odd, taken eight bytes at a time: each
+// quote sets the high bit of its byte in a word, and the words are added up bit by bit without carry,
+// so that each bit of the sum holds the parity of its column.
 bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
 {
     constexpr std::uint64_t quotes = 0x2222222222222222ULL;
     constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    unsigned count = 0;
+    std::uint64_t parity = 0;
     std::size_t at = from;
     for (; to - at >= 8; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + at, sizeof word);
         const std::uint64_t x = word ^ quotes;  // a zero byte for every quote
-        const std::uint64_t zeroBytes = ~(((x & low7) + low7) | x | low7);
-        count += static_cast<unsigned>(__builtin_popcountll(zeroBytes));
+        parity ^= ~(((x & low7) + low7) | x | low7);
+    }
+    bool odd = false;
+    for (; parity != 0; parity &= parity - 1) {
+        odd = !odd;
     }
     for (; at < to; ++at) {
-        count += bytes[at] == '"' ? 1u : 0u;
+        odd = odd != (bytes[at] == '"');
     }
-    return (count & 1u) != 0;
+    return odd;
 }
 
 }  // namespace
