@@ -6,13 +6,9 @@
 // Files go to a fresh folder below $SCRIVIX_BENCH_DIR (or $TMPDIR, or /tmp), removed at the end.
 // Unless told otherwise the suite runs 5 repetitions of every case and reports their medians.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <fcntl.h>
-#include <sched.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +36,8 @@
 #include "LDIterator.h"
 #include "LDPtfWriter.h"
 #include "PeakMemory.h"
+#include "ProcessRunner.h"
 #include "Workloads.h"
-
-extern char** environ;
 
 namespace {
 
@@ -384,63 +379,20 @@ std::vector<std::vector<std::string>> writeToolJob(const std::string& folder, in
     return cells;
 }
 
-// The first two processors this process may run on, for the tool's runs on two cores; empty when
-// it may run on fewer.
-cpu_set_t twoCores()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-            if (CPU_ISSET(cpu, &allowed)) {
-                CPU_SET(cpu, &two);
-                ++taken;
-            }
-        }
-    }
-    return two;
-}
-
-// Runs `scrivix run JOB` with standard output and error going to a file, on the given processors
-// (the child inherits them) or on all of this process's when cores is null; returns an error text
-// or "". peakKilobytes receives the child's peak resident size.
-std::string runTool(const std::string& jobPath, const cpu_set_t* cores, long* peakKilobytes)
+// Runs `scrivix run JOB` with standard output and error going to a file, on two processors or on
+// all of this process's; returns an error text or "". peakKilobytes receives the child's peak
+// resident size.
+std::string runTool(const std::string& jobPath, bool twoProcessors, long* peakKilobytes)
 {
     const std::string log = g_dir + "/tool.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string program = SCRIVIX_TOOL_PATH;
-    std::string command = "run";
-    std::string job = jobPath;
-    char* argv[] = {program.data(), command.data(), job.data(), nullptr};
-    cpu_set_t own;
-    CPU_ZERO(&own);
-    const bool pinned = cores != nullptr && CPU_COUNT(cores) > 0 && ::sched_getaffinity(0, sizeof own, &own) == 0 &&
-                        ::sched_setaffinity(0, sizeof *cores, cores) == 0;
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
-    if (pinned) {
-        ::sched_setaffinity(0, sizeof own, &own);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return "cannot start " + program + ": " + std::strerror(spawned);
-    }
-    if (cores != nullptr && !pinned) {
-        return "cannot limit scrivix run to two processors";
-    }
-    int wstatus = 0;
-    struct rusage usage {};
-    while (::wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
+    const ProcessRunner::Result run = ProcessRunner::run({SCRIVIX_TOOL_PATH, "run", jobPath}, log, twoProcessors);
+    if (!run.started) {
+        return run.error;
     }
     if (peakKilobytes != nullptr) {
-        *peakKilobytes = usage.ru_maxrss;
+        *peakKilobytes = run.peakKilobytes;
     }
-    if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+    if (run.exitCode != 0) {
         return "scrivix run failed: " + readWholeFile(log);
     }
     return std::string();
@@ -509,7 +461,7 @@ void addToolCases(int rows)
     const auto check = [shared] {
         if (!shared->checked) {
             shared->checked = true;
-            shared->checkError = runTool(shared->files.job, nullptr, nullptr);
+            shared->checkError = runTool(shared->files.job, false, nullptr);
             const std::string expected = shared->files.output + ".expected";
             if (shared->checkError.empty() && readWholeFile(shared->files.output) != readWholeFile(expected)) {
                 shared->checkError = "scrivix run wrote a file that differs from the in-process writePtfFile";
@@ -526,7 +478,6 @@ void addToolCases(int rows)
         }
         return std::vector<Write>{{shared->files.output + ".baseline", bytes}};
     };
-    static const cpu_set_t cores = twoCores();
     {
         auto c = std::make_unique<Case>();
         c->name = "tool_run/" + std::to_string(rows);
@@ -535,7 +486,7 @@ void addToolCases(int rows)
         c->plan = plan;
         c->timedRun = [shared] {
             long peak = 0;
-            std::string error = runTool(shared->files.job, &cores, &peak);
+            std::string error = runTool(shared->files.job, true, &peak);
             shared->peakKilobytes = std::max(shared->peakKilobytes, peak);
             return error;
         };
@@ -551,7 +502,7 @@ void addToolCases(int rows)
         c->prepare = prepare;
         c->runWriter = check;
         c->plan = plan;
-        c->timedRun = [shared] { return runTool(shared->files.job, nullptr, nullptr); };
+        c->timedRun = [shared] { return runTool(shared->files.job, false, nullptr); };
         addCase(std::move(c));
     }
 }
@@ -958,6 +909,7 @@ int main(int argc, char** argv)
         return 0;
     }
 #endif
+    ProcessRunner::startHelper();
     std::string requestedDir;
     bool measureMemory = true;
     std::vector<char*> args;

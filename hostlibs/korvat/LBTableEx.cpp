@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -14,8 +13,7 @@
 
 namespace {
 
-// A growable array of trivially copyable elements. It grows with realloc, to at least twice its
-// room, so that the system can move a large array's pages rather than copy them.
+// A growable array of trivially copyable elements, grown to at least twice its room.
 template <typename T>
 class PodArray {
     static_assert(std::is_trivially_copyable<T>::value, "the elements are moved as bytes");
@@ -43,7 +41,7 @@ public:
         std::swap(room, other.room);
         return *this;
     }
-    ~PodArray() { std::free(items); }
+    ~PodArray() { ::operator delete(items); }
 
     T* data() { return items; }
     const T* data() const { return items; }
@@ -65,8 +63,7 @@ public:
             if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) / 2 - count) {
                 throw std::length_error("LBTableEx: table too large");
             }
-            const std::size_t needed = count + n;
-            reallocate(std::max({needed, 2 * room, std::size_t{16}}));
+            reallocate(std::max({count + n, 2 * room, std::size_t{16}}));
         }
         T* first = items + count;
         count += n;
@@ -81,11 +78,12 @@ private:
         if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
             throw std::length_error("LBTableEx: table too large");
         }
-        void* grown = std::realloc(items, wanted * sizeof(T));
-        if (grown == nullptr) {
-            throw std::bad_alloc();
+        T* grown = static_cast<T*>(::operator new(wanted * sizeof(T)));
+        if (count > 0) {
+            std::memcpy(static_cast<void*>(grown), items, count * sizeof(T));
         }
-        items = static_cast<T*>(grown);
+        ::operator delete(items);
+        items = grown;
         room = wanted;
     }
 

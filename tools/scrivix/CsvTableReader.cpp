@@ -81,6 +81,54 @@ bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
     return odd;
 }
 
+// At most as many rows and cells as the bytes from .. to - 1 can hold: every row but the last ends
+// at a line break, and every cell but the last of the text ends at a comma or a line break.
+struct Bounds {
+    std::size_t rows;
+    std::size_t cells;
+};
+
+Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    // The high bit of every byte of word that equals the byte of pattern (repeated eight times).
+    const auto matches = [](std::uint64_t word, std::uint64_t pattern) {
+        const std::uint64_t x = word ^ pattern;
+        return ~(((x & low7) + low7) | x | low7);
+    };
+    // Counts in the eight bytes of a word, one per byte of the text; emptied into the totals before
+    // any byte can pass 255.
+    std::uint64_t lineBreakLanes = 0;
+    std::uint64_t commaLanes = 0;
+    Bounds bounds{1, 1};
+    const auto empty = [&] {
+        for (int shift = 0; shift < 64; shift += 8) {
+            bounds.rows += (lineBreakLanes >> shift) & 0xFF;
+            bounds.cells += ((lineBreakLanes >> shift) & 0xFF) + ((commaLanes >> shift) & 0xFF);
+        }
+        lineBreakLanes = 0;
+        commaLanes = 0;
+    };
+    std::size_t at = from;
+    for (int words = 0; to - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        lineBreakLanes += (matches(word, 0x0A0A0A0A0A0A0A0AULL) | matches(word, 0x0D0D0D0D0D0D0D0DULL)) >> 7;
+        commaLanes += matches(word, 0x2C2C2C2C2C2C2C2CULL) >> 7;
+        if (++words == 255) {
+            empty();
+            words = 0;
+        }
+    }
+    empty();
+    for (; at < to; ++at) {
+        const bool lineBreak = bytes[at] == '\n' || bytes[at] == '\r';
+        bounds.rows += lineBreak ? 1 : 0;
+        bounds.cells += lineBreak || bytes[at] == ',' ? 1 : 0;
+    }
+    return bounds;
+}
+
 }  // namespace
 
 // The bytes and rows that all pieces have read, for the progress display.
@@ -110,7 +158,10 @@ public:
         } else if (check.fault() == Utf8Check::Fault::Nul) {
             encodingFault = Fault{check.offset(), "NUL character"};
         } else {
-            table->reserve(0, 0, to - from);
+            // Room for the piece's table at once: its bytes are at most the text's, the four bytes
+            // of a count that some cells keep aside.
+            const Bounds bounds = boundsOf(bytes, from, to);
+            table->reserve(bounds.rows, bounds.cells, (to - from) + (to - from) / 4);
             readOn(to, told);
         }
     }
