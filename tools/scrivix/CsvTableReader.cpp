@@ -81,8 +81,10 @@ bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
     return odd;
 }
 
-// At most as many rows and cells as the bytes from .. to - 1 can hold: every row but the last ends
-// at a line break, and every cell but the last of the text ends at a comma or a line break.
+// About as many rows and cells as the bytes from .. to - 1 hold, counted from their line breaks and
+// commas: every row but the last ends at a line break (CR LF being one), and every cell but the last
+// at a comma or a line break. Room made for these is a guess that holds for most tables; a table
+// that needs more grows.
 struct Bounds {
     std::size_t rows;
     std::size_t cells;
@@ -98,22 +100,28 @@ Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
     };
     // Counts in the eight bytes of a word, one per byte of the text; emptied into the totals before
     // any byte can pass 255.
-    std::uint64_t lineBreakLanes = 0;
+    std::uint64_t lineFeedLanes = 0;
+    std::uint64_t returnLanes = 0;
     std::uint64_t commaLanes = 0;
-    Bounds bounds{1, 1};
+    std::size_t lineFeeds = 0;
+    std::size_t returns = 0;
+    std::size_t commas = 0;
     const auto empty = [&] {
         for (int shift = 0; shift < 64; shift += 8) {
-            bounds.rows += (lineBreakLanes >> shift) & 0xFF;
-            bounds.cells += ((lineBreakLanes >> shift) & 0xFF) + ((commaLanes >> shift) & 0xFF);
+            lineFeeds += (lineFeedLanes >> shift) & 0xFF;
+            returns += (returnLanes >> shift) & 0xFF;
+            commas += (commaLanes >> shift) & 0xFF;
         }
-        lineBreakLanes = 0;
+        lineFeedLanes = 0;
+        returnLanes = 0;
         commaLanes = 0;
     };
     std::size_t at = from;
     for (int words = 0; to - at >= 8; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + at, sizeof word);
-        lineBreakLanes += (matches(word, 0x0A0A0A0A0A0A0A0AULL) | matches(word, 0x0D0D0D0D0D0D0D0DULL)) >> 7;
+        lineFeedLanes += matches(word, 0x0A0A0A0A0A0A0A0AULL) >> 7;
+        returnLanes += matches(word, 0x0D0D0D0D0D0D0D0DULL) >> 7;
         commaLanes += matches(word, 0x2C2C2C2C2C2C2C2CULL) >> 7;
         if (++words == 255) {
             empty();
@@ -122,11 +130,12 @@ Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
     }
     empty();
     for (; at < to; ++at) {
-        const bool lineBreak = bytes[at] == '\n' || bytes[at] == '\r';
-        bounds.rows += lineBreak ? 1 : 0;
-        bounds.cells += lineBreak || bytes[at] == ',' ? 1 : 0;
+        lineFeeds += bytes[at] == '\n' ? 1 : 0;
+        returns += bytes[at] == '\r' ? 1 : 0;
+        commas += bytes[at] == ',' ? 1 : 0;
     }
-    return bounds;
+    const std::size_t lineBreaks = std::max(lineFeeds, returns);
+    return Bounds{lineBreaks + 1, lineBreaks + commas + 1};
 }
 
 }  // namespace
@@ -158,10 +167,10 @@ public:
         } else if (check.fault() == Utf8Check::Fault::Nul) {
             encodingFault = Fault{check.offset(), "NUL character"};
         } else {
-            // Room for the piece's table at once: its bytes are at most the text's, the four bytes
-            // of a count that some cells keep aside.
+            // Room for the piece's table at once; its cells hold fewer bytes than the text, which
+            // has their delimiters too, unless many are short and keep a count beside their text.
             const Bounds bounds = boundsOf(bytes, from, to);
-            table->reserve(bounds.rows, bounds.cells, (to - from) + (to - from) / 4);
+            table->reserve(bounds.rows, bounds.cells, to - from);
             readOn(to, told);
         }
     }
