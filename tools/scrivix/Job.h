@@ -15,6 +15,19 @@ struct Job {
     using Row = std::vector<std::string>;
     using Rows = std::vector<Row>;
     using Table = std::unique_ptr<LBTableEx>;
+
+    // A table holding the given rows, cell by cell.
+    static Table tableOf(const Rows& rows)
+    {
+        auto table = std::make_unique<LBTableEx>();
+        for (const Row& row : rows) {
+            table->addRow();
+            for (const std::string& cell : row) {
+                table->addCell(cell.data(), cell.size());
+            }
+        }
+        return table;
+    }
     using NameValues = std::vector<std::pair<std::string, std::string>>;
 
     struct TemplateProperty {

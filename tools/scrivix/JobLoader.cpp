@@ -159,15 +159,11 @@ Job::Table JobLoader::readTable(const JsonNode& node)
     if (!node.isList()) {
         node.fail("expected a list of rows or the path of a CSV file");
     }
-    auto table = std::make_unique<LBTableEx>();
+    Job::Rows rows;
     for (const JsonNode& row : node.items()) {
-        const Job::Row cells = readStrings(row);
-        table->addRow();
-        for (const std::string& cell : cells) {
-            table->addCell(cell.data(), cell.size());
-        }
+        rows.push_back(readStrings(row));
     }
-    return table;
+    return Job::tableOf(rows);
 }
 
 Job::Table JobLoader::readCsvTable(const JsonNode& node)
