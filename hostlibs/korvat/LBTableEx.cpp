@@ -60,10 +60,7 @@ public:
     T* extend(std::size_t n)
     {
         if (n > room - count) {
-            if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) / 2 - count) {
-                throw std::length_error("LBTableEx: table too large");
-            }
-            reallocate(std::max({count + n, 2 * room, std::size_t{16}}));
+            grow(n);
         }
         T* first = items + count;
         count += n;
@@ -73,6 +70,15 @@ public:
     void pop_back() { --count; }
 
 private:
+    // Room for n more elements: at least twice the room there was.
+    void grow(std::size_t n)
+    {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) / 2 - count) {
+            throw std::length_error("LBTableEx: table too large");
+        }
+        reallocate(std::max({count + n, 2 * room, std::size_t{16}}));
+    }
+
     void reallocate(std::size_t wanted)
     {
         if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
@@ -350,8 +356,11 @@ void LBTableEx::addCell(const char* text, std::size_t byteLength)
         const std::size_t bytesUsed = block.bytes.size();
         if (row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
             block.cells.size() < blockCellsForNewRows && scan.size <= blockBytesForNewRows - bytesUsed) {
-            if (scan.size > 0) {
-                std::memcpy(block.bytes.extend(scan.size), text, scan.size);
+            char* bytes = block.bytes.extend(scan.size);
+            if (scan.size <= 16) {
+                LBString::copyFewBytes(bytes, text, scan.size);
+            } else {
+                std::memcpy(bytes, text, scan.size);
             }
             block.cells.push_back(CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
             ++row.cellCount;
