@@ -56,20 +56,25 @@ struct Fault {
     std::string problem;
 };
 
+// The high bit of every byte of the eight bytes at at that equals byte, the other bits clear.
+std::uint64_t bytesEqualTo(std::string_view bytes, std::size_t at, unsigned char byte)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);  // a zero byte for every match
+    return ~(((x & low7) + low7) | x | low7);
+}
+
 // Whether the number of quotes in bytes from .. to - 1 is odd, taken eight bytes at a time: each
 // quote sets the high bit of its byte in a word, and the words are added up bit by bit without carry,
 // so that each bit of the sum holds the parity of its column.
 bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
 {
-    constexpr std::uint64_t quotes = 0x2222222222222222ULL;
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
     std::uint64_t parity = 0;
     std::size_t at = from;
     for (; to - at >= 8; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        const std::uint64_t x = word ^ quotes;  // a zero byte for every quote
-        parity ^= ~(((x & low7) + low7) | x | low7);
+        parity ^= bytesEqualTo(bytes, at, '"');
     }
     bool odd = false;
     for (; parity != 0; parity &= parity - 1) {
@@ -92,12 +97,6 @@ struct Bounds {
 
 Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
 {
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    // The high bit of every byte of word that equals the byte of pattern (repeated eight times).
-    const auto matches = [](std::uint64_t word, std::uint64_t pattern) {
-        const std::uint64_t x = word ^ pattern;
-        return ~(((x & low7) + low7) | x | low7);
-    };
     // Counts in the eight bytes of a word, one per byte of the text; emptied into the totals before
     // any byte can pass 255.
     std::uint64_t lineFeedLanes = 0;
@@ -118,11 +117,9 @@ Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
     };
     std::size_t at = from;
     for (int words = 0; to - at >= 8; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        lineFeedLanes += matches(word, 0x0A0A0A0A0A0A0A0AULL) >> 7;
-        returnLanes += matches(word, 0x0D0D0D0D0D0D0D0DULL) >> 7;
-        commaLanes += matches(word, 0x2C2C2C2C2C2C2C2CULL) >> 7;
+        lineFeedLanes += bytesEqualTo(bytes, at, '\n') >> 7;
+        returnLanes += bytesEqualTo(bytes, at, '\r') >> 7;
+        commaLanes += bytesEqualTo(bytes, at, ',') >> 7;
         if (++words == 255) {
             empty();
             words = 0;
