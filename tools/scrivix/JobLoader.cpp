@@ -1,14 +1,9 @@
 #include "JobLoader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "CsvTableReader.h"
+#include "FileBytes.h"
 #include "JobError.h"
 #include "LBFile.h"
 #include "LBString.h"
@@ -23,35 +18,18 @@ namespace {
 constexpr long long mostColumnsInRange = 1024;
 constexpr int mostAssociatedPorts = 1024;
 
-// The size of a regular file, to read it into room made at once; 0 for anything else (a pipe, a
-// folder) or when the size cannot be told, and the file is then read as it comes.
-std::size_t regularFileSize(const std::string& path)
-{
-    try {
-        std::error_code error;
-        const std::filesystem::path file(path);
-        if (!std::filesystem::is_regular_file(file, error)) {
-            return 0;
-        }
-        const std::uintmax_t size = std::filesystem::file_size(file, error);
-        return !error && size <= std::uintmax_t{1} << 40 ? static_cast<std::size_t>(size) : 0;
-    } catch (const std::exception&) {
-        return 0;  // a name the system's narrow encoding cannot convert
-    }
-}
-
 }  // namespace
 
 JobLoader::JobLoader(ProgressDisplay* progress) : progress(progress) {}
 
 Job JobLoader::loadFile(const std::string& path)
 {
-    std::string text;
+    FileBytes bytes;
     std::string reason;
-    if (!readBytes(path, text, reason)) {
+    if (!bytes.read(path, reason)) {
         throw JobError(path, "cannot be read: " + reason);
     }
-    return loadText(text, path);
+    return loadText(std::string(bytes.view()), path);
 }
 
 Job JobLoader::loadText(const std::string& text, const std::string& sourceName)
@@ -174,7 +152,7 @@ std::optional<Job::ColumnRange> JobLoader::readColumnRange(const JsonNode& part,
     return range;
 }
 
-Job::Rows JobLoader::readTable(const JsonNode& node)
+Job::Table JobLoader::readTable(const JsonNode& node)
 {
     if (node.isString()) {
         return readCsvTable(node);
@@ -186,18 +164,18 @@ Job::Rows JobLoader::readTable(const JsonNode& node)
     for (const JsonNode& row : node.items()) {
         rows.push_back(readStrings(row));
     }
-    return rows;
+    return Job::tableOf(rows);
 }
 
-Job::Rows JobLoader::readCsvTable(const JsonNode& node)
+Job::Table JobLoader::readCsvTable(const JsonNode& node)
 {
     const std::string path = readPath(node);
-    std::string bytes;
+    FileBytes bytes;
     std::string reason;
-    if (!readBytes(path, bytes, reason)) {
+    if (!bytes.read(path, reason)) {
         node.fail("cannot read \"" + path + "\": " + reason);
     }
-    return CsvTableReader(path, progress).parse(bytes);
+    return CsvTableReader(path, progress).parse(bytes.view());
 }
 
 Job::DefaultPartNames JobLoader::readDefaultPartNames(const JsonNode& node)
@@ -409,24 +387,4 @@ std::string JobLoader::readOutputPath(const JsonNode& node)
         node.fail("expected a file path, not an empty string");
     }
     return path;
-}
-
-bool JobLoader::readBytes(const std::string& path, std::string& bytes, std::string& reason)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bytes.reserve(regularFileSize(path));
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(file.get()) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
 }

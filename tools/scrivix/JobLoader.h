@@ -27,8 +27,8 @@ private:
     Job::PartTable readPartTable(const JsonNode& node);
     Job::LogicalPart readLogicalPart(const JsonNode& node);
     std::optional<Job::ColumnRange> readColumnRange(const JsonNode& part, const char* key);
-    Job::Rows readTable(const JsonNode& node);
-    Job::Rows readCsvTable(const JsonNode& node);
+    Job::Table readTable(const JsonNode& node);
+    Job::Table readCsvTable(const JsonNode& node);
     Job::DefaultPartNames readDefaultPartNames(const JsonNode& node);
     Job::ImportProfile readImportProfile(const JsonNode& node);
     Job::Entity readEntity(const JsonNode& node);
@@ -42,8 +42,6 @@ private:
     static std::string readVlogMode(const JsonNode& node);
     static std::string readPath(const JsonNode& node);
     static std::string readOutputPath(const JsonNode& node);
-    // The whole file; false with the system's reason when it cannot be read.
-    static bool readBytes(const std::string& path, std::string& bytes, std::string& reason);
 
     ProgressDisplay* progress;
 };

@@ -9,7 +9,6 @@
 #include "LBListOb.h"
 
 class LBStatus;
-class LBTableEx;
 class LDPtfLogPart;
 
 // The part-table section of a job as the host holds it: the list of logical parts (owning them),
@@ -25,7 +24,6 @@ public:
 
 private:
     static LDPtfLogPart* makeLogicalPart(Job::LogicalPart&& part);
-    static LBTableEx* makeTable(Job::Rows&& rows);
     static LBListOb* makeNameValues(const Job::NameValues& entries);
     static LBListOb* makeDefaultPartNames(const Job::DefaultPartNames& names);
 
