@@ -53,6 +53,27 @@ std::string cellText(Random& random)
     return text;
 }
 
+const char* const shortWords[] = {"10K", "4K7", "1%", "5%", "X7R", "0402", "0603", "TR", "SMD", "QFN",
+                                  "1u", "100n", "22p", "NC", "HF", "L", "2A", "50V"};
+const char* const shortUtf8Words[] = {"10Ω", "±5%", "µF", "85°", "Ø3", "½W"};
+
+// A short cell: one word, sometimes with a number of up to three digits, a comma or a double
+// quote (so that its CSV field is quoted, the quote doubled).
+std::string shortCellText(Random& random)
+{
+    std::string text = random.below(8) == 0 ? shortUtf8Words[random.below(sizeof shortUtf8Words / sizeof *shortUtf8Words)]
+                                            : shortWords[random.below(sizeof shortWords / sizeof *shortWords)];
+    const std::uint32_t extra = random.below(64);
+    if (extra < 16) {
+        text += "-" + std::to_string(random.below(1000));
+    } else if (extra == 16) {
+        text += ",2";
+    } else if (extra == 17) {
+        text += "\"";
+    }
+    return text;
+}
+
 std::string lowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -97,6 +118,9 @@ std::vector<std::vector<std::string>> makeTableCells(const std::string& partName
     rows.push_back(std::move(defaults));
     rows.push_back(std::move(marks));
 
+    const auto cellText = [&shape](Random& random) {
+        return shape.shortCells ? shortCellText(random) : workload::cellText(random);
+    };
     for (int r = 0; r < shape.partRows; ++r) {
         std::vector<std::string> row(static_cast<std::size_t>(columns));
         std::string rowName;

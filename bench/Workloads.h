@@ -38,6 +38,8 @@ struct PartShape {
     int additionalColumns = 2;
     int globalProperties = 4;
     std::uint64_t seed = 1;
+    // Cells of 1 to about 12 characters (a parts list as it is usually kept) instead of 1 to about 30.
+    bool shortCells = false;
 };
 
 // The cells of one table, row by row: mixed lengths (1 to about 30 characters), about one cell in

@@ -11,6 +11,29 @@ function(scrivix_set_warnings target)
   endif()
 endfunction()
 
+# The sources of target reach only what its include path holds: every build that compiles them first
+# checks that none includes by a path of its own (cmake/CheckIncludeScope.cmake), which would climb
+# past the include directories that keep the writers and the host libraries apart.
+function(scrivix_check_include_scope target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(files)
+  foreach(source IN LISTS sources)
+    get_filename_component(file ${source} ABSOLUTE BASE_DIR ${folder})
+    list(APPEND files ${file})
+  endforeach()
+  list(JOIN files "|" joined)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/CheckIncludeScope.cmake)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-scope)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DTARGET=${target} "-DFILES=${joined}" -DSTAMP=${stamp} -P ${script}
+    DEPENDS ${files} ${script}
+    COMMENT "Checking the includes of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_include_scope DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_include_scope)
+endfunction()
+
 # SCRIVIX_SANITIZE=address,undefined instruments every target of the build.
 function(scrivix_apply_sanitizers)
   if(SCRIVIX_SANITIZE AND NOT MSVC)

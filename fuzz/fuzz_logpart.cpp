@@ -296,7 +296,9 @@ void checkBlock(const Input& input, const std::string& block)
     const std::vector<std::string> lines = splitLines(block);
     const std::size_t globals = input.hasGlobals ? input.globals.size() : 0;
     const long long lastRow = input.rows.empty() ? 0 : static_cast<long long>(input.rows.size()) - 1;
-    const long long firstRow = input.firstPartRow < 0 ? 0 : input.firstPartRow;
+    // Rows are compared unsigned: a negative first part row lies past the last row, and the block
+    // has no part rows.
+    const long long firstRow = static_cast<unsigned int>(input.firstPartRow);
     const std::size_t partRowCount = firstRow > lastRow ? 0 : static_cast<std::size_t>(lastRow - firstRow + 1);
     // PART line, globals, empty line, separator, header, separator, part rows, empty line, END_PART,
     // and the empty text after the last "\n".

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/fuzz) and runs each one for SECONDS (600 unless given), all at once, each on its seed
+# (build/fuzz) and runs each one for SECONDS (600 unless given), all of them at once, each on its seed
 # corpus (fuzz/corpus/TARGET) and on what earlier runs added (build/fuzz/corpus/TARGET). Any finding
 # (crash, leak, failed property, timeout of a single input, memory beyond the limit) fails the run;
 # its input is kept in build/fuzz/findings/TARGET and the log in build/fuzz/logs/TARGET.log.
@@ -11,7 +11,7 @@ root=$(pwd)
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_read)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_csv fuzz_read)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup-deps.sh clang libclang-rt-14-dev

@@ -1,5 +1,6 @@
 #include "LDCell.h"
 
+#include <memory>
 #include <unordered_map>
 
 #include "LDPort.h"
@@ -9,9 +10,9 @@
 namespace {
 
 // A holder for the module port that bundle stands for, its slots all empty for now.
-PortHolder* newBundleHolder(LDPortBundled* bundle)
+std::unique_ptr<PortHolder> newBundleHolder(LDPortBundled* bundle)
 {
-    auto* holder = new PortHolder(bundle->getName()->getChar());
+    auto holder = std::make_unique<PortHolder>(bundle->getName()->getChar());
     holder->leftIndex = bundle->getMsb();
     holder->rightIndex = bundle->getLsb();
     holder->sized = bundle->isSized();
@@ -23,9 +24,9 @@ PortHolder* newBundleHolder(LDPortBundled* bundle)
 }
 
 // A port that belongs to no module port is a scalar module port of its own.
-PortHolder* newLonePortHolder(LDPort* port)
+std::unique_ptr<PortHolder> newLonePortHolder(LDPort* port)
 {
-    auto* holder = new PortHolder(port->getName()->getChar());
+    auto holder = std::make_unique<PortHolder>(port->getName()->getChar());
     holder->leftIndex = -1;
     holder->rightIndex = -1;
     holder->sized = false;
@@ -98,15 +99,16 @@ bool LDCell::makePortHolder(LBListOb* ports, LBList*& holders)
             }
             continue;
         }
-        PortHolder* holder = nullptr;
+        std::unique_ptr<PortHolder> holder;
         if (bundle != nullptr) {
             holder = newBundleHolder(bundle);
             holder->memberPorts.setPortAt(port->getSlot(), port);
         } else {
             holder = newLonePortHolder(port);
         }
-        holderOf.emplace(key, holder);
-        list->add(holder);
+        holderOf.emplace(key, holder.get());
+        list->add(holder.get());
+        holder.release();  // the list owns it
     }
     return true;
 }

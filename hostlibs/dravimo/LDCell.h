@@ -29,8 +29,9 @@ public:
     // Groups the selected ports (a list of LDPort) into one PortHolder per module port that has a
     // selected bit, in the order of the ports. A holder's slots mirror its module port's slots and
     // hold the selected bits only; a lone port gets a holder of its own, a scalar. The new list owns
-    // the holders and is handed back in holders; the caller deletes it. Returns false only when
-    // ports is null (holders is then an empty list).
+    // the holders and is handed back in holders, before anything else, so that the caller has it
+    // to delete also when the call ends in an exception; the caller deletes it. Returns false only
+    // when ports is null (holders is then an empty list).
     static bool makePortHolder(LBListOb* ports, LBList*& holders);
 
     const char* getClassName() const override;

@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr int existsMode = 0;
 constexpr int executeBit = 1;
-constexpr int writeBit = 2;
+constexpr int writeBit = LBFile::Writable;
 constexpr int readBit = 4;
 constexpr int allModeBits = executeBit | writeBit | readBit;
 
@@ -143,7 +142,7 @@ int LBFile::access(const char* path, int mode)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return -1;
     }
-    if (mode == existsMode) {
+    if (mode == LBFile::Exists) {
         return 0;
     }
     // Windows ignores the read-only attribute of folders; it only marks files.
@@ -180,7 +179,7 @@ int LBFile::access(const char* path, int mode)
     if (isNullOrEmpty(path) || (mode & ~allModeBits) != 0) {
         return -1;
     }
-    int checks = mode == existsMode ? F_OK : 0;
+    int checks = mode == LBFile::Exists ? F_OK : 0;
     if ((mode & readBit) != 0) {
         checks |= R_OK;
     }

@@ -10,7 +10,8 @@
 // by close(); a stream destroyed without close() removes the temporary file and leaves the target
 // as it was. A target that is not a regular file (a device, a FIFO) is written in place. A symbolic
 // link is followed: the file it points to is replaced and the link stays. An existing file keeps its
-// permission bits.
+// permission bits. On POSIX each temporary file is entered in LBTemporaryFileRegistry while it exists,
+// for a program that removes such files when a signal stops it.
 class KORVAT_API LBFileOutputStream : public LBObject {
 public:
     enum FileMode { Replace = 0 };

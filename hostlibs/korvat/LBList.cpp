@@ -1,5 +1,8 @@
 #include "LBList.h"
 
+#include <algorithm>
+#include <functional>
+#include <new>
 #include <unordered_set>
 
 LBList::LBList(bool ownsElements, bool flag2, bool flag3, int initialCapacity)
@@ -10,17 +13,30 @@ LBList::LBList(bool ownsElements, bool flag2, bool flag3, int initialCapacity)
     }
 }
 
-// An owning list deletes each element once, even one that was added several times.
+// An owning list deletes each element once, even one that was added several times, in order of
+// addition. A set tells the elements still to be deleted; without memory for it (a destructor may not
+// fail) the elements are sorted in place instead, so that repeats stand together.
 LBList::~LBList()
 {
     if (!owning) {
         return;
     }
-    std::unordered_set<LBObject*> deleted;
-    deleted.reserve(elements.size());
+    try {
+        std::unordered_set<LBObject*> pending(elements.begin(), elements.end());
+        for (LBObject* element : elements) {
+            if (element != nullptr && pending.erase(element) != 0) {
+                delete element;
+            }
+        }
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    std::sort(elements.begin(), elements.end(), std::less<LBObject*>());
+    LBObject* previous = nullptr;
     for (LBObject* element : elements) {
-        if (element != nullptr && deleted.insert(element).second) {
+        if (element != previous) {
             delete element;
+            previous = element;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "LBObjFind.h"
 
+#include <memory>
 #include <string>
 
 #include "LBMessage.h"
@@ -25,12 +26,16 @@ LBStatus* LBObjFind::getObj(const char* path, LBTreeNode*& node, LBStatus* statu
             const std::string name = names.substr(start, end - start);
             LBTreeNode* child = current->findChild(name.c_str());
             if (child == nullptr && create) {
-                child = new LBTreeNode(name.c_str());
-                current->addChild(child);
+                std::unique_ptr<LBTreeNode> created(new LBTreeNode(name.c_str()));
+                current->addChild(created.get());
+                child = created.release();
             }
             if (child == nullptr) {
                 if (status != nullptr) {
-                    status->addMessage(new LBMessage("korvat", "notFound", names.c_str(), nullptr, nullptr));
+                    std::unique_ptr<LBMessage> message(
+                        new LBMessage("korvat", "notFound", names.c_str(), nullptr, nullptr));
+                    status->addMessage(message.get());
+                    message.release();
                 }
                 return status;
             }

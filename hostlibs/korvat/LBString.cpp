@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -97,51 +99,61 @@ int countCharacters(const char* text, std::size_t byteLength)
             at += 8;
             count += 8;
         }
-        if (at == byteLength) {
-            break;
-        }
         if (byteLength - at < 8 && tailHasNoHighBit(bytes + at, byteLength - at)) {
             count += byteLength - at;
             break;
         }
-        at += bytes[at] < 0x80 ? 1 : characterByteLength(bytes + at, byteLength - at);
-        ++count;
+        // Byte by byte up to and through the character that stopped the runs, then runs again.
+        while (at < byteLength && bytes[at] < 0x80) {
+            ++at;
+            ++count;
+        }
+        if (at < byteLength) {
+            at += characterByteLength(bytes + at, byteLength - at);
+            ++count;
+        }
     }
     return static_cast<int>(count);
 }
 
 // Byte offset where the character with the given index starts, counting from startByte, which
 // starts a character; the text's end when there are fewer characters.
-std::size_t advanceCharacters(const std::string& text, std::size_t startByte, int characters)
+std::size_t advanceCharacters(const char* text, std::size_t size, std::size_t startByte, int characters)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t at = startByte;
-    for (int i = 0; i < characters && at < text.size(); ++i) {
-        at += characterByteLength(bytes + at, text.size() - at);
+    for (int i = 0; i < characters && at < size; ++i) {
+        at += characterByteLength(bytes + at, size - at);
     }
     return at;
 }
 
 // The first character start at or after target, walking from the character start startByte.
-std::size_t advanceToBoundary(const std::string& text, std::size_t startByte, std::size_t target)
+std::size_t advanceToBoundary(const char* text, std::size_t size, std::size_t startByte, std::size_t target)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t at = startByte;
-    while (at < target && at < text.size()) {
-        at += characterByteLength(bytes + at, text.size() - at);
+    while (at < target && at < size) {
+        at += characterByteLength(bytes + at, size - at);
     }
     return at;
 }
 
-// Makes target the bytes start .. end of source; target may be source itself.
-void keepSlice(std::string& target, const std::string& source, std::size_t start, std::size_t end)
+// A buffer of the heap for room bytes and a NUL. Every buffer is allocated and freed here, in the
+// base library, so that a string made or changed in one module may be destroyed in another.
+constexpr std::size_t largestText = static_cast<std::size_t>(-1) / 4;
+
+char* newBuffer(std::size_t room)
 {
-    if (&target == &source) {
-        target.erase(end);
-        target.erase(0, start);
-    } else {
-        target.assign(source, start, end - start);
+    if (room > largestText) {
+        throw std::length_error("LBString: text too long");
     }
+    return static_cast<char*>(::operator new(room + 1));
+}
+
+void freeBuffer(char* buffer)
+{
+    ::operator delete(buffer);
 }
 
 char lowerAscii(char c)
@@ -212,95 +224,127 @@ bool bytesMatch(const char* a, const char* b, std::size_t length, bool ignoreCas
 
 }  // namespace
 
-LBString::LBString() : characters(0) {}
-
-LBString::LBString(const char* text) : characters(0)
+LBString::LBString() : text(small), byteCount(0), room(smallRoom), characters(0)
 {
-    if (text != nullptr) {
-        assignWhole(text, std::strlen(text));
+    small[0] = '\0';
+}
+
+LBString::LBString(const char* initial) : LBString()
+{
+    if (initial != nullptr) {
+        assignWhole(initial, std::strlen(initial));
     }
 }
 
-LBString::LBString(const char* text, std::size_t byteLength) : characters(0)
+LBString::LBString(const char* initial, std::size_t byteLength) : LBString()
 {
-    if (text != nullptr) {
-        assignWhole(text, bytesBeforeNul(text, byteLength));
+    if (initial != nullptr) {
+        assignWhole(initial, bytesBeforeNul(initial, byteLength));
     }
 }
 
-LBString::LBString(const LBString& other) : LBObject(other), text(other.text), characters(other.characters) {}
+LBString::LBString(const LBString& other) : LBObject(other), text(small), byteCount(0), room(smallRoom), characters(0)
+{
+    small[0] = '\0';
+    assignCounted(other.text, other.byteCount, other.characters.load(std::memory_order_relaxed));
+}
 
 LBString::LBString(LBString&& other) noexcept
-    : LBObject(other), text(std::move(other.text)), characters(other.characters)
+    : LBObject(other),
+      text(small),
+      byteCount(other.byteCount),
+      room(smallRoom),
+      characters(other.characters.load(std::memory_order_relaxed))
 {
-    other.text.clear();
-    other.characters = 0;
+    if (other.text != other.small) {
+        text = other.text;
+        room = other.room;
+        other.text = other.small;
+        other.room = smallRoom;
+    } else {
+        std::memcpy(small, other.small, other.byteCount + 1);
+    }
+    other.empty();
 }
 
 LBString& LBString::operator=(const LBString& other)
 {
     if (this != &other) {
         LBObject::operator=(other);
-        text = other.text;
-        characters = other.characters;
+        assignCounted(other.text, other.byteCount, other.characters.load(std::memory_order_relaxed));
     }
     return *this;
 }
 
 LBString& LBString::operator=(LBString&& other) noexcept
 {
-    if (this != &other) {
-        LBObject::operator=(other);
-        text = std::move(other.text);
-        characters = other.characters;
-        other.text.clear();
-        other.characters = 0;
+    if (this == &other) {
+        return *this;
     }
+    LBObject::operator=(other);
+    if (other.text != other.small) {
+        release();
+        text = other.text;
+        room = other.room;
+        byteCount = other.byteCount;
+        other.text = other.small;
+        other.room = smallRoom;
+    } else {
+        // Small text fits in any string's storage: nothing to allocate.
+        std::memcpy(text, other.text, other.byteCount + 1);
+        byteCount = other.byteCount;
+    }
+    characters.store(other.characters.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.empty();
     return *this;
 }
 
-LBString& LBString::operator=(const char* text)
+LBString& LBString::operator=(const char* assigned)
 {
-    if (text == nullptr) {
+    if (assigned == nullptr) {
         empty();
     } else {
-        assignWhole(text, std::strlen(text));
+        assignWhole(assigned, std::strlen(assigned));
     }
     return *this;
 }
 
-LBString::~LBString() = default;
+LBString::~LBString()
+{
+    release();
+}
 
 const char* LBString::getChar() const
 {
-    return text.c_str();
+    return text;
 }
 
 LBString::operator const char*() const
 {
-    return text.c_str();
+    return text;
 }
 
 int LBString::getLength() const
 {
-    return characters;
+    return count();
 }
 
 std::size_t LBString::getByteLength() const
 {
-    return text.size();
+    return byteCount;
 }
 
 void LBString::empty()
 {
-    text.clear();
-    characters = 0;
+    byteCount = 0;
+    text[0] = '\0';
+    characters.store(0, std::memory_order_relaxed);
 }
 
-LBString& LBString::append(const char* text)
+LBString& LBString::append(const char* appended)
 {
-    if (text != nullptr) {
-        appendWhole(text, std::strlen(text));
+    if (appended != nullptr) {
+        appendWhole(appended, std::strlen(appended));
     }
     return *this;
 }
@@ -315,7 +359,7 @@ LBString& LBString::append(const char* appended, std::size_t byteLength)
 
 LBString& LBString::append(const LBString& other)
 {
-    return appendWhole(other.text.data(), other.text.size());
+    return appendWhole(other.text, other.byteCount);
 }
 
 LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
@@ -323,11 +367,33 @@ LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
     if (byteLength == 0) {
         return *this;
     }
-    const std::size_t oldSize = text.size();
+    const std::size_t oldSize = byteCount;
+    const int before = characters.load(std::memory_order_relaxed);
     const bool mayJoin = oldSize > 0 && isContinuationByte(static_cast<unsigned char>(appended[0]));
-    text.append(appended, byteLength);  // safe when appended points into text
+    if (byteLength > room - oldSize) {
+        if (byteLength > largestText - oldSize) {
+            throw std::length_error("LBString: text too long");
+        }
+        // The room at least doubles, so that a text made of many pieces is copied a bounded number
+        // of times. The appended bytes may lie in the old buffer, which is freed only afterwards.
+        const std::size_t needed = oldSize + byteLength;
+        const std::size_t doubled = room < largestText / 2 ? 2 * room : largestText;
+        const std::size_t grown = needed > doubled ? needed : doubled;
+        char* buffer = newBuffer(grown);
+        std::memcpy(buffer, text, oldSize);
+        std::memcpy(buffer + oldSize, appended, byteLength);
+        buffer[needed] = '\0';
+        adopt(buffer, needed, grown);
+    } else {
+        std::memmove(text + oldSize, appended, byteLength);
+        byteCount = oldSize + byteLength;
+        text[byteCount] = '\0';
+    }
+    if (before == notCounted) {
+        return *this;  // the whole text is counted when its count is first needed
+    }
     if (!mayJoin) {
-        characters += countCharacters(text.data() + oldSize, byteLength);
+        characters.store(before + countCharacters(text + oldSize, byteLength), std::memory_order_relaxed);
         return *this;
     }
     // The appended bytes may complete a sequence that the old text ended with. Only the last three
@@ -341,8 +407,9 @@ LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
             break;
         }
     }
-    characters -= countCharacters(text.data() + recountFrom, oldSize - recountFrom);
-    characters += countCharacters(text.data() + recountFrom, text.size() - recountFrom);
+    characters.store(before - countCharacters(text + recountFrom, oldSize - recountFrom) +
+                         countCharacters(text + recountFrom, byteCount - recountFrom),
+                     std::memory_order_relaxed);
     return *this;
 }
 
@@ -351,40 +418,41 @@ bool LBString::format(const char* pattern, ...)
     if (pattern == nullptr) {
         return false;
     }
-    // The result goes into a buffer of its own first, because an argument may point into text.
-    char small[256];
+    // The result goes into a buffer of its own first, because an argument may point into the text.
+    char buffer[256];
     va_list arguments;
     va_start(arguments, pattern);
     va_list retry;
     va_copy(retry, arguments);
-    const int needed = std::vsnprintf(small, sizeof small, pattern, arguments);
+    const int needed = std::vsnprintf(buffer, sizeof buffer, pattern, arguments);
     va_end(arguments);
     if (needed < 0) {
         va_end(retry);
         return false;
     }
     const auto size = static_cast<std::size_t>(needed);
-    if (size < sizeof small) {
+    if (size < sizeof buffer) {
         va_end(retry);
-        assignWhole(small, bytesBeforeNul(small, size));
+        assignWhole(buffer, bytesBeforeNul(buffer, size));
         return true;
     }
-    std::string result(size + 1, '\0');
-    std::vsnprintf(&result[0], size + 1, pattern, retry);
+    char* result = newBuffer(size);
+    std::vsnprintf(result, size + 1, pattern, retry);
     va_end(retry);
-    result.resize(bytesBeforeNul(result.data(), size));
-    text = std::move(result);
-    characters = countCharacters(text.data(), text.size());
+    const std::size_t kept = bytesBeforeNul(result, size);
+    result[kept] = '\0';
+    adopt(result, kept, size);
+    characters.store(notCounted, std::memory_order_relaxed);
     return true;
 }
 
 bool LBString::isEmpty(bool blanksCountAsEmpty) const
 {
     if (!blanksCountAsEmpty) {
-        return text.empty();
+        return byteCount == 0;
     }
-    for (char c : text) {
-        if (!isWhiteSpace(c)) {
+    for (std::size_t i = 0; i < byteCount; ++i) {
+        if (!isWhiteSpace(text[i])) {
             return false;
         }
     }
@@ -396,9 +464,15 @@ LBString* LBString::left(int count, LBString* out) const
     if (out == nullptr) {
         return nullptr;
     }
-    const int kept = count <= 0 ? 0 : (count < characters ? count : characters);
-    keepSlice(out->text, text, 0, byteOffsetOf(kept));
-    out->characters = kept;
+    const int total = this->count();
+    const int kept = count <= 0 ? 0 : (count < total ? count : total);
+    const std::size_t end = byteOffsetOf(kept);
+    if (out == this) {
+        out->keepBytes(0, end);
+    } else {
+        out->assignBytes(text, end);
+    }
+    out->characters.store(kept, std::memory_order_relaxed);
     return out;
 }
 
@@ -407,17 +481,22 @@ LBString* LBString::substring(int first, int last, LBString* out) const
     if (out == nullptr) {
         return nullptr;
     }
+    const int total = count();
     const int from = first < 0 ? 0 : first;
-    const int to = last < characters - 1 ? last : characters - 1;
+    const int to = last < total - 1 ? last : total - 1;
     if (to < from) {
         out->empty();
         return out;
     }
     const std::size_t startByte = byteOffsetOf(from);
     const std::size_t endByte = isAscii() ? static_cast<std::size_t>(to) + 1
-                                          : advanceCharacters(text, startByte, to - from + 1);
-    keepSlice(out->text, text, startByte, endByte);
-    out->characters = to - from + 1;
+                                          : advanceCharacters(text, byteCount, startByte, to - from + 1);
+    if (out == this) {
+        out->keepBytes(startByte, endByte);
+    } else {
+        out->assignBytes(text + startByte, endByte - startByte);
+    }
+    out->characters.store(to - from + 1, std::memory_order_relaxed);
     return out;
 }
 
@@ -427,12 +506,12 @@ int LBString::reverseFind(const char* needle, bool ignoreCase) const
         return -1;
     }
     const std::size_t needleSize = std::strlen(needle);
-    if (needleSize > text.size()) {
+    if (needleSize > byteCount) {
         return -1;
     }
     if (isAscii()) {
-        for (std::size_t at = text.size() - needleSize + 1; at > 0; --at) {
-            if (bytesMatch(text.data() + at - 1, needle, needleSize, ignoreCase)) {
+        for (std::size_t at = byteCount - needleSize + 1; at > 0; --at) {
+            if (bytesMatch(text + at - 1, needle, needleSize, ignoreCase)) {
                 return static_cast<int>(at - 1);
             }
         }
@@ -440,13 +519,13 @@ int LBString::reverseFind(const char* needle, bool ignoreCase) const
     }
     // A match counts only when it covers whole characters: it starts where a character starts
     // and ends where one ends.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     int found = -1;
     int index = 0;
-    for (std::size_t at = 0; at + needleSize <= text.size(); ++index) {
-        const std::size_t next = at + characterByteLength(bytes + at, text.size() - at);
-        if (bytesMatch(text.data() + at, needle, needleSize, ignoreCase) &&
-            advanceToBoundary(text, next, at + needleSize) == at + needleSize) {
+    for (std::size_t at = 0; at + needleSize <= byteCount; ++index) {
+        const std::size_t next = at + characterByteLength(bytes + at, byteCount - at);
+        if (bytesMatch(text + at, needle, needleSize, ignoreCase) &&
+            advanceToBoundary(text, byteCount, next, at + needleSize) == at + needleSize) {
             found = index;
         }
         at = next;
@@ -456,7 +535,7 @@ int LBString::reverseFind(const char* needle, bool ignoreCase) const
 
 int LBString::compareNoCase(const char* other, bool trimBlanks) const
 {
-    ByteRange mine{text.data(), text.size()};
+    ByteRange mine{text, byteCount};
     ByteRange theirs{other != nullptr ? other : "", other != nullptr ? std::strlen(other) : 0};
     if (trimBlanks) {
         mine = trimBlanksAndTabs(mine);
@@ -467,8 +546,8 @@ int LBString::compareNoCase(const char* other, bool trimBlanks) const
 
 int LBString::compareNoCase(const LBString* other, bool trimBlanks) const
 {
-    ByteRange mine{text.data(), text.size()};
-    ByteRange theirs{other != nullptr ? other->text.data() : "", other != nullptr ? other->text.size() : 0};
+    ByteRange mine{text, byteCount};
+    ByteRange theirs{other != nullptr ? other->text : "", other != nullptr ? other->byteCount : 0};
     if (trimBlanks) {
         mine = trimBlanksAndTabs(mine);
         theirs = trimBlanksAndTabs(theirs);
@@ -478,29 +557,30 @@ int LBString::compareNoCase(const LBString* other, bool trimBlanks) const
 
 void LBString::stripQuotes(char quote)
 {
-    if (text.size() < 2 || text.front() != quote || text.back() != quote) {
+    if (byteCount < 2 || text[0] != quote || text[byteCount - 1] != quote) {
         return;
     }
-    text.pop_back();
-    text.erase(0, 1);
-    if (static_cast<unsigned char>(quote) < 0x80) {
-        characters -= 2;  // an ASCII byte at either end is a character of its own
+    const int before = characters.load(std::memory_order_relaxed);
+    keepBytes(1, byteCount - 1);
+    if (before != notCounted && static_cast<unsigned char>(quote) < 0x80) {
+        // An ASCII byte at either end is a character of its own.
+        characters.store(before - 2, std::memory_order_relaxed);
     } else {
-        characters = countCharacters(text.data(), text.size());
+        characters.store(notCounted, std::memory_order_relaxed);
     }
 }
 
 void LBString::upperCase()
 {
-    for (char& c : text) {
-        c = upperAscii(c);
+    for (std::size_t i = 0; i < byteCount; ++i) {
+        text[i] = upperAscii(text[i]);
     }
 }
 
 void LBString::lowerCase()
 {
-    for (char& c : text) {
-        c = lowerAscii(c);
+    for (std::size_t i = 0; i < byteCount; ++i) {
+        text[i] = lowerAscii(text[i]);
     }
 }
 
@@ -512,7 +592,7 @@ const char* LBString::getClassName() const
 bool LBString::isEqual(const LBObject* other) const
 {
     const auto* string = dynamic_cast<const LBString*>(other);
-    return string != nullptr && string->text == text;
+    return string != nullptr && string->byteCount == byteCount && std::memcmp(string->text, text, byteCount) == 0;
 }
 
 LBObject* LBString::clone() const
@@ -536,16 +616,51 @@ int LBString::countOf(const char* bytes, std::size_t byteLength)
     return countCharacters(bytes, byteLength);
 }
 
-void LBString::assignCounted(const char* bytes, std::size_t byteLength, int characterCount)
-{
-    text.assign(bytes, byteLength);
-    characters = characterCount;
-}
-
 void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {
-    text.assign(bytes, byteLength);  // safe when bytes point into text
-    characters = countCharacters(text.data(), text.size());
+    assignBytes(bytes, byteLength);  // safe when bytes point into the text
+    characters.store(notCounted, std::memory_order_relaxed);
+}
+
+void LBString::assignBytes(const char* bytes, std::size_t byteLength)
+{
+    if (byteLength > room) {
+        // Bytes of the text itself always fit, so these lie elsewhere and the old buffer can go.
+        char* buffer = newBuffer(byteLength);
+        std::memcpy(buffer, bytes, byteLength);
+        buffer[byteLength] = '\0';
+        adopt(buffer, byteLength, byteLength);
+        return;
+    }
+    if (byteLength > 0) {
+        std::memmove(text, bytes, byteLength);
+    }
+    byteCount = byteLength;
+    text[byteLength] = '\0';
+}
+
+void LBString::keepBytes(std::size_t first, std::size_t end)
+{
+    std::memmove(text, text + first, end - first);
+    byteCount = end - first;
+    text[byteCount] = '\0';
+}
+
+void LBString::adopt(char* buffer, std::size_t byteLength, std::size_t bufferRoom)
+{
+    release();
+    text = buffer;
+    byteCount = byteLength;
+    room = bufferRoom;
+}
+
+void LBString::release()
+{
+    if (text != small) {
+        freeBuffer(text);
+        text = small;
+        room = smallRoom;
+    }
 }
 
 std::size_t LBString::byteOffsetOf(int characterIndex) const
@@ -555,13 +670,23 @@ std::size_t LBString::byteOffsetOf(int characterIndex) const
     }
     if (isAscii()) {
         const auto index = static_cast<std::size_t>(characterIndex);
-        return index < text.size() ? index : text.size();
+        return index < byteCount ? index : byteCount;
     }
-    return advanceCharacters(text, 0, characterIndex);
+    return advanceCharacters(text, byteCount, 0, characterIndex);
 }
 
 // True when every character is one byte, so that character indexes are byte offsets.
 bool LBString::isAscii() const
 {
-    return static_cast<std::size_t>(characters) == text.size();
+    return static_cast<std::size_t>(count()) == byteCount;
+}
+
+int LBString::count() const
+{
+    int counted = characters.load(std::memory_order_relaxed);
+    if (counted == notCounted) {
+        counted = countCharacters(text, byteCount);
+        characters.store(counted, std::memory_order_relaxed);
+    }
+    return counted;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "KorvatExport.h"
@@ -17,10 +20,12 @@
 #endif
 
 // UTF-8 text. Lengths and indexes count characters (code points); a byte that is not part of a
-// valid UTF-8 sequence counts as one character. The character count is kept up to date on every
-// change, so getLength never scans, and pure ASCII text is indexed by bytes directly. A text ends
-// at its first NUL byte, as the C string that getChar gives: operations that take a byte length
-// take the bytes before a NUL only.
+// valid UTF-8 sequence counts as one character. A text taken from characters is counted the first
+// time its count is needed, and the count is then kept up to date on every change, so getLength
+// scans a text at most once, and pure ASCII text is indexed by bytes directly. Strings on different
+// threads are independent; a string that is only read may be read on several threads at once. A
+// text ends at its first NUL byte, as the C string that getChar gives: operations that take a byte
+// length take the bytes before a NUL only.
 class KORVAT_API LBString : public LBObject {
 public:
     LBString();
@@ -75,21 +80,74 @@ public:
 private:
     friend class LBTableEx;  // keeps its cells' character counts and hands them over with the text
 
+    // Text that fits in this many bytes stays in the string itself; longer text has a buffer of
+    // the heap, which the string keeps when the text shrinks, so that a string read into again and
+    // again (a cell, a line) allocates only when its text outgrows every earlier one.
+    static constexpr std::size_t smallRoom = 19;
+
     // The bytes hold no NUL: the callers have stopped at the first one already.
     void assignWhole(const char* bytes, std::size_t byteLength);
-    void assignCounted(const char* bytes, std::size_t byteLength, int characterCount);
+    // The table hands its cells over here, one read at a time: the bytes never lie in this string,
+    // and a cell that fits is copied in place.
+    void assignCounted(const char* bytes, std::size_t byteLength, int characterCount)
+    {
+        if (byteLength <= 16 && byteLength <= room) {
+            copyFewBytes(text, bytes, byteLength);
+            byteCount = byteLength;
+            text[byteLength] = '\0';
+        } else {
+            assignBytes(bytes, byteLength);
+        }
+        characters.store(characterCount, std::memory_order_relaxed);
+    }
     static int countOf(const char* bytes, std::size_t byteLength);
     LBString& appendWhole(const char* bytes, std::size_t byteLength);
+    // Makes the text the given bytes, which may lie inside the text itself.
+    void assignBytes(const char* bytes, std::size_t byteLength);
+    // Keeps the bytes first to end of the text, which is then end - first bytes long.
+    void keepBytes(std::size_t first, std::size_t end);
+    // Takes over a buffer of the heap holding byteLength bytes and a NUL, room bytes in all.
+    void adopt(char* buffer, std::size_t byteLength, std::size_t room);
+    void release();
+    // The character count, counted now if the text has not been counted yet.
+    int count() const;
     std::size_t byteOffsetOf(int characterIndex) const;
     bool isAscii() const;
 
-#if defined(_MSC_VER)
-#pragma warning(push)
-#pragma warning(disable : 4251)  // the member is private and never crosses the DLL boundary
-#endif
-    std::string text;
-#if defined(_MSC_VER)
-#pragma warning(pop)
-#endif
-    int characters;
+    // Copies up to 16 bytes between buffers that do not overlap, each byte read before any is written.
+    static void copyFewBytes(char* to, const char* from, std::size_t size)
+    {
+        if (size >= 8) {
+            std::uint64_t head;
+            std::uint64_t tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + size - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + size - 8, &tail, 8);
+        } else if (size >= 4) {
+            std::uint32_t head;
+            std::uint32_t tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + size - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + size - 4, &tail, 4);
+        } else if (size > 0) {
+            const char first = from[0];
+            const char middle = from[size / 2];
+            const char last = from[size - 1];
+            to[0] = first;
+            to[size / 2] = middle;
+            to[size - 1] = last;
+        }
+    }
+
+    static constexpr int notCounted = -1;
+
+    char* text;              // the bytes and a NUL after them: small, or a buffer of the heap
+    std::size_t byteCount;
+    std::size_t room;        // bytes the storage holds before its NUL
+    // notCounted until the count is first needed; atomic, so that threads that only read the string
+    // may count it at the same time.
+    mutable std::atomic<int> characters;
+    char small[smallRoom + 1];
 };

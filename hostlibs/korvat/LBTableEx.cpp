@@ -1,33 +1,275 @@
 #include "LBTableEx.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "LBString.h"
 
-LBTableEx::LBTableEx() = default;
+namespace {
+
+// A growable array of trivially copyable elements, grown to at least twice its room.
+template <typename T>
+class PodArray {
+    static_assert(std::is_trivially_copyable<T>::value, "the elements are moved as bytes");
+
+public:
+    PodArray() = default;
+    PodArray(const PodArray& other)
+    {
+        if (other.count > 0) {
+            reallocate(other.count);
+            std::memcpy(items, other.items, other.count * sizeof(T));
+            count = other.count;
+        }
+    }
+    PodArray(PodArray&& other) noexcept : items(other.items), count(other.count), room(other.room)
+    {
+        other.items = nullptr;
+        other.count = 0;
+        other.room = 0;
+    }
+    PodArray& operator=(PodArray other) noexcept
+    {
+        std::swap(items, other.items);
+        std::swap(count, other.count);
+        std::swap(room, other.room);
+        return *this;
+    }
+    ~PodArray() { ::operator delete(items); }
+
+    T* data() { return items; }
+    const T* data() const { return items; }
+    std::size_t size() const { return count; }
+    T& operator[](std::size_t index) { return items[index]; }
+    const T& operator[](std::size_t index) const { return items[index]; }
+    T& back() { return items[count - 1]; }
+
+    void reserve(std::size_t wanted)
+    {
+        if (wanted > room) {
+            reallocate(wanted);
+        }
+    }
+    // Appends n elements, left as they are, and returns the first of them.
+    T* extend(std::size_t n)
+    {
+        if (n > room - count) {
+            grow(n);
+        }
+        T* first = items + count;
+        count += n;
+        return first;
+    }
+    void push_back(const T& value) { *extend(1) = value; }
+    void pop_back() { --count; }
+
+private:
+    // Room for n more elements: at least twice the room there was.
+    void grow(std::size_t n)
+    {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) / 2 - count) {
+            throw std::length_error("LBTableEx: table too large");
+        }
+        reallocate(std::max({count + n, 2 * room, std::size_t{16}}));
+    }
+
+    void reallocate(std::size_t wanted)
+    {
+        if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+            throw std::length_error("LBTableEx: table too large");
+        }
+        T* grown = static_cast<T*>(::operator new(wanted * sizeof(T)));
+        if (count > 0) {
+            std::memcpy(static_cast<void*>(grown), items, count * sizeof(T));
+        }
+        ::operator delete(items);
+        items = grown;
+        room = wanted;
+    }
+
+    T* items = nullptr;
+    std::size_t count = 0;
+    std::size_t room = 0;
+};
+
+// Where a cell's text lies in the bytes of its block. A cell's character count is its size, unless
+// the top bit of size is set (the cell holds multi-byte UTF-8): the count is then kept in the four
+// bytes before the text.
+struct CellPlace {
+    std::uint32_t start;
+    std::uint32_t size;
+};
+
+constexpr std::uint32_t countDiffers = 0x80000000u;
+constexpr std::uint32_t sizeBits = 0x7FFFFFFFu;
+
+// A row's cells: the places first .. first + count - 1 of its block, always next to each other.
+struct RowPlace {
+    std::uint32_t firstCell;
+    std::uint32_t cellCount;
+};
+
+// Rows are added to a block while its cells and bytes stay below these, and a new block is started
+// beyond them; a cell stored again with setCell may fill a block up to what 32 bits can address.
+constexpr std::size_t blockBytesForNewRows = std::size_t{1} << 31;
+constexpr std::size_t blockCellsForNewRows = std::size_t{1} << 30;
+constexpr std::size_t mostBlockBytes = 0xFFFFFFFFu;
+constexpr std::size_t mostBlockCells = 0xFFFFFFFFu;
+
+// The bytes of a text before its first NUL, and whether they are all ASCII.
+struct CellScan {
+    std::size_t size;
+    bool ascii;
+};
+
+CellScan scanCell(const char* text, std::size_t byteLength)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::uint64_t seen = 0;
+    std::size_t at = 0;
+    for (; byteLength - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, sizeof word);
+        if (((word - ones) & ~word & highBits) != 0) {
+            break;  // a NUL among these eight: found byte by byte below
+        }
+        seen |= word;
+    }
+    bool ascii = (seen & highBits) == 0;
+    for (; at < byteLength; ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == 0) {
+            break;
+        }
+        ascii = ascii && byte < 0x80;
+    }
+    return CellScan{at, ascii};
+}
+
+}  // namespace
+
+struct LBTableEx::Block {
+    unsigned int firstRow = 0;  // the table's number of the block's first row
+    PodArray<char> bytes;
+    PodArray<CellPlace> cells;
+    PodArray<RowPlace> rows;
+
+    // Makes the row's cells the last places of the block, so that it can get more.
+    inline void moveCellsToEnd(RowPlace& row)
+    {
+        if (row.firstCell + static_cast<std::size_t>(row.cellCount) == cells.size()) {
+            return;
+        }
+        if (cells.size() + row.cellCount > mostBlockCells) {
+            throw std::length_error("LBTableEx: too many cells in one block");
+        }
+        const std::size_t first = cells.size();
+        CellPlace* moved = cells.extend(row.cellCount);
+        std::memcpy(moved, cells.data() + row.firstCell, row.cellCount * sizeof(CellPlace));
+        row.firstCell = static_cast<std::uint32_t>(first);
+    }
+
+    // Stores a cell's text at the end of the block's bytes, its count before it when that differs
+    // from its size; the place of the cell.
+    inline CellPlace storeCell(const char* text, std::size_t size, int characters)
+    {
+        const bool counted = static_cast<std::size_t>(characters) != size;
+        const std::size_t stored = size + (counted ? sizeof(std::int32_t) : 0);
+        if (stored > mostBlockBytes - bytes.size()) {
+            throw std::length_error("LBTableEx: too much text in one block");
+        }
+        if (stored == 0) {
+            return CellPlace{static_cast<std::uint32_t>(bytes.size()), 0};
+        }
+        char* at = bytes.extend(stored);
+        if (counted) {
+            const auto count = static_cast<std::int32_t>(characters);
+            std::memcpy(at, &count, sizeof count);
+            at += sizeof count;
+        }
+        std::memcpy(at, text, size);
+        const std::size_t start = bytes.size() - size;
+        return CellPlace{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u)};
+    }
+
+    int charactersOf(const CellPlace& cell) const
+    {
+        if ((cell.size & countDiffers) == 0) {
+            return static_cast<int>(cell.size);
+        }
+        std::int32_t count;
+        std::memcpy(&count, bytes.data() + cell.start - sizeof count, sizeof count);
+        return count;
+    }
+};
+
+// The last block whose first row is at or before row: a table has few blocks (one, or one for each
+// piece it was read in), so they are walked from the last, and searched when there are many.
+inline const LBTableEx::Block* LBTableEx::blockOf(unsigned int row) const
+{
+    constexpr std::size_t fewBlocks = 8;
+    if (blocks.size() <= fewBlocks) {
+        std::size_t index = blocks.size() - 1;
+        while (row < blocks[index].firstRow) {
+            --index;
+        }
+        return &blocks[index];
+    }
+    const auto after = std::upper_bound(blocks.begin(), blocks.end(), row,
+                                        [](unsigned int r, const Block& block) { return r < block.firstRow; });
+    return &*(after - 1);
+}
+
+LBTableEx::Block* LBTableEx::blockOf(unsigned int row)
+{
+    return const_cast<Block*>(static_cast<const LBTableEx*>(this)->blockOf(row));
+}
+
+LBTableEx::LBTableEx() : rowCount(0) {}
+
+LBTableEx::LBTableEx(const LBTableEx& other) : LBObject(other), blocks(other.blocks), rowCount(other.rowCount) {}
+
+LBTableEx& LBTableEx::operator=(const LBTableEx& other)
+{
+    if (this != &other) {
+        LBObject::operator=(other);
+        blocks = other.blocks;
+        rowCount = other.rowCount;
+    }
+    return *this;
+}
 
 LBTableEx::~LBTableEx() = default;
 
 unsigned int LBTableEx::getLastRowId() const
 {
-    return rows.empty() ? 0u : static_cast<unsigned int>(rows.size() - 1);
+    return rowCount == 0 ? 0u : rowCount - 1;
 }
 
 unsigned int LBTableEx::getRowCount() const
 {
-    return static_cast<unsigned int>(rows.size());
+    return rowCount;
 }
 
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
-    const auto index = static_cast<std::size_t>(column);
-    if (row >= rows.size() || column < 0 || index >= rows[row].cells.size()) {
-        text.empty();
-        return;
+    if (row < rowCount && column >= 0) {
+        const Block* block = blockOf(row);
+        const RowPlace& place = block->rows[row - block->firstRow];
+        if (static_cast<std::uint32_t>(column) < place.cellCount) {
+            const CellPlace& cell = block->cells[place.firstCell + static_cast<std::size_t>(column)];
+            text.assignCounted(block->bytes.data() + cell.start, cell.size & sizeBits, block->charactersOf(cell));
+            return;
+        }
     }
-    const std::string& cell = rows[row].cells[index];
-    text.assignCounted(cell.data(), cell.size(), rows[row].characters[index]);
+    text.empty();
 }
 
 void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
@@ -35,20 +277,44 @@ void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
     if (column < 0) {
         return;
     }
-    // Copied before the grid grows: the text may be one of its cells.
-    std::string value(text.getChar(), text.getByteLength());
-    const int characters = text.getLength();
-    if (row >= rows.size()) {
-        rows.resize(static_cast<std::size_t>(row) + 1);
+    if (row == std::numeric_limits<unsigned int>::max()) {
+        throw std::length_error("LBTableEx: too many rows");
     }
-    Row& cells = rows[row];
-    const auto index = static_cast<std::size_t>(column);
-    if (index >= cells.cells.size()) {
-        cells.cells.resize(index + 1);
-        cells.characters.resize(index + 1, 0);
+    while (rowCount <= row) {
+        addRow();
     }
-    cells.cells[index] = std::move(value);
-    cells.characters[index] = characters;
+    Block& block = *blockOf(row);
+    RowPlace& place = block.rows[row - block.firstRow];
+    const auto index = static_cast<std::uint32_t>(column);
+    if (index >= place.cellCount) {
+        block.moveCellsToEnd(place);
+        const std::size_t added = index + std::size_t{1} - place.cellCount;
+        if (block.cells.size() + added > mostBlockCells) {
+            throw std::length_error("LBTableEx: too many cells in one block");
+        }
+        std::memset(static_cast<void*>(block.cells.extend(added)), 0, added * sizeof(CellPlace));
+        place.cellCount = index + 1;
+    }
+    CellPlace& cell = block.cells[place.firstCell + static_cast<std::size_t>(index)];
+    const std::size_t size = text.getByteLength();
+    if (size > sizeBits) {
+        throw std::length_error("LBTableEx: cell too long");
+    }
+    // A text that needs no more room than the cell's (its count kept alike) takes its place; any
+    // other goes to the end of the bytes. The string's text is its own, never the table's.
+    const bool counted = static_cast<std::size_t>(text.getLength()) != size;
+    if (size <= (cell.size & sizeBits) && counted == ((cell.size & countDiffers) != 0)) {
+        if (size > 0) {
+            std::memcpy(block.bytes.data() + cell.start, text.getChar(), size);
+        }
+        if (counted) {
+            const auto count = static_cast<std::int32_t>(text.getLength());
+            std::memcpy(block.bytes.data() + cell.start - sizeof count, &count, sizeof count);
+        }
+        cell.size = static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u);
+    } else {
+        cell = block.storeCell(text.getChar(), size, text.getLength());
+    }
 }
 
 void LBTableEx::setCell(unsigned int row, int column, const char* text, std::size_t byteLength)
@@ -58,24 +324,137 @@ void LBTableEx::setCell(unsigned int row, int column, const char* text, std::siz
 
 void LBTableEx::addRow(std::vector<std::string>&& cells)
 {
-    Row row;
-    row.characters.reserve(cells.size());
-    for (std::string& cell : cells) {
-        if (const void* nul = std::memchr(cell.data(), '\0', cell.size())) {
-            cell.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - cell.data()));
-        }
-        row.characters.push_back(LBString::countOf(cell.data(), cell.size()));
+    addRow();
+    for (const std::string& cell : cells) {
+        addCell(cell.data(), cell.size());
     }
-    row.cells = std::move(cells);
-    rows.push_back(std::move(row));
+    cells.clear();
+}
+
+void LBTableEx::addRow()
+{
+    if (rowCount == std::numeric_limits<unsigned int>::max()) {
+        throw std::length_error("LBTableEx: too many rows");
+    }
+    Block* block = &lastBlock();
+    if (block->cells.size() >= blockCellsForNewRows || block->bytes.size() >= blockBytesForNewRows) {
+        blocks.emplace_back();
+        blocks.back().firstRow = rowCount;
+        block = &blocks.back();
+    }
+    block->rows.push_back(RowPlace{static_cast<std::uint32_t>(block->cells.size()), 0});
+    ++rowCount;
+}
+
+void LBTableEx::addCell(const char* text, std::size_t byteLength)
+{
+    const CellScan scan = scanCell(text, byteLength);
+    // The common way: a cell of ASCII onto the end of the last row, which ends the last block.
+    if (scan.ascii && rowCount > 0) {
+        Block& block = blocks.back();
+        RowPlace& row = block.rows.back();
+        const std::size_t bytesUsed = block.bytes.size();
+        if (row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
+            block.cells.size() < blockCellsForNewRows && scan.size <= blockBytesForNewRows - bytesUsed) {
+            char* bytes = block.bytes.extend(scan.size);
+            if (scan.size <= 16) {
+                LBString::copyFewBytes(bytes, text, scan.size);
+            } else {
+                std::memcpy(bytes, text, scan.size);
+            }
+            block.cells.push_back(CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
+            ++row.cellCount;
+            return;
+        }
+    }
+    if (rowCount == 0) {
+        addRow();
+    }
+    if (scan.size > sizeBits) {
+        throw std::length_error("LBTableEx: cell too long");
+    }
+    Block& block = blockForNewCell(scan.size);
+    RowPlace& row = block.rows.back();
+    block.moveCellsToEnd(row);
+    if (block.cells.size() >= mostBlockCells) {
+        throw std::length_error("LBTableEx: too many cells in one block");
+    }
+    const int characters = scan.ascii ? static_cast<int>(scan.size) : LBString::countOf(text, scan.size);
+    block.cells.push_back(block.storeCell(text, scan.size, characters));
+    ++row.cellCount;
+}
+
+void LBTableEx::appendRows(LBTableEx& other)
+{
+    if (&other == this || other.rowCount == 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(rowCount) + other.rowCount >= std::numeric_limits<unsigned int>::max()) {
+        throw std::length_error("LBTableEx: too many rows");
+    }
+    while (!blocks.empty() && blocks.back().rows.size() == 0) {
+        blocks.pop_back();
+    }
+    for (Block& block : other.blocks) {
+        if (block.rows.size() == 0) {
+            continue;
+        }
+        block.firstRow += rowCount;
+        blocks.push_back(std::move(block));
+    }
+    rowCount += other.rowCount;
+    other.blocks.clear();
+    other.rowCount = 0;
+}
+
+void LBTableEx::reserve(std::size_t rows, std::size_t cells, std::size_t bytes)
+{
+    Block& block = lastBlock();
+    block.rows.reserve(block.rows.size() + rows);
+    block.cells.reserve(block.cells.size() + std::min(cells, blockCellsForNewRows));
+    block.bytes.reserve(block.bytes.size() + std::min(bytes, blockBytesForNewRows));
 }
 
 void LBTableEx::reserveRows(unsigned int count)
 {
-    rows.reserve(count);
+    lastBlock().rows.reserve(lastBlock().rows.size() + count);
 }
 
 const char* LBTableEx::getClassName() const
 {
     return "LBTableEx";
 }
+
+LBTableEx::Block& LBTableEx::lastBlock()
+{
+    if (blocks.empty()) {
+        blocks.emplace_back();
+        blocks.back().firstRow = rowCount;
+    }
+    return blocks.back();
+}
+
+// The last block, or a new one that the last row moves to when the cell would take the last block
+// beyond the size for new rows (a row is never split between two blocks).
+LBTableEx::Block& LBTableEx::blockForNewCell(std::size_t byteLength)
+{
+    Block& last = lastBlock();
+    const bool fits = byteLength <= blockBytesForNewRows && last.bytes.size() <= blockBytesForNewRows - byteLength &&
+                      last.cells.size() < blockCellsForNewRows;
+    if (fits || last.rows.size() <= 1) {
+        return last;
+    }
+    Block fresh;
+    fresh.firstRow = rowCount - 1;
+    const RowPlace row = last.rows.back();
+    fresh.rows.push_back(RowPlace{0, row.cellCount});
+    for (std::uint32_t i = 0; i < row.cellCount; ++i) {
+        const CellPlace cell = last.cells[row.firstCell + static_cast<std::size_t>(i)];
+        fresh.cells.push_back(
+            fresh.storeCell(last.bytes.data() + cell.start, cell.size & sizeBits, last.charactersOf(cell)));
+    }
+    last.rows.pop_back();
+    blocks.push_back(std::move(fresh));
+    return blocks.back();
+}
+

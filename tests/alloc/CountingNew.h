@@ -25,3 +25,17 @@ public:
     AllocationLimit(const AllocationLimit&) = delete;
     AllocationLimit& operator=(const AllocationLimit&) = delete;
 };
+
+// While open, the requests counted from its opening fail from the n-th on (n counted from 1), as the
+// system's would: the n-th alone, or with untilClosed every later one as well, as when memory has
+// run out. With n 0 none fails, and the requests are only counted. One at a time, on one thread.
+class AllocationFailure {
+public:
+    AllocationFailure(std::size_t nth, bool untilClosed);
+    ~AllocationFailure();
+    AllocationFailure(const AllocationFailure&) = delete;
+    AllocationFailure& operator=(const AllocationFailure&) = delete;
+
+    std::size_t requests() const;  // made so far
+    std::size_t refused() const;   // of them, failed
+};

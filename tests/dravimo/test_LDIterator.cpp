@@ -48,6 +48,37 @@ TEST(Traversal, StartsTheCellVisitsEachPortThenEndsTheCell)
                                                        "port B1", "startPort L", "port L", "cell C"}));
 }
 
+// A plain visitor keeps every visit of the base: each hands back the status the visitor was given,
+// so the traversal does too. Two visitors with statuses of their own tell a kept status from any
+// other.
+TEST(Traversal, APlainVisitorHandsBackTheStatusItWasGiven)
+{
+    LDCell cell("C");
+    auto* bus = new LDPortBundled("B", 1, 0, false);
+    auto* member = new LDPort("B0", LDPort::Input, "");
+    bus->addMember(member);
+    cell.addBundle(bus);
+    auto* lone = new LDPort("L", LDPort::Output, "");
+    cell.addLonePort(lone);
+
+    LBStatus first;
+    LBStatus second;
+    LDDbObjectVisitor firstVisitor(&first, nullptr);
+    LDDbObjectVisitor secondVisitor(&second, nullptr);
+    EXPECT_EQ(LDIterator(&firstVisitor).traverse(&cell), &first);
+    EXPECT_EQ(LDIterator(&secondVisitor).traverse(&cell), &second);
+
+    for (LDDbObjectVisitor* visitor : {&firstVisitor, &secondVisitor}) {
+        LBStatus* given = visitor == &firstVisitor ? &first : &second;
+        EXPECT_EQ(visitor->visitStartLDCell(&cell), given);
+        EXPECT_EQ(visitor->visitStartLDPort(member), given);
+        EXPECT_EQ(visitor->visitLDPort(member), given);
+        EXPECT_EQ(visitor->visitStartLDPort(lone), given);
+        EXPECT_EQ(visitor->visitLDPort(lone), given);
+        EXPECT_EQ(visitor->visitLDCell(&cell), given);
+    }
+}
+
 TEST(Traversal, CellWithoutPortsGetsBothCellVisits)
 {
     LDCell cell("EMPTY");

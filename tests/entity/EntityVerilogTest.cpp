@@ -1,47 +1,23 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EntityCells.h"
 #include "Golden.h"
 #include "LDPortBundled.h"
-#include "TempDir.h"
+#include "VerilogCompile.h"
 
 namespace {
 
-struct CompileResult {
-    int exitCode;
-    std::string diagnostics;
-};
-
-// Compiles the module text with Icarus Verilog as Verilog-2001; its messages are collected.
-CompileResult compileWithIverilog(const std::string& text)
+VerilogCompile compileWithIverilog(const std::string& text)
 {
-    TempDir dir;
-    const std::string source = dir.file("module.v");
-    const std::string messages = dir.file("messages.txt");
-    writeFile(source, text);
-    const std::string command = std::string("'") + SCRIVIX_IVERILOG + "' -g2001 -o '" + dir.file("module.vvp") +
-                                "' '" + source + "' >'" + messages + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const int exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
-    return CompileResult{exitCode, fileExists(messages) ? readFile(messages) : std::string()};
+    return VerilogCompile::of(SCRIVIX_IVERILOG, text);
 }
 
 class EntityVerilog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(access(SCRIVIX_IVERILOG, X_OK), 0)
-            << "iverilog is needed and was not found (\"" << SCRIVIX_IVERILOG
-            << "\"); scripts/setup-deps.sh installs it";
-    }
+    void SetUp() override { ASSERT_TRUE(iverilogFound(SCRIVIX_IVERILOG)); }
 };
 
 // A sized cell with buses, gaps, sized holders and names that only escaping or the low-assertion
@@ -80,7 +56,7 @@ std::unique_ptr<LDCell> busesCell()
 TEST_F(EntityVerilog, Buf8CellCompiles)
 {
     auto cell = buf8Cell();
-    const CompileResult result = compileWithIverilog(moduleText(entityLinesOf(*cell)));
+    const VerilogCompile result = compileWithIverilog(moduleText(entityLinesOf(*cell)));
     EXPECT_EQ(result.exitCode, 0) << result.diagnostics;
     EXPECT_EQ(result.diagnostics, "");
 }
@@ -90,7 +66,7 @@ TEST_F(EntityVerilog, SizedCellWithBusesGapsAndEscapedNamesCompiles)
     auto cell = busesCell();
     const std::string text = moduleText(entityLinesOf(*cell));
     EXPECT_TRUE(matchesGolden("entity_buses.v", text));
-    const CompileResult result = compileWithIverilog(text);
+    const VerilogCompile result = compileWithIverilog(text);
     EXPECT_EQ(result.exitCode, 0) << result.diagnostics;
     EXPECT_EQ(result.diagnostics, "");
 }
@@ -100,7 +76,7 @@ TEST_F(EntityVerilog, SizedCellWithBusesGapsAndEscapedNamesCompiles)
 TEST_F(EntityVerilog, CounterCellHasNoSyntaxError)
 {
     auto cell = counterCell();
-    const CompileResult result = compileWithIverilog(moduleText(entityLinesOf(*cell)));
+    const VerilogCompile result = compileWithIverilog(moduleText(entityLinesOf(*cell)));
     EXPECT_EQ(result.diagnostics.find("syntax error"), std::string::npos) << result.diagnostics;
     EXPECT_NE(result.diagnostics.find("size"), std::string::npos) << result.diagnostics;
 }

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "FailingFsync.h"
 #include "FaultSupport.h"
+#include "LBFileOutputStream.h"
 #include "LBProfileFileInfo.h"
 #include "TempDir.h"
 
@@ -84,11 +86,12 @@ private:
     std::string reason;
 };
 
-}  // namespace
+using Write = std::function<std::string()>;
 
-// The file may not grow beyond 64 KiB: the large write fails with EFBIG after the first 64 KiB of
-// the new text.
-TEST(FailedWrite, FileSizeLimitKeepsTheOldFileWholeAndLeavesNoTemporary)
+// Each writer writes its small file into lib/ and then, under the fault, its large one over it, which
+// must fail: the writer reports its code with the path, the small file stays whole and lib/ holds
+// nothing else. underFault runs the large write and gives its summary.
+void expectEveryLargeWriteToFail(const std::function<std::string(const Write&)>& underFault)
 {
     for (const Output& output : outputs()) {
         SCOPED_TRACE(output.what);
@@ -98,13 +101,22 @@ TEST(FailedWrite, FileSizeLimitKeepsTheOldFileWholeAndLeavesNoTemporary)
         const std::string old = readFile(path);
         ASSERT_GT(old.size(), 200u);
 
-        const std::string summary =
-            runInChild([] { return limitFileSize(64 * 1024); }, [&] { return output.writeLarge(path); });
+        const std::string summary = underFault([&] { return output.writeLarge(path); });
 
         EXPECT_EQ(summary, std::string(output.code) + ":" + path + "; failed");
         EXPECT_EQ(readFile(path), old);
         EXPECT_EQ(entriesBelow(dir.path()), (std::vector<std::string>{"lib", std::string("lib/") + output.fileName}));
     }
+}
+
+}  // namespace
+
+// The file may not grow beyond 64 KiB: the large write fails with EFBIG after the first 64 KiB of
+// the new text.
+TEST(FailedWrite, FileSizeLimitKeepsTheOldFileWholeAndLeavesNoTemporary)
+{
+    expectEveryLargeWriteToFail(
+        [](const Write& write) { return runInChild([] { return limitFileSize(64 * 1024); }, write); });
 }
 
 // A file system of 128 KiB that the old file already shares: the large write runs out of room.
@@ -129,4 +141,32 @@ TEST(FailedWrite, FullFileSystemKeepsTheOldFileWholeAndLeavesNoTemporary)
         EXPECT_EQ(readFile(path), old);
         EXPECT_EQ(entriesBelow(dir.file("small")), std::vector<std::string>{output.fileName});
     }
+}
+
+// The flush to disk that close makes before the rename fails (EIO): close reports it, the file that
+// was there stays whole and the temporary file goes; each writer reports its code with the path.
+TEST(FailedWrite, FlushToDiskFailingAtCloseKeepsTheOldFileWholeAndLeavesNoTemporary)
+{
+    {
+        SCOPED_TRACE("output stream");
+        TempDir dir;
+        const std::string path = dir.file("lib/notes.txt");
+        fs::create_directories(dir.file("lib"));
+        writeFile(path, "old text\n");
+        LBFileOutputStream stream(path.c_str(), LBFileOutputStream::Replace);
+        ASSERT_TRUE(stream.write("new text\n", 1));
+        {
+            const FailingFsync failing;
+            EXPECT_FALSE(stream.close());
+            EXPECT_GE(failing.failedCalls(), 1);
+        }
+        EXPECT_EQ(readFile(path), "old text\n");
+        EXPECT_EQ(entriesBelow(dir.path()), (std::vector<std::string>{"lib", "lib/notes.txt"}));
+    }
+    expectEveryLargeWriteToFail([](const Write& write) {
+        const FailingFsync failing;
+        const std::string summary = write();
+        EXPECT_GE(failing.failedCalls(), 1);
+        return summary;
+    });
 }

@@ -1,5 +1,7 @@
+#include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -393,6 +395,89 @@ TEST(LBStringObject, CloneAndEqualityCompareText)
     EXPECT_TRUE(clone->isKindOf("LBString"));
     EXPECT_TRUE(clone->isKindOf("LBObject"));
     delete clone;
+}
+
+// Short text lives in the string itself and longer text on the heap: copies, moves and changes must
+// keep every string independent on either side of that line and across it.
+TEST(LBStringCopy, CopiesStayIndependentOnBothSidesOfTheSmallStorage)
+{
+    for (std::size_t length : {0u, 1u, 18u, 19u, 20u, 40u, 300u}) {
+        const std::string text = std::string(length, 'k') + "\xCE\xA9";
+        LBString original(text.c_str());
+        LBString copy(original);
+        LBString assigned("something else entirely, and longer than the small storage");
+        assigned = original;
+        original.append("+tail that moves the text to the heap");
+        original.stripQuotes('k');
+        EXPECT_EQ(std::string(copy.getChar()), text) << length;
+        EXPECT_EQ(std::string(assigned.getChar()), text) << length;
+        EXPECT_EQ(copy.getLength(), static_cast<int>(length) + 1) << length;
+
+        LBString moved(std::move(copy));
+        EXPECT_EQ(std::string(moved.getChar()), text) << length;
+        EXPECT_EQ(copy.getByteLength(), 0u);  // NOLINT(bugprone-use-after-move): moves leave the source empty
+        copy.append("reused after the move");
+        EXPECT_STREQ(copy.getChar(), "reused after the move");
+        LBString target("short");
+        target = std::move(moved);
+        EXPECT_EQ(std::string(target.getChar()), text) << length;
+        EXPECT_EQ(target.getLength(), static_cast<int>(length) + 1) << length;
+        moved = "x";  // NOLINT(bugprone-use-after-move)
+        EXPECT_STREQ(moved.getChar(), "x");
+        EXPECT_EQ(std::string(target.getChar()), text) << length;
+    }
+}
+
+// A text taken from characters is counted when its count is first needed: every operation must
+// give the same text and count on a string counted before as on one not counted yet.
+TEST(LBStringCount, ACountTakenLateMatchesOneKeptAllAlong)
+{
+    const std::vector<std::function<void(LBString&)>> steps = {
+        [](LBString& s) { s.append("\xCE\xA9z"); },
+        [](LBString& s) { s.append("\x82\xAC"); },  // completes nothing: the text ends with ASCII
+        [](LBString& s) { s.stripQuotes('\''); },
+        [](LBString& s) { s.left(3, &s); },
+        [](LBString& s) { s.substring(1, 2, &s); },
+        [](LBString& s) { s.format("%s|%s", s.getChar(), "\xE2\x82"); },
+        [](LBString& s) { s.append("\xAC"); },  // completes the euro sign that format left open
+        [](LBString& s) { s.upperCase(); },
+    };
+    for (std::size_t first = 0; first < steps.size(); ++first) {
+        LBString counted("'\xC2\xB1" "5%\xE9\x9B\xBB'");
+        LBString late("'\xC2\xB1" "5%\xE9\x9B\xBB'");
+        EXPECT_EQ(counted.getLength(), 6);
+        for (std::size_t i = first; i < steps.size(); ++i) {
+            steps[i](counted);
+            counted.getLength();
+            steps[i](late);
+            EXPECT_STREQ(late.getChar(), counted.getChar()) << first << "," << i;
+        }
+        const LBString copyOfLate(late);
+        EXPECT_EQ(late.getLength(), counted.getLength()) << first;
+        EXPECT_EQ(copyOfLate.getLength(), counted.getLength()) << first;
+        EXPECT_EQ(late.getLength(), LBString(counted.getChar()).getLength()) << first;
+    }
+}
+
+// A string that is only read may be read on several threads at once, its first count included.
+TEST(LBStringCount, ThreadsReadingOneStringCountAlike)
+{
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += i % 10 == 0 ? "\xCE\xA9" : "a";
+    }
+    const LBString shared(text.c_str());
+    int counts[4] = {};
+    std::vector<std::thread> readers;
+    for (int& count : counts) {
+        readers.emplace_back([&shared, &count] { count = shared.getLength(); });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (int count : counts) {
+        EXPECT_EQ(count, 100000);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,144 @@ TEST(LBTableEx, KeptCountsFollowEveryChange)
         EXPECT_EQ(std::string(text.getChar(), text.getByteLength()), c.text) << c.row << "," << c.column;
         EXPECT_EQ(text.getLength(), c.characters) << c.row << "," << c.column;
     }
+}
+
+
+// Every cell of a table, rows as their cells joined by "|" with each cell's character count.
+std::vector<std::string> cellsOf(const LBTableEx& table, int columns)
+{
+    std::vector<std::string> rows;
+    LBString text;
+    for (unsigned int r = 0; r < table.getRowCount(); ++r) {
+        std::string row;
+        for (int c = 0; c < columns; ++c) {
+            table.getCell(r, c, text);
+            row += std::string(text.getChar(), text.getByteLength()) + "#" + std::to_string(text.getLength()) + "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A table of rows rows of three cells, some of them multi-byte UTF-8, cell by cell.
+void fill(LBTableEx& table, const std::string& prefix, unsigned int rows)
+{
+    for (unsigned int r = 0; r < rows; ++r) {
+        table.addRow();
+        const std::string cells[] = {prefix + std::to_string(r), r % 3 == 0 ? "\xCE\xA9" + std::to_string(r) : "",
+                                     std::string(r % 40, 'x')};
+        for (const std::string& cell : cells) {
+            table.addCell(cell.data(), cell.size());
+        }
+    }
+}
+
+TEST(LBTableEx, AppendedRowsFollowInOrderAndLeaveTheOtherTableEmpty)
+{
+    LBTableEx first;
+    LBTableEx second;
+    LBTableEx whole;
+    fill(first, "a", 50);
+    fill(second, "b", 70);
+    fill(whole, "a", 50);
+    fill(whole, "b", 70);
+    first.appendRows(second);
+    EXPECT_EQ(first.getRowCount(), 120u);
+    EXPECT_EQ(cellsOf(first, 4), cellsOf(whole, 4));
+    EXPECT_EQ(second.getRowCount(), 0u);
+    EXPECT_EQ(cellText(second, 0, 0), "");
+
+    // The table goes on growing after the appended rows, and cells of both parts can be stored again.
+    first.addRow({"c0", "\xE2\x82\xAC"});
+    whole.addRow({"c0", "\xE2\x82\xAC"});
+    for (LBTableEx* table : {&first, &whole}) {
+        table->setCell(10, 1, LBString("\xC2\xB1" "5%"));
+        table->setCell(100, 0, LBString("a longer text than the cell held before"));
+        table->setCell(119, 5, LBString("grown"));
+        table->addCell("tail", 4);
+    }
+    EXPECT_EQ(cellsOf(first, 7), cellsOf(whole, 7));
+
+    // Nothing to append, or nothing to append to.
+    LBTableEx empty;
+    first.appendRows(empty);
+    EXPECT_EQ(first.getRowCount(), 121u);
+    empty.appendRows(first);
+    EXPECT_EQ(empty.getRowCount(), 121u);
+    EXPECT_EQ(cellsOf(empty, 7), cellsOf(whole, 7));
+}
+
+// The cells of a row lie next to each other: a row that grows moves its cells to the end, and the
+// last row, whose cells then no longer end the table, moves too before it gets another cell.
+TEST(LBTableEx, GrowingAnEarlierRowKeepsEveryRowWhole)
+{
+    LBTableEx table;
+    table.addRow({"a", "b"});
+    table.addRow({"c"});
+    table.addRow({"d", "e"});
+    table.setCell(0, 4, LBString("f"));
+    table.addCell("g", 1);
+    table.setCell(1, 2, LBString("h\xCE\xA9"));
+    table.addCell("i", 1);
+    EXPECT_EQ(cellsOf(table, 6), (std::vector<std::string>{"a#1|b#1|#0|#0|f#1|#0|", "c#1|#0|h\xCE\xA9#2|#0|#0|#0|",
+                                                            "d#1|e#1|g#1|i#1|#0|#0|"}));
+}
+
+// A text stored again takes the cell's place when it needs no more room, else goes to the end of
+// the bytes; either way the cell and its neighbours read as stored, with their counts.
+TEST(LBTableEx, StoredAgainACellReadsAsStoredAndLeavesItsNeighbours)
+{
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", "short"},           {"plain text", ""},         {"", "grown from nothing"},
+        {"plain", "\xCE\xA9\xCE\xA9"},     {"\xCE\xA9\xCE\xA9x", "\xC2\xB1"}, {"\xCE\xA9\xCE\xA9x", "abcd"},
+        {"\xCE\xA9", "\xCE\xA9 and more"}, {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        LBTableEx table;
+        table.addRow({"left", c.before, "right\xC2\xB1"});
+        table.addRow({"below"});
+        table.setCell(0, 1, LBString(c.after.c_str()));
+        EXPECT_EQ(cellsOf(table, 3),
+                  (std::vector<std::string>{"left#4|" + c.after + "#" +
+                                                std::to_string(LBString(c.after.c_str()).getLength()) + "|right\xC2\xB1#6|",
+                                            "below#5|#0|#0|"}))
+            << c.before << " -> " << c.after;
+    }
+}
+
+TEST(LBTableEx, ACopyIsIndependent)
+{
+    LBTableEx table;
+    fill(table, "r", 30);
+    LBTableEx copy(table);
+    const std::vector<std::string> before = cellsOf(table, 4);
+    copy.setCell(3, 0, LBString("changed"));
+    copy.addRow({"new"});
+    EXPECT_EQ(cellsOf(table, 4), before);
+    EXPECT_EQ(cellText(copy, 3, 0), "changed");
+    EXPECT_EQ(copy.getRowCount(), 31u);
+    table = copy;
+    EXPECT_EQ(cellsOf(table, 4), cellsOf(copy, 4));
+}
+
+// Tables share nothing: two built at once on two threads, then one moved onto the other, read as one
+// built on one thread.
+TEST(LBTableEx, TablesBuiltOnTwoThreadsAppendAsOne)
+{
+    LBTableEx first;
+    LBTableEx second;
+    std::thread other([&second] { fill(second, "b", 5000); });
+    fill(first, "a", 5000);
+    other.join();
+    first.appendRows(second);
+    LBTableEx whole;
+    fill(whole, "a", 5000);
+    fill(whole, "b", 5000);
+    EXPECT_EQ(cellsOf(first, 3), cellsOf(whole, 3));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Golden.h"
 #include "LBNameValue.h"
 #include "LBObjFind.h"
+#include "LBTPtfProperty.h"
 #include "LBTableEx.h"
 #include "LDUtil.h"
 
@@ -174,6 +175,38 @@ std::string goldenBlock(const std::string& name)
     const std::string head = "FILE_TYPE = MULTI_PHYS_TABLE;\n\n";
     const std::string tail = "\nEND.\n\n";
     return text.substr(head.size(), text.size() - head.size() - tail.size());
+}
+
+std::string shown(const char* lines)
+{
+    std::istringstream in(lines);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "") << "a shown text starts with a line break";
+    std::string text;
+    bool last = false;
+    while (std::getline(in, line)) {
+        EXPECT_FALSE(last) << "only the last line of a shown text may lack its \"$\": " << text;
+        if (!line.empty() && line.back() == '$') {
+            line.back() = '\n';
+        } else {
+            last = true;
+        }
+        text += line;
+    }
+    return text;
+}
+
+LBTreeNode* makeTemplate(const std::vector<Property>& properties)
+{
+    LBObjFind finder(nullptr);
+    LBTreeNode* node = nullptr;
+    LBStatus status;
+    finder.getObj("ZNT/Ptf/PtfProperty", node, &status, true);
+    for (const Property& property : properties) {
+        node->addChild(new LBTPtfProperty(property.name, property.value, property.context));
+    }
+    return node;
 }
 
 void PtfWriterTest::SetUp()

@@ -10,6 +10,7 @@
 
 #include "LBListOb.h"
 #include "LBString.h"
+#include "LBTreeNode.h"
 #include "LDPtfLogPart.h"
 #include "LDPtfWriter.h"
 #include "StatusAssert.h"
@@ -89,6 +90,22 @@ std::string goldenBlock(const std::string& name);
 
 // The separator line of blocks.
 extern const std::string kSeparator;
+
+// The text that a raw string shows line by line, so that an expected block can be written as it
+// stands in the file: the string's first line break is left out; each further line ends in "$",
+// which stands for the line's end ("\n") and keeps the blanks before it in sight; the last line
+// has no "$" and no line end (it is empty when the text ends with "\n").
+std::string shown(const char* lines);
+
+// A property of the host's property template.
+struct Property {
+    const char* name;
+    const char* value;
+    const char* context;
+};
+
+// Fills the host's property template with the properties, in order; gives its node.
+LBTreeNode* makeTemplate(const std::vector<Property>& properties);
 
 // Clears the host's global data and template tree around each test.
 class PtfWriterTest : public ::testing::Test {

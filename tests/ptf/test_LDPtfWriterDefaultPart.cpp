@@ -5,34 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "DefaultPartBlock.h"
 #include "Golden.h"
 #include "LBObjFind.h"
-#include "LBTPtfProperty.h"
-#include "LBTreeNode.h"
 #include "LDUtil.h"
 #include "PtfTestParts.h"
 #include "TempDir.h"
 
 namespace {
-
-struct Property {
-    const char* name;
-    const char* value;
-    const char* context;
-};
-
-// Fills the host's property template with the properties, in order.
-LBTreeNode* makeTemplate(const std::vector<Property>& properties)
-{
-    LBObjFind finder(nullptr);
-    LBTreeNode* node = nullptr;
-    LBStatus status;
-    finder.getObj("ZNT/Ptf/PtfProperty", node, &status, true);
-    for (const Property& property : properties) {
-        node->addChild(new LBTPtfProperty(property.name, property.value, property.context));
-    }
-    return node;
-}
 
 const std::vector<Property> kAbcTemplate = {
     {"KIND", "IC", "1"},   {"CODE", "", "0"}, {"BODY", "DIP", "3"},  {"RATING", "", "2"},
@@ -146,55 +126,36 @@ TEST_F(PtfDefaultPartBlock, LogicalPartsPresentButEmptyGiveNoDefaultBlock)
     EXPECT_TRUE(matchesGolden("ptf_no_blocks.ptf", writeIntoOneFile(parts.get(), names.get(), dir.file("x.ptf"))));
 }
 
-TEST_F(PtfDefaultPartBlock, ContextsAndSettingsShapeTheBlock)
+// The writer hands its settings, read from the host's global data, to each block: the block is the
+// one the layout makes with those settings. Settings that are not configured, or empty, are "'"
+// and "|".
+TEST_F(PtfDefaultPartBlock, SettingsFromTheGlobalDataReachTheBlock)
 {
     struct Case {
-        const char* name;
-        std::vector<Property> properties;
-        const char* separation;  // null: not configured
+        const char* separation;  // configured, or null
         const char* delimiter;
-        const char* partName;
-        std::string expected;
+        const char* usedSeparation;
+        const char* usedDelimiter;
     };
     const std::vector<Case> cases = {
-        {"a key and injected entry first, then delimiters in both sections",
-         {{"A", "v", "3"}, {"B", "", "2"}, {"C", "", "0"}, {"D", "", " 1"}, {"E", "x", "1"}, {"F", "", "1"},
-          {"G", "y", "30"}},
-         nullptr, nullptr, "N",
-         defaultBlock("PART 'N'", "E=x\nF=\n", ":A(OPT='v') | C = A | B ;")},
-        {"settings of several characters", {{"BODY", "DIP", "0"}, {"CODE", "", "3"}}, "<<", " :: ", "ABC",
-         defaultBlock("PART <<ABC<<", "", ":BODY(OPT=<<DIP<<)  ::  CODE = CODE ;")},
-        {"configured but empty settings fall back", {{"BODY", "DIP", "0"}, {"CODE", "", "0"}}, "", "", "ABC",
-         defaultBlock("PART 'ABC'", "", ":BODY(OPT='DIP') | CODE =  ;")},
-        {"percent signs are text", {{"%d", "%s", "0"}, {"%n", "%%", "1"}}, nullptr, nullptr, "%S%N",
-         defaultBlock("PART '%S%N'", "%n=%%\n", ":%d(OPT='%s') =  ;")},
+        {"<<", " :: ", "<<", " :: "},
+        {"", "", "'", "|"},
+        {nullptr, nullptr, "'", "|"},
     };
+    makeTemplate(kAbcTemplate);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.usedSeparation + std::string(" ") + c.usedDelimiter);
         LDUtil::clearGlobalData();
-        LBObjFind::clearGlobalTemplateTree();
         if (c.separation != nullptr) {
             LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", c.separation);
-        }
-        if (c.delimiter != nullptr) {
             LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", c.delimiter);
         }
-        makeTemplate(c.properties);
-        std::unique_ptr<LBListOb> names(oneName(c.partName));
+        std::string block;
+        DefaultPartBlock(LBString(c.usedSeparation), LBString(c.usedDelimiter)).append(LBString("ABC"), block);
+        std::unique_ptr<LBListOb> names(oneName("ABC"));
         TempDir dir;
-        EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")), fileWithBlocks({c.expected}));
+        EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")), fileWithBlocks({block}));
     }
-}
-
-TEST_F(PtfDefaultPartBlock, TemplateChildrenThatAreNotPropertiesAddNothing)
-{
-    LBTreeNode* node = makeTemplate({{"A", "", "0"}});
-    node->addChild(new LBTreeNode("PLAIN"));
-    node->addChild(new LBTPtfProperty("B", "", "0"));
-    std::unique_ptr<LBListOb> names(oneName("X"));
-    TempDir dir;
-    EXPECT_EQ(writeIntoOneFile(nullptr, names.get(), dir.file("d.ptf")),
-              fileWithBlocks({defaultBlock("PART 'X'", "", ":A | B =  ;")}));
 }
 
 TEST_F(PtfDefaultPartBlock, SettingsAreReadOnceAtConstruction)

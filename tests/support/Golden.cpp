@@ -1,29 +1,24 @@
 #include "Golden.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <sstream>
 
 #include "TempDir.h"
 
-std::string testDataDir()
+namespace {
+
+::testing::AssertionResult rewrite(const std::string& path, const std::string& actual)
 {
-    const char* dir = std::getenv("SCRIVIX_TEST_DATA");
-    return dir ? dir : "tests/data";
+    writeFile(path, actual);
+    std::cerr << "matchesGolden: " << path << " rewritten from the actual output\n";
+    return ::testing::AssertionSuccess() << path << " rewritten";
 }
 
-::testing::AssertionResult matchesGolden(const std::string& name, const std::string& actual)
+// The first line where the two texts differ, as a failure; the actual text is kept beside the file.
+::testing::AssertionResult difference(const std::string& path, const std::string& expected, const std::string& actual)
 {
-    const std::string path = testDataDir() + "/" + name;
-    std::string expected;
-    try {
-        expected = readFile(path);
-    } catch (const std::exception& error) {
-        writeFile(path + ".actual", actual);
-        return ::testing::AssertionFailure() << error.what() << "; actual output written to " << path << ".actual";
-    }
-    if (expected == actual) {
-        return ::testing::AssertionSuccess();
-    }
     writeFile(path + ".actual", actual);
     std::istringstream e(expected);
     std::istringstream a(actual);
@@ -38,12 +33,52 @@ std::string testDataDir()
         }
         if (more_e != more_a || el != al) {
             return ::testing::AssertionFailure()
-                   << name << " differs at line " << line << ":\n  expected: \"" << (more_e ? el : "<end>")
+                   << path << " differs at line " << line << ":\n  expected: \"" << (more_e ? el : "<end>")
                    << "\"\n  actual:   \"" << (more_a ? al : "<end>") << "\"\n  actual output written to " << path
                    << ".actual";
         }
         ++line;
     }
-    return ::testing::AssertionFailure() << name << " differs in line ends; actual output written to " << path
+    return ::testing::AssertionFailure() << path << " differs in line ends; actual output written to " << path
                                          << ".actual";
+}
+
+}  // namespace
+
+std::string testDataDir()
+{
+    const char* dir = std::getenv("SCRIVIX_TEST_DATA");
+    return dir ? dir : "tests/data";
+}
+
+bool goldenUpdateRequested()
+{
+    const char* update = std::getenv("SCRIVIX_UPDATE_GOLDEN");
+    return update != nullptr && std::strcmp(update, "1") == 0;
+}
+
+::testing::AssertionResult matchesGolden(const std::string& name, const std::string& actual)
+{
+    return matchesGoldenFile(testDataDir() + "/" + name, actual, goldenUpdateRequested());
+}
+
+::testing::AssertionResult matchesGoldenFile(const std::string& path, const std::string& actual, bool update)
+{
+    std::string expected;
+    try {
+        expected = readFile(path);
+    } catch (const std::exception& error) {
+        if (update) {
+            return rewrite(path, actual);
+        }
+        writeFile(path + ".actual", actual);
+        return ::testing::AssertionFailure() << error.what() << "; actual output written to " << path << ".actual";
+    }
+    if (expected == actual) {
+        return ::testing::AssertionSuccess();
+    }
+    if (update) {
+        return rewrite(path, actual);
+    }
+    return difference(path, expected, actual);
 }

@@ -1,5 +1,6 @@
 #include "ToolRun.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,4 +79,22 @@ ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& fol
     waitpid(child, &state, 0);
     run.exitCode = WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state);
     return run;
+}
+
+int ToolRun::start(const std::vector<std::string>& args, const std::string& folder)
+{
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) {
+        throw std::runtime_error("cannot open /dev/null");
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(nowhere);
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        execInChild(args, folder, nowhere, nowhere);
+    }
+    close(nowhere);
+    return child;
 }

@@ -11,4 +11,7 @@ struct ToolRun {
 
     // Runs scrivix with args in folder and waits for it.
     static ToolRun of(const std::vector<std::string>& args, const std::string& folder);
+    // Starts scrivix with args in folder, what it prints thrown away, and gives its process id at
+    // once: the caller waits for it (waitpid).
+    static int start(const std::vector<std::string>& args, const std::string& folder);
 };

@@ -2,9 +2,49 @@
 
 #include <string>
 
+#include <algorithm>
+#include <memory>
+
 #include "CsvTableReader.h"
 #include "CsvTableWriter.h"
 #include "Job.h"
+#include "LBString.h"
+#include "LBTableEx.h"
+
+namespace {
+
+// The cells of a table as rows of the given table's width; a cell the table does not hold reads
+// as an empty text, as the writer reads it.
+Job::Rows cellsOf(const LBTableEx& table, const Job::Rows& like)
+{
+    std::size_t width = 0;
+    for (const Job::Row& row : like) {
+        width = std::max(width, row.size());
+    }
+    Job::Rows rows(table.getRowCount(), Job::Row(width));
+    LBString cell;
+    for (unsigned int r = 0; r < table.getRowCount(); ++r) {
+        for (std::size_t c = 0; c < width; ++c) {
+            table.getCell(r, static_cast<int>(c), cell);
+            rows[r][c] = cell.getChar();
+        }
+    }
+    return rows;
+}
+
+Job::Rows padded(Job::Rows rows)
+{
+    std::size_t width = 0;
+    for (const Job::Row& row : rows) {
+        width = std::max(width, row.size());
+    }
+    for (Job::Row& row : rows) {
+        row.resize(width);
+    }
+    return rows;
+}
+
+}  // namespace
 
 // The tables that `scrivix read` writes must read back cell for cell through the job's own strict
 // CSV reader, whatever the cells hold.
@@ -22,7 +62,8 @@ TEST(CsvTableWriter, EveryTableReadsBackCellForCell)
     };
     for (const Job::Rows& rows : tables) {
         const std::string text = CsvTableWriter::text(rows);
-        EXPECT_EQ(CsvTableReader("t.csv").parse(text), rows) << text;
+        const std::unique_ptr<LBTableEx> table = CsvTableReader("t.csv").parse(text);
+        EXPECT_EQ(cellsOf(*table, rows), padded(rows)) << text;
     }
 }
 

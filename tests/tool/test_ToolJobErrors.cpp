@@ -34,12 +34,27 @@ std::string memberWith(const std::string& fields)
                          fields + "}]}]}]}");
 }
 
+// An entity section of these cells, beside the part table section.
+std::string cellsWith(const std::string& cells)
+{
+    return withPartTable(R"("entity": {"file": "out/e.v", "cells": [)" + cells + "]}");
+}
+
+// One sized cell with these ports.
+std::string portsWith(const std::string& ports)
+{
+    return cellsWith(R"({"name": "C", "sizedEntity": true, "ports": [)" + ports + "]}");
+}
+
 struct BadJob {
     const char* what;
     std::string job;
     std::map<std::string, std::string> csvFiles;
     std::string line;
 };
+
+// The problem of a Verilog mode that is no port direction.
+const std::string notAMode = R"(expected "input", "output" or "inout" in any case, or "")";
 
 std::vector<BadJob> badJobs()
 {
@@ -90,6 +105,48 @@ std::vector<BadJob> badJobs()
          "scrivix: /entity/cells/0/ports/0/members/0/associated: expected a count of 0 or more"},
         {"bad direction word", memberWith(R"("direction": "Input")"), {},
          "scrivix: /entity/cells/0/ports/0/members/0/direction: expected \"input\", \"output\" or \"inout\""},
+        {"ports clk and CLK", portsWith(R"({"name": "clk"}, {"name": "CLK"})"), {},
+         "scrivix: /entity/cells/0/ports/1/name: port \"clk\" already has the Verilog name CLK"},
+        {"ports RST* and RST_N", portsWith(R"({"name": "RST*"}, {"name": "RST_N"})"), {},
+         "scrivix: /entity/cells/0/ports/1/name: port \"RST*\" already has the Verilog name RST_N"},
+        {"ports A B and A_B, escaped and plain", portsWith(R"({"name": "A B"}, {"name": "A_B"})"), {},
+         "scrivix: /entity/cells/0/ports/1/name: port \"A B\" already has the Verilog name A_B"},
+        {"ports of two UTF-8 letters", portsWith("{\"name\": \"\xCE\xA9\"}, {\"name\": \"\xC3\xA9\"}"), {},
+         "scrivix: /entity/cells/0/ports/1/name: port \"\xCE\xA9\" already has the Verilog name __"},
+        {"ports that take no part in the module",
+         portsWith(R"({"name": "q", "members": [{"associated": 0}]}, {"name": "Q", "members": [{"qualifiers": []}]})"),
+         {}, "scrivix: /entity/cells/0/ports/1/name: port \"q\" already has the Verilog name Q"},
+        {"port named again after others",
+         portsWith(R"({"name": "X"}, {"name": "en*"}, {"name": "Y"}, {"name": "En_n"})"), {},
+         "scrivix: /entity/cells/0/ports/3/name: port \"en*\" already has the Verilog name EN_N"},
+        {"port named again in the second cell",
+         cellsWith(R"({"name": "A", "ports": [{"name": "d"}]}, )"
+                   R"({"name": "B", "ports": [{"name": "d"}, {"name": "D"}]})"),
+         {}, "scrivix: /entity/cells/1/ports/1/name: port \"d\" already has the Verilog name D"},
+        {"cells buf8 and BUF8", cellsWith(R"({"name": "buf8"}, {"name": "BUF8"})"), {},
+         "scrivix: /entity/cells/1/name: cell \"buf8\" already has the Verilog name BUF8"},
+        {"cells A B and A_B, escaped and plain", cellsWith(R"({"name": "x"}, {"name": "A B"}, {"name": "a_b"})"),
+         {}, "scrivix: /entity/cells/2/name: cell \"A B\" already has the Verilog name A_B"},
+        {"empty cell name", cellsWith(R"({"name": "A"}, {"name": "", "ports": [{"name": "D"}]})"), {},
+         "scrivix: /entity/cells/1/name: expected a name, not an empty string"},
+        {"empty port name", portsWith(R"({"name": "D"}, {"name": ""})"), {},
+         "scrivix: /entity/cells/0/ports/1/name: expected a name, not an empty string"},
+        {"port name with a grave accent", portsWith(R"({"name": "A`B"})"), {},
+         "scrivix: /entity/cells/0/ports/0/name: a name cannot hold \"`\": Verilog reads it as a compiler "
+         "directive"},
+        {"cell name with a grave accent", cellsWith(R"({"name": "`top"})"), {},
+         "scrivix: /entity/cells/0/name: a name cannot hold \"`\": Verilog reads it as a compiler directive"},
+        {"mode of a blank", memberWith(R"("vlogMode": " ")"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/vlogMode: " + notAMode},
+        {"mode wire", memberWith(R"("vlogMode": "wire")"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/vlogMode: " + notAMode},
+        {"mode of a UTF-8 word", memberWith("\"vlogMode\": \"\xCE\xA9mode\""), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/vlogMode: " + notAMode},
+        {"mode with a blank", memberWith(R"("vlogMode": "Input ")"), {},
+         "scrivix: /entity/cells/0/ports/0/members/0/vlogMode: " + notAMode},
+        {"mode of a member the writer does not read",
+         portsWith(R"({"name": "Q", "members": [{"vlogMode": "OUTPUT"}, {"vlogMode": "wire"}]})"), {},
+         "scrivix: /entity/cells/0/ports/0/members/1/vlogMode: " + notAMode},
         {"qualifier not a bool", memberWith(R"("qualifiers": [true, 1])"), {},
          "scrivix: /entity/cells/0/ports/0/members/0/qualifiers/1: expected true or false"},
         {"column range of one integer", partWith(R"("keyColumns": [2], "table": [])"), {},

@@ -80,6 +80,7 @@ TEST(ToolSections, AnExistingFileWithoutOverwriteIsRefusedAndKept)
         {"part table per name", R"({"partTable": {"logicalParts": [)" + onePart("A", "out/t.ptf") + "]}}",
          "out/t.ptf"},
         {"import profile", R"({"importProfile": {"file": "out/p.txt", "overwrite": false}})", "out/p.txt"},
+        {"import profile without overwrite", R"({"importProfile": {"file": "out/p.txt"}})", "out/p.txt"},
         {"entity", R"({"entity": {"file": "out/e.v", "cells": []}})", "out/e.v"},
     };
     for (const Case& c : cases) {

@@ -1,14 +1,14 @@
 # Checks the export table of a DLL, read with the target's objdump and demangled with its c++filt.
 #
 #   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=Scrivix.dll [-DEXPECTED=list.txt]
-#         [-DCLASS_HEADER_DIR=hostlibs/korvat -DCLASS_MACRO=KORVAT_API] [-DNAMES_FILE=out.txt]
+#         [-DCLASS_HEADERS=a.h|b.h -DCLASS_MACRO=KORVAT_API] [-DNAMES_FILE=out.txt]
 #         -P CheckExports.cmake
 #
 # EXPECTED: a file with one demangled name a line ("LDPtfWriter::init(LBString*, bool, LBStatus*)");
 #   "#" starts a comment. Every name must be exported.
-# CLASS_HEADER_DIR with CLASS_MACRO: every class declared "class <CLASS_MACRO> Name" in the headers
-#   (*.h) of that folder
-#   must have exported members ("Name::...") or an exported vtable or type information.
+# CLASS_HEADERS with CLASS_MACRO: every class declared "class <CLASS_MACRO> Name" in these headers
+#   (paths joined by "|") must have exported members ("Name::...") or an exported vtable or type
+#   information.
 # Fails with the list of what is missing.
 
 cmake_minimum_required(VERSION 3.21)
@@ -86,8 +86,8 @@ if(DEFINED EXPECTED)
   endforeach()
 endif()
 
-if(DEFINED CLASS_HEADER_DIR)
-  file(GLOB headers "${CLASS_HEADER_DIR}/*.h")
+if(DEFINED CLASS_HEADERS)
+  string(REPLACE "|" ";" headers "${CLASS_HEADERS}")
   foreach(header IN LISTS headers)
     file(READ "${header}" text)
     string(REGEX MATCHALL "class[ \t]+${CLASS_MACRO}[ \t]+[A-Za-z_][A-Za-z_0-9]*" declarations "${text}")

@@ -27,10 +27,12 @@ run(${CMAKE_COMMAND} --install ${SCRIVIX_BUILD_DIR} --prefix ${prefix} ${config_
 # RUNTIME_DLLS: the MinGW runtime DLLs that the build ships, comma-separated (none when the runtime
 # is linked statically).
 string(REPLACE "," ";" RUNTIME_DLLS "${RUNTIME_DLLS}")
+set(dlls)
 foreach(dll Korvat.dll Dravimo.dll Scrivix.dll ${RUNTIME_DLLS})
   if(NOT EXISTS ${prefix}/bin/${dll})
     message(FATAL_ERROR "the installed package lacks bin/${dll}")
   endif()
+  list(APPEND dlls ${prefix}/bin/${dll})
 endforeach()
 
 # The toolchain searches packages in the target's root only; Scrivix_DIR names the package itself.
@@ -43,7 +45,6 @@ run(${CMAKE_COMMAND} -S ${SCRIVIX_SOURCE_DIR}/examples/consumer -B ${WORK_DIR}/b
     -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DScrivix_DIR=${prefix}/lib/cmake/Scrivix -DCMAKE_BUILD_TYPE=Release
     ${host_args})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-file(GLOB dlls ${prefix}/bin/*.dll)
 file(COPY ${dlls} DESTINATION ${WORK_DIR}/build)
 
 # A path with a drive letter and backslashes, as a Windows host passes it; Z: is Wine's view of /.

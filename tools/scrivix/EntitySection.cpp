@@ -1,6 +1,5 @@
 #include "EntitySection.h"
 
-#include "LBFileOutputStream.h"
 #include "LBListString.h"
 #include "LBStatus.h"
 #include "LBString.h"
@@ -8,7 +7,15 @@
 #include "LDIterator.h"
 #include "LDPort.h"
 #include "LDPortBundled.h"
-#include "OutputPathCheck.h"
+#include "OutputFile.h"
+#include "OutputMessage.h"
+
+namespace {
+
+// The file of an entity section is tested and reported as a part table file is.
+const OutputFile::Codes pathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
+
+}  // namespace
 
 EntitySection::EntitySection(const Job::Entity& job, std::ostream& out)
     : path(job.file), overwrite(job.overwrite), out(out)
@@ -25,7 +32,7 @@ void EntitySection::run(LBStatus& status)
         return;
     }
     LBString checked(path->c_str());
-    if (OutputPathCheck::verify(checked, overwrite, status)) {
+    if (OutputFile::checkPath(&checked, overwrite, pathCodes, &status)) {
         writeFile(generate(status), status);
     }
 }
@@ -53,10 +60,7 @@ std::string EntitySection::generate(LBStatus& status)
 
 void EntitySection::writeFile(const std::string& text, LBStatus& status)
 {
-    LBFileOutputStream stream(path->c_str(), LBFileOutputStream::Replace);
-    if (!stream.write(text.c_str(), 1) || !stream.close()) {
-        OutputPathCheck::reportFailure(status, "104", path->c_str());
-    }
+    OutputFile::writeWhole(path->c_str(), text.c_str(), OutputMessage::fileNotWritten, &status);
 }
 
 std::unique_ptr<LDCell> EntitySection::makeCell(const Job::Cell& cell)

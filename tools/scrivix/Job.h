@@ -1,15 +1,33 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// A job as the loader read and checked it: plain data, not yet the host libraries' objects.
-// Paths hold "/" separators.
+#include "LBTableEx.h"
+
+// A job as the loader read and checked it: plain data, not yet the host libraries' objects, but for
+// the part row tables, which are read straight into the base library's table so that a table of
+// millions of cells is never copied. Paths hold "/" separators.
 struct Job {
     using Row = std::vector<std::string>;
     using Rows = std::vector<Row>;
+    using Table = std::unique_ptr<LBTableEx>;
+
+    // A table holding the given rows, cell by cell.
+    static Table tableOf(const Rows& rows)
+    {
+        auto table = std::make_unique<LBTableEx>();
+        for (const Row& row : rows) {
+            table->addRow();
+            for (const std::string& cell : row) {
+                table->addCell(cell.data(), cell.size());
+            }
+        }
+        return table;
+    }
     using NameValues = std::vector<std::pair<std::string, std::string>>;
 
     struct TemplateProperty {
@@ -36,7 +54,7 @@ struct Job {
         std::optional<ColumnRange> injectedColumns;
         std::optional<ColumnRange> additionalColumns;
         int firstPartRow = 3;
-        Rows table;
+        Table table;
     };
 
     struct DefaultPartNames {

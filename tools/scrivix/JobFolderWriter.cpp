@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CsvTableWriter.h"
 #include "JobError.h"
 #include "LBFileOutputStream.h"
 
@@ -96,7 +95,7 @@ nlohmann::ordered_json logicalPartOf(const Job::LogicalPart& part, const std::st
 
 }  // namespace
 
-std::vector<JobFolderWriter::File> JobFolderWriter::filesOf(const Job& job)
+std::vector<JobFolderWriter::File> JobFolderWriter::filesOf(const Job& job, std::vector<std::string>&& tables)
 {
     std::vector<File> files;
     std::vector<std::string> tablePaths;
@@ -104,7 +103,7 @@ std::vector<JobFolderWriter::File> JobFolderWriter::filesOf(const Job& job)
         const std::vector<Job::LogicalPart>& parts = *job.partTable->logicalParts;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             tablePaths.push_back(tablePath(i, parts.size(), parts[i].name));
-            files.push_back(File{tablePaths.back(), CsvTableWriter::text(parts[i].table)});
+            files.push_back(File{tablePaths.back(), std::move(tables.at(i))});
         }
     }
     files.insert(files.begin(), File{jobFile, jsonOf(job, tablePaths)});

@@ -19,8 +19,9 @@ public:
     static constexpr const char* jobFile = "job.json";
     static constexpr const char* tableFolder = "tables";
 
-    // The files of a job whose part-table section holds logical parts or default part names.
-    static std::vector<File> filesOf(const Job& job);
+    // The files of a job whose part-table section holds logical parts or default part names, with
+    // the CSV text of each logical part's table.
+    static std::vector<File> filesOf(const Job& job, std::vector<std::string>&& tables);
     // Creates the folder, and its missing parents, and writes the files into it, each in full or
     // not at all. A fault throws JobError naming the path, and removes what was written.
     static void write(const std::string& folder, const std::vector<File>& files);

@@ -1,19 +1,15 @@
 #include "JobLoader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "CsvTableReader.h"
+#include "FileBytes.h"
 #include "JobError.h"
 #include "LBFile.h"
 #include "LBString.h"
 #include "LDPort.h"
 #include "StrictJsonReader.h"
+#include "VerilogNames.h"
 
 namespace {
 
@@ -22,35 +18,18 @@ namespace {
 constexpr long long mostColumnsInRange = 1024;
 constexpr int mostAssociatedPorts = 1024;
 
-// The size of a regular file, to read it into room made at once; 0 for anything else (a pipe, a
-// folder) or when the size cannot be told, and the file is then read as it comes.
-std::size_t regularFileSize(const std::string& path)
-{
-    try {
-        std::error_code error;
-        const std::filesystem::path file(path);
-        if (!std::filesystem::is_regular_file(file, error)) {
-            return 0;
-        }
-        const std::uintmax_t size = std::filesystem::file_size(file, error);
-        return !error && size <= std::uintmax_t{1} << 40 ? static_cast<std::size_t>(size) : 0;
-    } catch (const std::exception&) {
-        return 0;  // a name the system's narrow encoding cannot convert
-    }
-}
-
 }  // namespace
 
 JobLoader::JobLoader(ProgressDisplay* progress) : progress(progress) {}
 
 Job JobLoader::loadFile(const std::string& path)
 {
-    std::string text;
+    FileBytes bytes;
     std::string reason;
-    if (!readBytes(path, text, reason)) {
+    if (!bytes.read(path, reason)) {
         throw JobError(path, "cannot be read: " + reason);
     }
-    return loadText(text, path);
+    return loadText(std::string(bytes.view()), path);
 }
 
 Job JobLoader::loadText(const std::string& text, const std::string& sourceName)
@@ -173,7 +152,7 @@ std::optional<Job::ColumnRange> JobLoader::readColumnRange(const JsonNode& part,
     return range;
 }
 
-Job::Rows JobLoader::readTable(const JsonNode& node)
+Job::Table JobLoader::readTable(const JsonNode& node)
 {
     if (node.isString()) {
         return readCsvTable(node);
@@ -185,18 +164,18 @@ Job::Rows JobLoader::readTable(const JsonNode& node)
     for (const JsonNode& row : node.items()) {
         rows.push_back(readStrings(row));
     }
-    return rows;
+    return Job::tableOf(rows);
 }
 
-Job::Rows JobLoader::readCsvTable(const JsonNode& node)
+Job::Table JobLoader::readCsvTable(const JsonNode& node)
 {
     const std::string path = readPath(node);
-    std::string bytes;
+    FileBytes bytes;
     std::string reason;
-    if (!readBytes(path, bytes, reason)) {
+    if (!bytes.read(path, reason)) {
         node.fail("cannot read \"" + path + "\": " + reason);
     }
-    return CsvTableReader(path, progress).parse(bytes);
+    return CsvTableReader(path, progress).parse(bytes.view());
 }
 
 Job::DefaultPartNames JobLoader::readDefaultPartNames(const JsonNode& node)
@@ -268,32 +247,35 @@ Job::Entity JobLoader::readEntity(const JsonNode& node)
     }
     entity.overwrite = node.flagOr("overwrite", false);
     if (const auto cells = node.find("cells")) {
+        VerilogNames moduleNames(VerilogNames::Scope::Modules);
         for (const JsonNode& cell : cells->items()) {
-            entity.cells.push_back(readCell(cell));
+            entity.cells.push_back(readCell(cell, moduleNames));
         }
     }
     return entity;
 }
 
-Job::Cell JobLoader::readCell(const JsonNode& node)
+// Every port of the cell takes its name in the module, whether or not it takes part in it.
+Job::Cell JobLoader::readCell(const JsonNode& node, VerilogNames& moduleNames)
 {
     node.expectObject({"name", "sizedEntity", "ports"});
     Job::Cell cell;
-    cell.name = node.require("name").text();
+    cell.name = moduleNames.take(node.require("name"));
     cell.sizedEntity = node.flagOr("sizedEntity", false);
     if (const auto ports = node.find("ports")) {
+        VerilogNames portNames(VerilogNames::Scope::Ports);
         for (const JsonNode& port : ports->items()) {
-            cell.ports.push_back(readPort(port));
+            cell.ports.push_back(readPort(port, portNames));
         }
     }
     return cell;
 }
 
-Job::Port JobLoader::readPort(const JsonNode& node)
+Job::Port JobLoader::readPort(const JsonNode& node, VerilogNames& portNames)
 {
     node.expectObject({"name", "msb", "lsb", "sized", "members"});
     Job::Port port;
-    port.name = node.require("name").text();
+    port.name = portNames.take(node.require("name"));
     port.msb = node.integerOr("msb", -1);
     port.lsb = node.integerOr("lsb", -1);
     port.sized = node.flagOr("sized", false);
@@ -313,7 +295,9 @@ Job::Member JobLoader::readMember(const JsonNode& node)
 {
     node.expectObject({"vlogMode", "direction", "associated", "qualifiers"});
     Job::Member member;
-    member.vlogMode = node.textOr("vlogMode", "");
+    if (const auto mode = node.find("vlogMode")) {
+        member.vlogMode = readVlogMode(*mode);
+    }
     if (const auto direction = node.find("direction")) {
         member.direction = readDirection(*direction);
     }
@@ -376,6 +360,19 @@ int JobLoader::readDirection(const JsonNode& node)
     node.fail("expected \"input\", \"output\" or \"inout\"");
 }
 
+// The entity writer writes a port's Verilog mode, lower-cased, as the first word of its declaration.
+std::string JobLoader::readVlogMode(const JsonNode& node)
+{
+    const std::string mode = node.text();
+    LBString word(mode.data(), mode.size());
+    word.lowerCase();
+    const std::string lowered(word.getChar(), word.getByteLength());
+    if (!mode.empty() && lowered != "input" && lowered != "output" && lowered != "inout") {
+        node.fail("expected \"input\", \"output\" or \"inout\" in any case, or \"\"");
+    }
+    return mode;
+}
+
 std::string JobLoader::readPath(const JsonNode& node)
 {
     LBString path(node.text().c_str());
@@ -390,24 +387,4 @@ std::string JobLoader::readOutputPath(const JsonNode& node)
         node.fail("expected a file path, not an empty string");
     }
     return path;
-}
-
-bool JobLoader::readBytes(const std::string& path, std::string& bytes, std::string& reason)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bytes.reserve(regularFileSize(path));
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(file.get()) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
 }

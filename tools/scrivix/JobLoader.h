@@ -6,6 +6,7 @@
 #include "JsonNode.h"
 
 class ProgressDisplay;
+class VerilogNames;
 
 // Reads a job file, and every CSV table it names, into a Job and checks it whole: the first fault
 // throws JobError, so that nothing of a faulty job ever runs. Relative paths of CSV tables are taken
@@ -18,9 +19,6 @@ public:
     // sourceName names the text in the places of faults of the text itself.
     Job loadText(const std::string& text, const std::string& sourceName);
 
-    // The whole file; false with the system's reason when it cannot be read.
-    static bool readBytes(const std::string& path, std::string& bytes, std::string& reason);
-
 private:
     Job readJob(const JsonNode& root);
     Job::NameValues readGlobalData(const JsonNode& node);
@@ -29,18 +27,19 @@ private:
     Job::PartTable readPartTable(const JsonNode& node);
     Job::LogicalPart readLogicalPart(const JsonNode& node);
     std::optional<Job::ColumnRange> readColumnRange(const JsonNode& part, const char* key);
-    Job::Rows readTable(const JsonNode& node);
-    Job::Rows readCsvTable(const JsonNode& node);
+    Job::Table readTable(const JsonNode& node);
+    Job::Table readCsvTable(const JsonNode& node);
     Job::DefaultPartNames readDefaultPartNames(const JsonNode& node);
     Job::ImportProfile readImportProfile(const JsonNode& node);
     Job::Entity readEntity(const JsonNode& node);
-    Job::Cell readCell(const JsonNode& node);
-    Job::Port readPort(const JsonNode& node);
+    Job::Cell readCell(const JsonNode& node, VerilogNames& moduleNames);
+    Job::Port readPort(const JsonNode& node, VerilogNames& portNames);
     Job::Member readMember(const JsonNode& node);
 
     static Job::NameValues readNameValues(const JsonNode& node);
     static Job::Row readStrings(const JsonNode& node);
     static int readDirection(const JsonNode& node);
+    static std::string readVlogMode(const JsonNode& node);
     static std::string readPath(const JsonNode& node);
     static std::string readOutputPath(const JsonNode& node);
 

@@ -6,6 +6,8 @@
 #include "AdditionalColumns.h"
 #include "CellForms.h"
 #include "CharacterCount.h"
+#include "CsvTableWriter.h"
+#include "LBTableEx.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const Ptf
 {
 }
 
-Job::LogicalPart LogicalPartBuilder::build()
+LogicalPartBuilder::Built LogicalPartBuilder::build()
 {
     placeAdditionalValues();
     makeHeaderCells();
@@ -62,8 +64,10 @@ Job::LogicalPart LogicalPartBuilder::build()
     part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
-    part.table = tableRows();
-    return part;
+    Job::Rows rows = tableRows();
+    std::string csv = CsvTableWriter::text(rows);
+    part.table = tableOf(std::move(rows));
+    return Built{std::move(part), std::move(csv)};
 }
 
 // Each row's additional values move from the line's order into their columns, the last first: a
@@ -359,6 +363,18 @@ Job::Rows LogicalPartBuilder::tableRows()
     }
     block.rows.clear();
     return rows;
+}
+
+// Each row goes into the table as it is, and is freed there.
+Job::Table LogicalPartBuilder::tableOf(Job::Rows&& rows)
+{
+    auto table = std::make_unique<LBTableEx>();
+    table->reserveRows(static_cast<unsigned int>(rows.size()));
+    for (Job::Row& row : rows) {
+        table->addRow(std::move(row));
+    }
+    Job::Rows().swap(rows);
+    return table;
 }
 
 std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count,

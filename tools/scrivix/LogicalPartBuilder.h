@@ -17,10 +17,16 @@
 // the header cells.
 class LogicalPartBuilder {
 public:
+    // The logical part, its table in the base library's table, and the CSV text of that table.
+    struct Built {
+        Job::LogicalPart part;
+        std::string csv;
+    };
+
     LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
                        std::vector<PtfModel::Problem>& problems);
 
-    Job::LogicalPart build();
+    Built build();
 
 private:
     static constexpr long long unbounded = -1;
@@ -42,6 +48,7 @@ private:
     void addKeyFillerRow();
     void quoteHeaderCells(std::size_t key);
     Job::Rows tableRows();
+    static Job::Table tableOf(Job::Rows&& rows);
     std::optional<Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
     PtfModel::LogicalBlock block;

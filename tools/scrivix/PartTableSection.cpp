@@ -1,6 +1,7 @@
 #include "PartTableSection.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "LBNameValue.h"
 #include "LBStatus.h"
@@ -80,24 +81,8 @@ LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
         logicalPart->setAddPropRange(part.additionalColumns->start, part.additionalColumns->end);
     }
     logicalPart->setPartRowStartId(part.firstPartRow);
-    logicalPart->setPartRowTable(makeTable(std::move(part.table)));
+    logicalPart->setPartRowTable(part.table.release());
     return logicalPart;
-}
-
-// Ragged rows are padded with empty cells, so that every row has as many cells as the longest.
-LBTableEx* PartTableSection::makeTable(Job::Rows&& rows)
-{
-    std::size_t width = 0;
-    for (const Job::Row& row : rows) {
-        width = std::max(width, row.size());
-    }
-    auto* table = new LBTableEx();
-    table->reserveRows(static_cast<unsigned int>(rows.size()));
-    for (Job::Row& row : rows) {
-        row.resize(width);
-        table->addRow(std::move(row));
-    }
-    return table;
 }
 
 LBListOb* PartTableSection::makeNameValues(const Job::NameValues& entries)

@@ -11,7 +11,6 @@
 
 class LBListString;
 class LBStatus;
-class LBTableEx;
 class LDPtfLogPart;
 
 // The part-table section of a job as the host holds it: the list of logical parts (owning them),
@@ -29,7 +28,6 @@ public:
 
 private:
     static LDPtfLogPart* makeLogicalPart(Job::LogicalPart&& part);
-    static LBTableEx* makeTable(Job::Rows&& rows);
     static LBListOb* makeNameValues(const Job::NameValues& entries);
     static LBListOb* makeDefaultPartNames(const Job::DefaultPartNames& names);
 

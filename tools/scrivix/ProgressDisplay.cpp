@@ -1,26 +1,11 @@
 #include "ProgressDisplay.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
-namespace {
-
-bool isTerminal(std::FILE* stream)
-{
-#if defined(_WIN32)
-    return _isatty(_fileno(stream)) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
-}
-
-}  // namespace
-
-ProgressDisplay::ProgressDisplay(std::FILE* stream)
-    : terminal(stream != nullptr && isTerminal(stream) ? stream : nullptr), shown(false)
+ProgressDisplay::ProgressDisplay(std::FILE* stream, Shown when)
+    : terminal(stream != nullptr && (when == Shown::Always || ::isatty(::fileno(stream)) != 0) ? stream : nullptr),
+      shown(false),
+      percentShown(-1)
 {
 }
 
@@ -29,14 +14,20 @@ ProgressDisplay::~ProgressDisplay()
     finish();
 }
 
-void ProgressDisplay::rowsRead(const std::string& source, std::size_t rows)
+void ProgressDisplay::bytesRead(const std::string& source, std::size_t done, std::size_t total, std::size_t rows)
 {
-    if (terminal == nullptr || rows < firstShownRow || rows % rowsPerUpdate != 0) {
+    if (terminal == nullptr || total < firstShownSize) {
         return;
     }
-    std::fprintf(terminal, "\rscrivix: %s: %zu rows read", source.c_str(), rows);
+    const int percent = static_cast<int>(done >= total ? 100 : done * 100.0 / static_cast<double>(total));
+    if (percent == percentShown) {
+        return;
+    }
+    std::fprintf(terminal, "\rscrivix: %s: %d%% of %.1f MB read, %zu rows", source.c_str(), percent,
+                 static_cast<double>(total) / 1e6, rows);
     std::fflush(terminal);
     shown = true;
+    percentShown = percent;
 }
 
 void ProgressDisplay::finish()
@@ -46,4 +37,5 @@ void ProgressDisplay::finish()
         std::fflush(terminal);
         shown = false;
     }
+    percentShown = -1;
 }

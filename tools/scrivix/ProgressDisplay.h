@@ -4,23 +4,29 @@
 #include <cstdio>
 #include <string>
 
-// A count of rows read, shown on standard error while a large table loads, and only when standard
-// error is a terminal: scripts and logs never see it.
+// The share of a CSV file read so far, with the rows read, shown on one line of standard error while
+// a large file loads, and only when standard error is a terminal: scripts and logs never see it.
+// finish removes the line.
 class ProgressDisplay {
 public:
-    static constexpr std::size_t firstShownRow = 100000;
-    static constexpr std::size_t rowsPerUpdate = 50000;
+    // Smaller files load too fast to need it.
+    static constexpr std::size_t firstShownSize = std::size_t{8} << 20;
 
-    explicit ProgressDisplay(std::FILE* terminal = stderr);
+    enum class Shown { OnTerminalOnly, Always };
+
+    explicit ProgressDisplay(std::FILE* stream = stderr, Shown shown = Shown::OnTerminalOnly);
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
     ~ProgressDisplay();
 
-    void rowsRead(const std::string& source, std::size_t rows);
-    // Removes the count from the screen.
+    // done of total bytes of the file source read, in rows rows. The line changes only when the
+    // whole percentage does.
+    void bytesRead(const std::string& source, std::size_t done, std::size_t total, std::size_t rows);
+    // Removes the line from the screen.
     void finish();
 
 private:
-    std::FILE* terminal;  // null when the stream is not a terminal
+    std::FILE* terminal;  // null when nothing is shown
     bool shown;
+    int percentShown;
 };

@@ -10,7 +10,7 @@
 #include "TextPosition.h"
 #include "Utf8Check.h"
 
-PtfFileReader::PtfFileReader(const std::string& text, std::string fileName)
+PtfFileReader::PtfFileReader(std::string_view text, std::string fileName)
     : fileName(std::move(fileName)), textLines(checked(text, this->fileName))
 {
     frame = PtfFrameReader(textLines, this->fileName).read();
@@ -43,7 +43,7 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
 }
 
 // The job's texts are UTF-8 without NUL, and so is every file the writer writes from them.
-const std::string& PtfFileReader::checked(const std::string& text, const std::string& fileName)
+std::string_view PtfFileReader::checked(std::string_view text, const std::string& fileName)
 {
     const Utf8Check check(text);
     if (check.fault() != Utf8Check::Fault::None) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PtfFrame.h"
@@ -14,7 +15,7 @@
 class PtfFileReader {
 public:
     // text must outlive the reader; fileName names it in the places of faults.
-    PtfFileReader(const std::string& text, std::string fileName);
+    PtfFileReader(std::string_view text, std::string fileName);
 
     const PtfLines& lines() const;
     // The readings of the marks that the blocks allow, the likeliest first (PtfMarksRecognizer).
@@ -24,7 +25,7 @@ public:
 
 private:
     // The text, once it is known to be UTF-8 without NUL.
-    static const std::string& checked(const std::string& text, const std::string& fileName);
+    static std::string_view checked(std::string_view text, const std::string& fileName);
 
     std::string fileName;
     PtfLines textLines;

@@ -12,9 +12,10 @@ const char* const propertyTemplatePath = "ZNT/Ptf/PtfProperty";
 
 }  // namespace
 
-Job PtfJobBuilder::build(PtfModel& model, const std::string& outputName)
+PtfJobBuilder::Built PtfJobBuilder::build(PtfModel& model, const std::string& outputName)
 {
-    Job job;
+    Built built;
+    Job& job = built.job;
     addMarks(model.marks, job);
     Job::PartTable partTable;
     partTable.file = outputName;
@@ -25,13 +26,14 @@ Job PtfJobBuilder::build(PtfModel& model, const std::string& outputName)
     } else {
         partTable.logicalParts.emplace();
         for (PtfModel::LogicalBlock& block : model.logicalBlocks) {
-            partTable.logicalParts->push_back(
-                LogicalPartBuilder(std::move(block), model.marks, model.problems).build());
+            LogicalPartBuilder::Built part = LogicalPartBuilder(std::move(block), model.marks, model.problems).build();
+            partTable.logicalParts->push_back(std::move(part.part));
+            built.tables.push_back(std::move(part.csv));
         }
         model.logicalBlocks.clear();
     }
     job.partTable = std::move(partTable);
-    return job;
+    return built;
 }
 
 void PtfJobBuilder::addMarks(const PtfModel::Marks& marks, Job& job)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Job.h"
 #include "PtfModel.h"
@@ -11,7 +12,12 @@
 // moved into the job; what the job cannot hold is added to its problems.
 class PtfJobBuilder {
 public:
-    static Job build(PtfModel& model, const std::string& outputName);
+    struct Built {
+        Job job;
+        std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
+    };
+
+    static Built build(PtfModel& model, const std::string& outputName);
 
 private:
     static void addMarks(const PtfModel::Marks& marks, Job& job);

@@ -4,7 +4,7 @@
 
 #include "CharacterCount.h"
 
-PtfLines::PtfLines(const std::string& text) : text(&text)
+PtfLines::PtfLines(std::string_view text) : text(text)
 {
     const char* const data = text.data();
     std::size_t from = 0;
@@ -31,7 +31,7 @@ std::size_t PtfLines::count() const
 
 std::string_view PtfLines::at(std::size_t index) const
 {
-    return std::string_view(text->data() + starts[index], ends[index] - starts[index]);
+    return text.substr(starts[index], ends[index] - starts[index]);
 }
 
 std::size_t PtfLines::crLfEnds() const
@@ -42,12 +42,12 @@ std::size_t PtfLines::crLfEnds() const
 std::string PtfLines::withLfEnds() const
 {
     std::string lines;
-    lines.reserve(text->size());
+    lines.reserve(text.size());
     for (std::size_t i = 0; i < count(); ++i) {
         lines.append(at(i));
         lines.push_back('\n');
     }
-    if (!text->empty() && text->back() != '\n') {
+    if (!text.empty() && text.back() != '\n') {
         lines.pop_back();  // the last line had no line end
     }
     return lines;
@@ -61,7 +61,7 @@ std::string PtfLines::place(const std::string& name, std::size_t index, std::siz
 
 std::string PtfLines::endPlace(const std::string& name) const
 {
-    if (count() > 0 && text->back() != '\n') {
+    if (count() > 0 && text.back() != '\n') {
         return place(name, count() - 1, at(count() - 1).size());
     }
     return place(name, count(), 0);

@@ -9,7 +9,7 @@
 // the line; text after the last line end is a line of its own. The text must outlive the lines.
 class PtfLines {
 public:
-    explicit PtfLines(const std::string& text);
+    explicit PtfLines(std::string_view text);
 
     std::size_t count() const;
     // The line of index (from 0), without its line end.
@@ -26,7 +26,7 @@ public:
     std::string endPlace(const std::string& name) const;
 
 private:
-    const std::string* text;
+    std::string_view text;
     std::vector<std::size_t> starts;
     std::vector<std::size_t> ends;  // of each line's text, its line end excluded
     std::size_t crLfCount = 0;

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "FileBytes.h"
 #include "JobError.h"
-#include "JobLoader.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "PtfLines.h"
@@ -19,7 +19,12 @@ int PtfReadCommand::run(const Options& options)
     checkOptions(options);
     checkFolder(options.folder);
     const std::string name = outputName(options.file);
-    const std::string text = fileText(options.file);
+    FileBytes bytes;
+    std::string reason;
+    if (!bytes.read(options.file, reason)) {
+        throw JobError(options.file, "cannot be read: " + reason);
+    }
+    const std::string_view text = bytes.view();
     const PtfFileReader reader(text, options.file);
     const Reading reading = bestReading(options, reader, text, name);
     JobFolderWriter::write(options.folder, reading.files);
@@ -67,34 +72,24 @@ std::string PtfReadCommand::outputName(const std::string& file)
     return name;
 }
 
-std::string PtfReadCommand::fileText(const std::string& file)
-{
-    std::string text;
-    std::string reason;
-    if (!JobLoader::readBytes(file, text, reason)) {
-        throw JobError(file, "cannot be read: " + reason);
-    }
-    return text;
-}
-
 // Each reading of the marks that the lines allow is tried until one gives the file exactly; when
 // none does, the first that reads the file stands. When none reads it, the first one's fault is
 // the file's.
 PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, const PtfFileReader& reader,
-                                                    const std::string& text, const std::string& name) const
+                                                    std::string_view text, const std::string& name) const
 {
     const PtfLines& lines = reader.lines();
     const std::string lfText = lines.crLfEnds() > 0 ? lines.withLfEnds() : std::string();
-    const std::string& expected = lines.crLfEnds() > 0 ? lfText : text;
+    const std::string_view expected = lines.crLfEnds() > 0 ? std::string_view(lfText) : text;
     std::optional<Reading> best;
     std::optional<JobError> firstFault;
     for (const PtfModel::Marks& marks : reader.marks(options.separation, options.delimiter)) {
         Reading reading;
         try {
             PtfModel model = reader.read(marks);
-            Job job = PtfJobBuilder::build(model, name);
-            reading.files = JobFolderWriter::filesOf(job);
-            reading.check = RegenerationCheck::compare(std::move(job), expected);
+            PtfJobBuilder::Built built = PtfJobBuilder::build(model, name);
+            reading.files = JobFolderWriter::filesOf(built.job, std::move(built.tables));
+            reading.check = RegenerationCheck::compare(std::move(built.job), expected);
             reading.problems = std::move(model.problems);
         } catch (const JobError& fault) {
             if (!firstFault) {

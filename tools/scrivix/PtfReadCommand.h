@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "JobFolderWriter.h"
@@ -44,8 +45,7 @@ private:
     static void checkOptions(const Options& options);
     static void checkFolder(const std::string& folder);
     static std::string outputName(const std::string& file);
-    static std::string fileText(const std::string& file);
-    Reading bestReading(const Options& options, const PtfFileReader& reader, const std::string& text,
+    Reading bestReading(const Options& options, const PtfFileReader& reader, std::string_view text,
                         const std::string& name) const;
     void report(const Options& options, const PtfLines& lines, const Reading& reading) const;
     static std::string problemOf(const Reading& reading, const RegenerationCheck::Difference& difference,

@@ -16,7 +16,7 @@ namespace {
 
 // The text of the lines as the writer hands them to the file, each followed by "\n", when it
 // differs from expected; empty when they are the same, which is found without joining them.
-std::string differingText(LBListString& lines, const std::string& expected, bool& same)
+std::string differingText(LBListString& lines, std::string_view expected, bool& same)
 {
     std::size_t offset = 0;
     same = true;
@@ -40,12 +40,12 @@ std::string differingText(LBListString& lines, const std::string& expected, bool
 }
 
 // The line of text that starts at from, without its "\n"; from moves past it.
-std::string_view nextLine(const std::string& text, std::size_t& from)
+std::string_view nextLine(std::string_view text, std::size_t& from)
 {
     const std::size_t end = text.find('\n', from);
-    const std::size_t stop = end == std::string::npos ? text.size() : end;
-    const std::string_view line(text.data() + from, stop - from);
-    from = end == std::string::npos ? text.size() : end + 1;
+    const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+    const std::string_view line = text.substr(from, stop - from);
+    from = end == std::string_view::npos ? text.size() : end + 1;
     return line;
 }
 
@@ -60,7 +60,7 @@ std::size_t firstDifference(std::string_view a, std::string_view b)
 
 }  // namespace
 
-RegenerationCheck::Result RegenerationCheck::compare(Job&& job, const std::string& expected)
+RegenerationCheck::Result RegenerationCheck::compare(Job&& job, std::string_view expected)
 {
     HostGlobals::install(job);
     DiscardingTarget target;
@@ -83,7 +83,7 @@ RegenerationCheck::Result RegenerationCheck::compare(Job&& job, const std::strin
     return compareLines(written, expected);
 }
 
-RegenerationCheck::Result RegenerationCheck::compareLines(const std::string& written, const std::string& expected)
+RegenerationCheck::Result RegenerationCheck::compareLines(std::string_view written, std::string_view expected)
 {
     Result result;
     std::size_t inWritten = 0;

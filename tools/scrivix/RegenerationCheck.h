@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Job.h"
@@ -25,8 +26,8 @@ public:
     };
 
     // expected: the file's text with LF line ends. The job's part-table section is used up.
-    static Result compare(Job&& job, const std::string& expected);
+    static Result compare(Job&& job, std::string_view expected);
 
 private:
-    static Result compareLines(const std::string& written, const std::string& expected);
+    static Result compareLines(std::string_view written, std::string_view expected);
 };

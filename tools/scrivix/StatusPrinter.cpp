@@ -2,6 +2,7 @@
 
 #include "LBMessage.h"
 #include "LBStatus.h"
+#include "OutputMessage.h"
 
 StatusPrinter::StatusPrinter(std::ostream& errors) : errors(errors) {}
 
@@ -20,13 +21,13 @@ bool StatusPrinter::report(const LBStatus& status)
 
 std::string StatusPrinter::wordingOf(const std::string& code)
 {
-    if (code == "104") {
+    if (code == OutputMessage::fileNotWritten) {
         return "the file or its folder cannot be written";
     }
-    if (code == "105") {
+    if (code == OutputMessage::profileNotWritten) {
         return "the import profile or its folder cannot be written";
     }
-    if (code == "138") {
+    if (code == OutputMessage::fileExists) {
         return "the file exists and overwriting is not allowed";
     }
     return "unknown message";

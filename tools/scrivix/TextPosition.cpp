@@ -9,7 +9,7 @@ bool isContinuationByte(unsigned char byte)
 
 }  // namespace
 
-TextPosition TextPosition::of(const std::string& text, std::size_t offset, std::size_t start)
+TextPosition TextPosition::of(std::string_view text, std::size_t offset, std::size_t start)
 {
     std::size_t line = 1;
     std::size_t column = 1;

@@ -5,7 +5,7 @@
 
 namespace {
 
-unsigned char byteAt(const std::string& text, std::size_t at)
+unsigned char byteAt(std::string_view text, std::size_t at)
 {
     return static_cast<unsigned char>(text[at]);
 }
@@ -16,7 +16,7 @@ bool inRange(unsigned char byte, unsigned char low, unsigned char high)
 }
 
 // True when the eight bytes from at are ASCII and none of them is NUL: nothing there to check.
-bool isPlainAsciiWord(const std::string& text, std::size_t at)
+bool isPlainAsciiWord(std::string_view text, std::size_t at)
 {
     std::uint64_t word;
     std::memcpy(&word, text.data() + at, sizeof word);
@@ -28,7 +28,7 @@ bool isPlainAsciiWord(const std::string& text, std::size_t at)
 
 }  // namespace
 
-Utf8Check::Utf8Check(const std::string& text, std::size_t from) : found(Fault::None), at(text.size())
+Utf8Check::Utf8Check(std::string_view text, std::size_t from) : found(Fault::None), at(text.size())
 {
     std::size_t i = from;
     while (i < text.size()) {
@@ -51,7 +51,7 @@ Utf8Check::Utf8Check(const std::string& text, std::size_t from) : found(Fault::N
     }
 }
 
-std::size_t Utf8Check::byteOrderMarkLength(const std::string& text)
+std::size_t Utf8Check::byteOrderMarkLength(std::string_view text)
 {
     return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
@@ -68,7 +68,7 @@ std::size_t Utf8Check::offset() const
 
 // The length of the well-formed sequence starting at at, 0 when there is none (the ranges of the
 // Unicode standard's table of well-formed byte sequences).
-std::size_t Utf8Check::sequenceLength(const std::string& text, std::size_t at)
+std::size_t Utf8Check::sequenceLength(std::string_view text, std::size_t at)
 {
     const unsigned char lead = byteAt(text, at);
     if (lead < 0x80U) {

@@ -1,5 +1,7 @@
 #include "LDEntityWriter.h"
 
+#include <memory>
+
 #include "LBList.h"
 #include "LBListOb.h"
 #include "LBPosition.h"
@@ -8,25 +10,12 @@
 #include "LDPortList.h"
 #include "LDStrategyPort.h"
 #include "LDUtil.h"
+#include "OutputFile.h"
 #include "PortHolder.h"
 
 namespace {
 
-// Domain values of the data model's name and direction rules.
-const Domain fromAnyDomain = static_cast<Domain>(0);
-const Domain logicDomain = static_cast<Domain>(1);
-const Domain verilogDomain = static_cast<Domain>(13);
 const int capitalDirectionWord = 1;
-
-// A new list holding a copy of every line of lines, in order.
-LBListString* copyOfLines(const LBListString& lines)
-{
-    auto* copy = new LBListString(true, false, false, 0);
-    for (int i = 0; i < lines.getSize(); ++i) {
-        copy->add(new LBString(*lines.getAt(i)));
-    }
-    return copy;
-}
 
 LBString* lastLineOf(const LBListString& lines) { return lines.getAt(lines.getSize() - 1); }
 
@@ -54,9 +43,9 @@ bool isSelected(LDPort* port)
 }
 
 // The cell's port objects that take part in the module, in the order of the port list.
-LBListOb* selectPorts(LDCell* cell)
+std::unique_ptr<LBListOb> selectPorts(LDCell* cell)
 {
-    auto* portSelection = new LBListOb(false, false, false);
+    auto portSelection = std::make_unique<LBListOb>(false, false, false);
     LBListOb* ports = cell->getPortContainer()->getPorts();
     ports->initPosition();
     while (LBObject* object = ports->getNext()) {
@@ -107,6 +96,24 @@ int directionOf(const PortHolder& holder)
     return directionPort != nullptr ? directionPort->getDirection() : LDPort::Inout;
 }
 
+// The holder list that makePortHolder hands over, deleted when the visit ends, however it ends.
+struct HolderList {
+    HolderList() = default;
+    HolderList(const HolderList&) = delete;
+    HolderList& operator=(const HolderList&) = delete;
+    ~HolderList() { delete list; }
+
+    LBList* list = nullptr;
+};
+
+// The writer raises no message: a failure only marks the status.
+void markFailed(LBStatus* status)
+{
+    if (status != nullptr) {
+        status->setFailed();
+    }
+}
+
 bool isScalar(const PortHolder& holder) { return holder.leftIndex == -1 && holder.rightIndex == -1; }
 
 // The declaration's mode: the first Verilog mode of the member ports, else the direction word of
@@ -116,7 +123,7 @@ LBString declarationModeOf(const PortHolder& holder)
     LBString mode;
     copyVlogMode(holder, mode);
     if (mode.isEmpty(false)) {
-        LDUtil::getDirectionText(capitalDirectionWord, directionOf(holder), &mode, fromAnyDomain);
+        LDUtil::getDirectionText(capitalDirectionWord, directionOf(holder), &mode, DomainNone);
     }
     mode.lowerCase();
     return mode;
@@ -138,11 +145,16 @@ void appendRangeAndName(LBString& line, const PortHolder& holder, const LBString
     }
 }
 
-// A new line with a fixed text: it becomes the current line, and the list takes it at once.
+// A new line: the list takes it at once, and it becomes the current line.
+void addLine(LBListString& lines, LBString*& currentLine, std::unique_ptr<LBString> line)
+{
+    lines.add(line.get());
+    currentLine = line.release();
+}
+
 void addLine(LBListString& lines, LBString*& currentLine, const char* text)
 {
-    currentLine = new LBString(text);
-    lines.add(currentLine);
+    addLine(lines, currentLine, std::make_unique<LBString>(text));
 }
 
 }  // namespace
@@ -153,18 +165,26 @@ LDEntityWriter::LDEntityWriter(LBStatus* status, LBListString* list)
 }
 
 LDEntityWriter::LDEntityWriter(const LDEntityWriter& other)
-    : LDDbObjectVisitor(other), stringList(copyOfLines(*other.stringList)), currentLine(lastLineOf(*stringList))
+    : LDDbObjectVisitor(other),
+      stringList(OutputFile::copyOfLines(*other.stringList, false)),
+      currentLine(lastLineOf(*stringList))
 {
 }
 
+// The copy of the lines is made before the writer changes: when memory runs out, the writer stays
+// as it was and its status is marked failed.
 LDEntityWriter& LDEntityWriter::operator=(const LDEntityWriter& other)
 {
     if (this != &other) {
-        LDDbObjectVisitor::operator=(other);
-        LBListString* lines = copyOfLines(*other.stringList);
-        delete stringList;
-        stringList = lines;
-        currentLine = lastLineOf(*stringList);
+        try {
+            LBListString* lines = OutputFile::copyOfLines(*other.stringList, false);
+            LDDbObjectVisitor::operator=(other);
+            delete stringList;
+            stringList = lines;
+            currentLine = lastLineOf(*stringList);
+        } catch (...) {
+            markFailed(status);
+        }
     }
     return *this;
 }
@@ -173,61 +193,69 @@ LDEntityWriter::~LDEntityWriter() { delete stringList; }
 
 LBListString* LDEntityWriter::getStringList() { return stringList; }
 
+// No exception leaves a visit: when memory runs out, the status is marked failed and returned.
+// The lines added before stay in the list.
 LBStatus* LDEntityWriter::visitStartLDCell(LDCell* cell)
 {
-    addLine(*stringList, currentLine, "// Generated by Zanthor\n");
+    try {
+        addLine(*stringList, currentLine, "// Generated by Zanthor\n");
 
-    LBListOb* portSelection = selectPorts(cell);
-    LBList* holderList = nullptr;
-    LDCell::makePortHolder(portSelection, holderList);
+        const std::unique_ptr<LBListOb> portSelection = selectPorts(cell);
+        HolderList holders;
+        LDCell::makePortHolder(portSelection.get(), holders.list);
+        LBList* holderList = holders.list;
 
-    LBString portList;
-    holderList->initPosition();
-    while (LBObject* object = holderList->getNext()) {
-        LBString name(*static_cast<PortHolder*>(object)->getName());
-        normalizePortName(&name, false);
-        portList.append(name);
-        portList.append(",");
+        LBString portList;
+        holderList->initPosition();
+        while (LBObject* object = holderList->getNext()) {
+            LBString name(*static_cast<PortHolder*>(object)->getName());
+            normalizePortName(&name, false);
+            portList.append(name);
+            portList.append(",");
+        }
+        portList.left(portList.getLength() - 1, &portList);
+
+        LBString cellName(*cell->getName());
+        LDStrategyPort::normalizeForCase(DomainNone, DomainVerilog, &cellName);
+        auto moduleLine = std::make_unique<LBString>();
+        moduleLine->format("module %s (%s);", cellName.getChar(), portList.getChar());
+        addLine(*stringList, currentLine, std::move(moduleLine));
+
+        if (cell->isSizedEntity()) {
+            addLine(*stringList, currentLine, "\tparameter   size = 1;");
+        }
+
+        holderList->initPosition();
+        while (LBObject* object = holderList->getNext()) {
+            const PortHolder& holder = *static_cast<PortHolder*>(object);
+            const LBString mode = declarationModeOf(holder);
+            auto declaration = std::make_unique<LBString>();
+            declaration->format("\t%s ", mode.getChar());
+            LBString name(*holder.getName());
+            normalizePortName(&name, false);
+            appendRangeAndName(*declaration, holder, name);
+            declaration->append(";");
+            addLine(*stringList, currentLine, std::move(declaration));
+        }
+
+        addLine(*stringList, currentLine, "\n");
+        addLine(*stringList, currentLine, "\n");
+    } catch (...) {
+        markFailed(status);
     }
-    portList.left(portList.getLength() - 1, &portList);
-
-    LBString cellName(*cell->getName());
-    LDStrategyPort::normalizeForCase(fromAnyDomain, verilogDomain, &cellName);
-    currentLine = new LBString();
-    currentLine->format("module %s (%s);", cellName.getChar(), portList.getChar());
-    stringList->add(currentLine);
-
-    if (cell->isSizedEntity()) {
-        addLine(*stringList, currentLine, "\tparameter   size = 1;");
-    }
-
-    holderList->initPosition();
-    while (LBObject* object = holderList->getNext()) {
-        const PortHolder& holder = *static_cast<PortHolder*>(object);
-        const LBString mode = declarationModeOf(holder);
-        currentLine = new LBString();
-        currentLine->format("\t%s ", mode.getChar());
-        LBString name(*holder.getName());
-        normalizePortName(&name, false);
-        appendRangeAndName(*currentLine, holder, name);
-        currentLine->append(";");
-        stringList->add(currentLine);
-    }
-
-    addLine(*stringList, currentLine, "\n");
-    addLine(*stringList, currentLine, "\n");
-
-    delete holderList;
-    delete portSelection;
     return status;
 }
 
 LBStatus* LDEntityWriter::visitLDCell(LDCell*)
 {
-    addLine(*stringList, currentLine, "\tinitial");
-    addLine(*stringList, currentLine, "\t\tbegin");
-    addLine(*stringList, currentLine, "\t\tend");
-    addLine(*stringList, currentLine, "\nendmodule\n");
+    try {
+        addLine(*stringList, currentLine, "\tinitial");
+        addLine(*stringList, currentLine, "\t\tbegin");
+        addLine(*stringList, currentLine, "\t\tend");
+        addLine(*stringList, currentLine, "\nendmodule\n");
+    } catch (...) {
+        markFailed(status);
+    }
     return status;
 }
 
@@ -235,7 +263,7 @@ LBStatus* LDEntityWriter::visitLDCell(LDCell*)
 void LDEntityWriter::normalizePortName(LBString* name, bool)
 {
     LBString normalized(*name);
-    LDStrategyPort::normalizeForAssertion(fromAnyDomain, logicDomain, &normalized);
-    LDStrategyPort::normalizeForCase(fromAnyDomain, verilogDomain, &normalized);
+    LDStrategyPort::normalizeForAssertion(DomainNone, DomainLogic, &normalized);
+    LDStrategyPort::normalizeForCase(DomainNone, DomainVerilog, &normalized);
     name->format("%s", normalized.getChar());
 }

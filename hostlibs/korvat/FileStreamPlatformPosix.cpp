@@ -1,0 +1,268 @@
+// The POSIX side of LBFileOutputStream: the text goes into a temporary file beside the target (made
+// with mkstemp), which rename puts in the target's place; a device or a FIFO is written in place.
+
+#include "FileStreamPlatform.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+#include "LBTemporaryFileRegistry.h"
+
+namespace {
+
+int asDescriptor(void* handle)
+{
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+}
+
+void* asHandle(int descriptor)
+{
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor));
+}
+
+// Everything up to and including the last "/", empty for a bare name.
+std::string folderOf(const std::string& path)
+{
+    const std::size_t cut = path.rfind('/');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const std::size_t cut = path.rfind('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool readLink(const std::string& path, std::string* target)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            target->assign(buffer.data(), static_cast<std::size_t>(length));
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The file that a link finally names, also when that file does not exist yet. Each link's text
+// counts from the folder that holds the link. false for a loop or an unreadable link.
+bool followLinks(std::string* path)
+{
+    if (char* real = ::realpath(path->c_str(), nullptr)) {
+        *path = real;
+        std::free(real);
+        return true;
+    }
+    constexpr int mostLinks = 40;
+    for (int followed = 0; followed < mostLinks; ++followed) {
+        if (!isLink(*path)) {
+            return true;
+        }
+        std::string next;
+        if (!readLink(*path, &next) || next.empty()) {
+            return false;
+        }
+        *path = next[0] == '/' ? next : folderOf(*path) + next;
+    }
+    return false;
+}
+
+// The umask without changing it: umask() can only be read by setting it, which would race with
+// files that other threads create meanwhile, so Linux's own report comes first.
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "Umask:") == 0) {
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+        }
+    }
+    static std::mutex guard;
+    std::lock_guard<std::mutex> lock(guard);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string shortenedName(const std::string& name, std::size_t room)
+{
+    if (name.size() <= room) {
+        return name;
+    }
+    std::size_t keep = room;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+        --keep;  // never cut a UTF-8 sequence in two
+    }
+    return name.substr(0, keep);
+}
+
+// The replacement belongs to the old file's owner and group where this process may hand it on;
+// otherwise it stays this user's, like any file the user creates.
+bool handOverOwnership(int descriptor, const struct stat& old)
+{
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
+        return true;
+    }
+    return ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
+           ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+// mkstemp beside the target: "<folder>/.<name>.XXXXXX", close-on-exec, with the given mode and,
+// when it replaces a file, that file's owner. The name is made in temporary itself, so that nothing
+// is left to allocate once the file exists. The temporary is entered in the registry of temporaries
+// from its creation until it is renamed or removed.
+int createTemporary(const std::string& target, mode_t mode, const struct stat* old, std::string* temporary)
+{
+    const std::string suffix = ".XXXXXX";
+    const std::size_t room = FileStreamPlatform::longestName - 1 - suffix.size();
+    *temporary = folderOf(target) + "." + shortenedName(nameOf(target), room) + suffix;
+    const int descriptor = ::mkstemp(&(*temporary)[0]);
+    if (descriptor < 0) {
+        temporary->clear();
+        return -1;
+    }
+    LBTemporaryFileRegistry::enter(temporary->c_str());
+    if (old != nullptr) {
+        handOverOwnership(descriptor, *old);
+    }
+    // fchmod after fchown, which may clear the set-user and set-group bits.
+    if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(descriptor, mode) != 0) {
+        ::close(descriptor);
+        ::unlink(temporary->c_str());
+        LBTemporaryFileRegistry::leave(temporary->c_str());
+        temporary->clear();
+        return -1;
+    }
+    return descriptor;
+}
+
+// A file that is flushed to disk is handed over in pieces of this size, and the system is asked to
+// start writing each piece out while the next is copied.
+constexpr std::size_t writebackChunk = std::size_t{8} << 20;
+
+// Asks the system to start writing the file's dirty pages to disk now, without waiting, so that
+// the flush before the rename finds most of a large text on disk already.
+void startWriteback(int descriptor)
+{
+#if defined(__linux__)
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the flush reports errors
+#else
+    static_cast<void>(descriptor);
+#endif
+}
+
+// The rename is only durable once the folder's entry is on disk too. The file has been replaced
+// whatever this gives, so a failure here cannot be undone and is not reported.
+void syncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+}  // namespace
+
+void* FileStreamPlatform::open(std::string& targetPath, std::string& temporaryPath)
+{
+    if (targetPath.empty() || (isLink(targetPath) && !followLinks(&targetPath))) {
+        return invalidHandle();
+    }
+    struct stat info {};
+    if (::stat(targetPath.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            return invalidHandle();
+        }
+        const int descriptor = createTemporary(targetPath, 0666 & ~currentUmask(), nullptr, &temporaryPath);
+        return asHandle(descriptor);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return invalidHandle();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        const int descriptor = ::open(targetPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return asHandle(descriptor);
+    }
+    // Replacing goes through the folder, so the file's own write permission is checked here:
+    // a protected file stays protected, as it would against writing in place.
+    if (::access(targetPath.c_str(), W_OK) != 0) {
+        return invalidHandle();
+    }
+    const int descriptor = createTemporary(targetPath, info.st_mode & 07777, &info, &temporaryPath);
+    return asHandle(descriptor);
+}
+
+bool FileStreamPlatform::writeAll(void* handle, const char* data, std::size_t size, bool toDisk)
+{
+    const int descriptor = asDescriptor(handle);
+    const std::size_t chunk = toDisk ? writebackChunk : largestChunk;
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size < chunk ? size : chunk);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        if (toDisk) {
+            startWriteback(descriptor);
+        }
+    }
+    return true;
+}
+
+bool FileStreamPlatform::syncToDisk(void* handle)
+{
+    while (::fsync(asDescriptor(handle)) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FileStreamPlatform::closeHandle(void* handle)
+{
+    return ::close(asDescriptor(handle)) == 0;
+}
+
+void FileStreamPlatform::removeFile(const std::string& path)
+{
+    ::unlink(path.c_str());
+    LBTemporaryFileRegistry::leave(path.c_str());
+}
+
+// The folder is known before the rename, which is the last thing that may fail.
+bool FileStreamPlatform::replaceFile(const std::string& temporary, const std::string& target)
+{
+    const std::string folder = folderOf(target);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    LBTemporaryFileRegistry::leave(temporary.c_str());
+    syncFolder(folder);
+    return true;
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "ToolRun.h"
+#include "VerilogCompile.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Names that the name rules may make one (case, blanks, a trailing "*", UTF-8 letters, characters
+// that need escaping) and names like Verilog's keywords.
+const std::vector<std::string> nameWords = {
+    "clk", "CLK", "Clk", "RST*", "RST_N", "rst_n", "A B", "A_B", "a b", " ", "\t", "  X", "X ", "*", "_n",
+    "input", "INPUT", "output", "module", "endmodule", "wire", "size", "begin", "buf8", "BUF8",
+    "\xCE\xA9", "\xC3\xA9", "__", "\xCE\xA9mega", "donn\xC3\xA9" "es", "\xE6\x97\xA5",
+    "D<3>", "1X", "$x", "a$b", "\\", "A\\B", "x\"y", "Q", "q", "9", "_", "//", "/*", "(*",
+};
+
+// Names that Verilog cannot hold, drawn now and then.
+const std::vector<std::string> neverNames = {"", "A`B", "`top", "`"};
+
+// Verilog modes: directions in any case, mostly none, and some words that are no direction.
+const std::vector<std::string> goodModes = {"input", "OUTPUT", "Inout", "iNpUt", "output", "INOUT"};
+const std::vector<std::string> badModes = {" ", "wire", "\xCE\xA9mode", "reg", "input ", "in"};
+
+// A seeded generator of entity jobs of sized cells. A name is either a bare word of the pool, which
+// may meet another name, or the word behind a prefix that no other name of its scope has.
+class JobGenerator {
+public:
+    explicit JobGenerator(std::uint32_t seed) : random(seed) {}
+
+    struct Generated {
+        Json job;
+        int cells = 0;                    // the cells of its entity section
+        std::set<std::string> bareWords;  // the words it holds as whole names, of cells or ports
+    };
+
+    Generated next()
+    {
+        Generated generated;
+        Json cells = Json::array();
+        const int cellCount = 1 + below(6);
+        for (int c = 0; c < cellCount; ++c) {
+            cells.push_back(cell(c, generated.bareWords));
+        }
+        generated.cells = cellCount;
+        generated.job = {{"entity", {{"file", "e.v"}, {"cells", cells}}}};
+        return generated;
+    }
+
+private:
+    int below(int count) { return static_cast<int>(random() % static_cast<std::uint32_t>(count)); }
+    bool chance(int inHundred) { return below(100) < inHundred; }
+
+    template <typename T>
+    const T& pick(const std::vector<T>& pool)
+    {
+        return pool[static_cast<std::size_t>(below(static_cast<int>(pool.size())))];
+    }
+
+    std::string name(const std::string& prefix, std::set<std::string>& bareWords)
+    {
+        if (below(200) == 0) {
+            return pick(neverNames);
+        }
+        const std::string& word = pick(nameWords);
+        if (chance(50)) {
+            bareWords.insert(word);
+            return word;
+        }
+        return prefix + word;
+    }
+
+    Json cell(int index, std::set<std::string>& bareWords)
+    {
+        Json ports = Json::array();
+        const int portCount = below(9);
+        for (int p = 0; p < portCount; ++p) {
+            ports.push_back(port(p, bareWords));
+        }
+        return {{"name", name("C" + std::to_string(index) + "_", bareWords)}, {"sizedEntity", true}, {"ports", ports}};
+    }
+
+    Json port(int index, std::set<std::string>& bareWords)
+    {
+        Json port = {{"name", name("P" + std::to_string(index) + "_", bareWords)}};
+        switch (below(3)) {
+        case 0:
+            break;  // scalar
+        case 1:
+            port["msb"] = below(9) - 1;
+            port["lsb"] = below(9) - 1;
+            break;
+        default:
+            port["msb"] = 7;
+            port["lsb"] = 0;
+            port["sized"] = true;
+            break;
+        }
+        Json members = Json::array();
+        const int memberCount = 1 + below(3);
+        for (int m = 0; m < memberCount; ++m) {
+            members.push_back(chance(15) ? Json(nullptr) : member());
+        }
+        port["members"] = members;
+        return port;
+    }
+
+    Json member()
+    {
+        static const char* const directions[] = {"input", "output", "inout"};
+        Json member = Json::object();
+        if (below(200) == 0) {
+            member["vlogMode"] = pick(badModes);
+        } else if (chance(40)) {
+            member["vlogMode"] = pick(goodModes);
+        }
+        member["direction"] = directions[below(3)];
+        if (chance(25)) {
+            member["associated"] = chance(50) ? Json(nullptr) : Json(below(3));
+        }
+        if (chance(25)) {
+            member["qualifiers"] = chance(30) ? Json::array() : Json::array({chance(50), chance(50)});
+        }
+        return member;
+    }
+
+    std::mt19937 random;
+};
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// The refusals of names and modes, each by a part of its problem text.
+const std::vector<std::string> refusalKinds = {": cell \"", ": port \"", "expected a name", "cannot hold",
+                                               "in any case"};
+
+// The kind of a refusal, or nothing for any other fault.
+std::string refusalKind(const std::string& line)
+{
+    for (const std::string& kind : refusalKinds) {
+        if (line.find(kind) != std::string::npos) {
+            return kind;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// Every entity job that the loader accepts gives a file that Icarus Verilog compiles without a
+// message; the jobs it refuses are refused at a name or a Verilog mode of a cell.
+TEST(ToolEntityVerilog, EveryAcceptedJobCompiles)
+{
+    ASSERT_TRUE(iverilogFound(SCRIVIX_IVERILOG));
+    constexpr std::uint32_t seed = 17;
+    constexpr int jobs = 300;
+    JobGenerator generator(seed);
+    int accepted = 0;
+    int acceptedCells = 0;
+    int failures = 0;
+    std::set<std::string> acceptedBareWords;
+    std::map<std::string, int> refusals;
+    for (int i = 0; i < jobs && failures < 3; ++i) {
+        const JobGenerator::Generated generated = generator.next();
+        const std::string job = generated.job.dump();
+        TempDir dir;
+        writeFile(dir.file("job.json"), job);
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
+        if (run.exitCode == 2) {
+            const std::string kind = refusalKind(run.err);
+            EXPECT_NE(kind, "") << "refused for another fault: " << run.err << job;
+            ++refusals[kind];
+            EXPECT_EQ(run.err.rfind("scrivix: /entity/cells/", 0), 0U) << run.err << job;
+            EXPECT_FALSE(fileExists(dir.file("e.v"))) << job;
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.err << job;
+        ++accepted;
+        acceptedCells += generated.cells;
+        acceptedBareWords.insert(generated.bareWords.begin(), generated.bareWords.end());
+        const std::string text = readFile(dir.file("e.v"));
+        EXPECT_EQ(countOf(text, "\nendmodule\n"), static_cast<std::size_t>(generated.cells)) << job;
+        const VerilogCompile result = VerilogCompile::of(SCRIVIX_IVERILOG, text);
+        if (result.exitCode != 0 || !result.diagnostics.empty()) {
+            ++failures;
+            ADD_FAILURE() << "iverilog refuses the file of an accepted job (exit " << result.exitCode << "):\n"
+                          << result.diagnostics << "job: " << job << "\nfile:\n"
+                          << text;
+        }
+    }
+    int refused = 0;
+    for (const auto& [kind, count] : refusals) {
+        refused += count;
+    }
+    std::cout << "seed " << seed << ": " << accepted << " jobs accepted (" << acceptedCells << " cells), " << refused
+              << " refused\n";
+    EXPECT_GE(accepted, jobs / 3);
+    EXPECT_GE(refused, jobs / 10);
+    for (const std::string& kind : refusalKinds) {
+        EXPECT_GT(refusals[kind], 0) << "no job was refused for: " << kind;
+    }
+    for (const std::string& word : nameWords) {
+        EXPECT_EQ(acceptedBareWords.count(word), 1U) << "no accepted job holds the bare name \"" << word << "\"";
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The whole content of a file in one buffer of its own. A regular file is read with as few reads as
+// the system needs into room made for its size; anything else (a pipe, a device) as it comes.
+class FileBytes {
+public:
+    // false, with the system's reason, when the file cannot be opened or read.
+    bool read(const std::string& path, std::string& reason);
+
+    std::string_view view() const;
+
+private:
+    bool readAll(int descriptor, std::size_t expected, std::string& reason);
+
+    std::unique_ptr<char[]> buffer;
+    std::size_t size = 0;
+};

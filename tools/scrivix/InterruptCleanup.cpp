@@ -1,0 +1,38 @@
+#include "InterruptCleanup.h"
+
+#include <signal.h>
+
+#include "LBTemporaryFileRegistry.h"
+
+namespace {
+
+const int stoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+}  // namespace
+
+void InterruptCleanup::install()
+{
+    for (const int signal : stoppingSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        // The other stopping signals wait while the files are removed; the handler runs once, as
+        // the default action is back in place on entry.
+        sigemptyset(&action.sa_mask);
+        for (const int other : stoppingSignals) {
+            sigaddset(&action.sa_mask, other);
+        }
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void InterruptCleanup::onSignal(int signal)
+{
+    LBTemporaryFileRegistry::removeAll();
+    // Blocked until the handler returns, and then delivered under the default action.
+    ::raise(signal);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the tool does when SIGINT, SIGTERM or SIGHUP stops it: the temporary files of the output
+// streams still open are removed, and the tool then ends as the signal ends a program by default, so
+// that its parent sees the signal. The files at the targets stay as they were: a temporary file
+// replaces its target only when its stream is closed. A signal that the tool was started with
+// ignored stays ignored.
+class InterruptCleanup {
+public:
+    static void install();
+
+private:
+    // Async-signal-safe: unlinks through the base library's registry of temporaries, then raises the
+    // signal again under its default action.
+    static void onSignal(int signal);
+};
