@@ -565,14 +565,14 @@ void addReaderCases()
         addCase(std::move(c));
     }
 #ifdef SCRIVIX_TOOL_PATH
-    // `scrivix read` of the file into a fresh folder, on two processors as `scrivix run`: the reading,
-    // the check of its job by the writer, and the folder's files. It exits with 0 only when its job
-    // writes the file again byte for byte.
+    // `scrivix read` of the file that tool_run/1000000 writes, into a fresh folder, on two processors
+    // as `scrivix run`: the reading, the check of its job by the writer, and the folder's files. It
+    // exits with 0 only when its job writes the file again byte for byte.
     const std::string folder = g_dir + "/read";
-    const auto read = [folder] {
+    const std::string file = toolFiles(g_dir, 1000000).output;
+    const auto read = [folder, file] {
         const std::string log = g_dir + "/tool-read.log";
-        const ProcessRunner::Result run =
-            ProcessRunner::run({SCRIVIX_TOOL_PATH, "read", g_dir + "/big.ptf", folder}, log, true);
+        const ProcessRunner::Result run = ProcessRunner::run({SCRIVIX_TOOL_PATH, "read", file, folder}, log, true);
         if (!run.started) {
             return run.error;
         }
@@ -580,7 +580,7 @@ void addReaderCases()
     };
     auto c = std::make_unique<Case>();
     c->name = "tool_read/1000000";
-    c->prepare = prepareBigText;
+    c->prepare = [] { ready(*g_caseByName["tool_run/1000000"]); };
     c->beforeEachRun = [folder] { removeTree(folder); };
     c->runWriter = [folder, read] {
         removeTree(folder);
@@ -588,7 +588,7 @@ void addReaderCases()
     };
     c->timedRun = read;
     c->plan = [folder] {
-        return std::vector<Write>{{g_dir + "/baseline-read.csv",
+        return std::vector<Write>{{g_dir + "/baseline-tool-read.csv",
                                    fileSize(folder + "/job.json") + fileSize(folder + "/tables/1-BIG_PART.csv")}};
     };
     addCase(std::move(c));

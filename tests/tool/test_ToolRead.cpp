@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -10,7 +11,10 @@
 #include "Job.h"
 #include "JobError.h"
 #include "JobLoader.h"
+#include "JobFolderWriter.h"
 #include "JobRunner.h"
+#include "PtfFileReader.h"
+#include "PtfJobBuilder.h"
 #include "PtfReadCommand.h"
 #include "RandomPtfJob.h"
 #include "TempDir.h"
@@ -477,4 +481,70 @@ TEST(ToolRead, AWidthThatOnlyOverlappingRangesGiveIsNamed)
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_EQ(read.err, "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
+}
+
+namespace {
+
+// The job's files, the lines named and the fault, if any, of one reading of a text.
+std::string readingOf(const std::string& text, std::size_t piece)
+{
+    try {
+        const PtfFileReader reader(text, "f.ptf", piece);
+        PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
+        PtfJobBuilder::Built built = PtfJobBuilder::build(model, "f.ptf");
+        std::string reading;
+        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(built.job, std::move(built.tables))) {
+            reading += "== " + file.path + "\n" + file.text;
+        }
+        std::vector<std::string> problems;
+        for (const PtfModel::Problem& problem : model.problems) {
+            problems.push_back(std::to_string(problem.line) + ":" + std::to_string(problem.byteInLine) + ": " +
+                               problem.text);
+        }
+        std::sort(problems.begin(), problems.end());
+        for (const std::string& problem : problems) {
+            reading += "problem " + problem + "\n";
+        }
+        return reading;
+    } catch (const JobError& fault) {
+        return "fault " + fault.line();
+    }
+}
+
+}  // namespace
+
+// A large block is read in two pieces at once; pieces of a row or two show that the pieces, joined,
+// give the job and the problems of one reading: rows whose comment waits for the width, additional
+// names that the second piece sees first, lines that cannot be split, and a fault in either piece.
+TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
+{
+    std::vector<std::string> texts;
+    TempDir dir;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const RandomPtfJob generated(seed);
+        const std::string folder = dir.file("job-" + std::to_string(seed));
+        fs::create_directories(folder);
+        ASSERT_EQ(runInProcess(folder, generated.job().dump()).exitCode, 0);
+        for (const std::string& name : generated.files()) {
+            texts.push_back(readFile(folder + "/" + name));
+        }
+    }
+    const std::string rows = " 'a'     : X = 'x'\n 'b'     : Y = 'y', X = 'z'\n 'c' (~n) : X = 'w'\nnot a row\n"
+                             " 'd' (~m): n) : Y = 'v'\n 'e'     : Y = 'u'\n";
+    texts.push_back(oneBlock(":'K'     ;", rows));
+    texts.push_back(oneBlock(":'K'     ;", rows + " 'f\n"));
+    texts.push_back(oneBlock(":'K'     ;", " 'f\n" + rows));
+    std::size_t twoPieces = 0;
+    for (const std::string& text : texts) {
+        const std::string whole = readingOf(text, PtfFileReader::smallestPiece);
+        for (const std::size_t piece : {1, 2}) {
+            EXPECT_EQ(readingOf(text, piece), whole) << "pieces of " << piece << " rows of\n" << text;
+        }
+        std::size_t partRows = 0;
+        for (std::size_t at = text.find("\n "); at != std::string::npos; at = text.find("\n ", at + 1)) {
+            ++partRows;
+        }
+        twoPieces += partRows >= 2 ? 1 : 0;
+    }
+    EXPECT_GT(twoPieces, 100U);
 }

@@ -2,12 +2,40 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 const char* const byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
+
+CsvTableWriter::CsvTableWriter(std::size_t expectedBytes)
+{
+    written.reserve(expectedBytes + expectedBytes / 64);
+}
+
+void CsvTableWriter::addRow(const Job::Row& row)
+{
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        addField(row[i], i == 0, row.size() == 1);
+    }
+    written.append("\r\n");
+}
+
+void CsvTableWriter::addRow(const CellRows& rows, std::size_t row)
+{
+    const std::size_t cells = rows.cellCount(row);
+    for (std::size_t i = 0; i < cells; ++i) {
+        addField(rows.cell(row, i), i == 0, cells == 1);
+    }
+    written.append("\r\n");
+}
+
+std::string CsvTableWriter::text()
+{
+    return std::move(written);
+}
 
 std::string CsvTableWriter::text(const Job::Rows& rows)
 {
@@ -18,29 +46,28 @@ std::string CsvTableWriter::text(const Job::Rows& rows)
         }
         size += 2;
     }
-    std::string text;
-    text.reserve(size + size / 64);
+    CsvTableWriter writer(size);
     for (const Job::Row& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0) {
-                text.push_back(',');
-            }
-            const std::string& field = row[i];
-            const bool onlyFieldEmpty = row.size() == 1 && field.empty();
-            const bool looksLikeByteOrderMark = text.empty() && field.rfind(byteOrderMark, 0) == 0;
-            if (onlyFieldEmpty || looksLikeByteOrderMark || needsQuotes(field)) {
-                appendQuoted(text, field);
-            } else {
-                text.append(field);
-            }
-        }
-        text.append("\r\n");
+        writer.addRow(row);
     }
-    return text;
+    return writer.text();
+}
+
+void CsvTableWriter::addField(std::string_view field, bool first, bool onlyField)
+{
+    if (!first) {
+        written.push_back(',');
+    }
+    const bool looksLikeByteOrderMark = written.empty() && field.substr(0, 3) == byteOrderMark;
+    if ((onlyField && field.empty()) || looksLikeByteOrderMark || needsQuotes(field)) {
+        appendQuoted(field);
+    } else {
+        written.append(field);
+    }
 }
 
 // Eight bytes at a time: a word holds a byte b exactly when word ^ (b in every byte) holds a zero byte.
-bool CsvTableWriter::needsQuotes(const std::string& field)
+bool CsvTableWriter::needsQuotes(std::string_view field)
 {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
@@ -63,14 +90,14 @@ bool CsvTableWriter::needsQuotes(const std::string& field)
     return false;
 }
 
-void CsvTableWriter::appendQuoted(std::string& text, const std::string& field)
+void CsvTableWriter::appendQuoted(std::string_view field)
 {
-    text.push_back('"');
+    written.push_back('"');
     for (const char c : field) {
         if (c == '"') {
-            text.push_back('"');
+            written.push_back('"');
         }
-        text.push_back(c);
+        written.push_back(c);
     }
-    text.push_back('"');
+    written.push_back('"');
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "CellRows.h"
 #include "Job.h"
 
 // RFC 4180 text of a table, as CsvTableReader reads it back cell for cell: fields joined by ",",
@@ -11,9 +14,20 @@
 // field stands as it is, blanks included, so that a table reads well in an editor and a diff.
 class CsvTableWriter {
 public:
+    // Room for about this many bytes of text.
+    explicit CsvTableWriter(std::size_t expectedBytes = 0);
+
+    void addRow(const Job::Row& row);
+    void addRow(const CellRows& rows, std::size_t row);
+    // The text so far, handed over.
+    std::string text();
+
     static std::string text(const Job::Rows& rows);
 
 private:
-    static bool needsQuotes(const std::string& field);
-    static void appendQuoted(std::string& text, const std::string& field);
+    void addField(std::string_view field, bool first, bool onlyField);
+    static bool needsQuotes(std::string_view field);
+    void appendQuoted(std::string_view field);
+
+    std::string written;
 };

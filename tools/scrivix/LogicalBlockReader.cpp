@@ -1,6 +1,7 @@
 #include "LogicalBlockReader.h"
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 #include "CharacterCount.h"
@@ -16,11 +17,13 @@ constexpr long long measuredExtra = 3;
 }  // namespace
 
 LogicalBlockReader::LogicalBlockReader(const PtfLines& lines, const std::string& fileName,
-                                       const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems)
+                                       const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems,
+                                       std::size_t smallestPiece)
     : lines(lines),
       fileName(fileName),
       marks(marks),
       problems(problems),
+      smallestPiece(smallestPiece),
       separationLength(static_cast<long long>(CharacterCount::of(marks.separation)))
 {
 }
@@ -94,21 +97,69 @@ void LogicalBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& p
 }
 
 // A row whose comment end only the last key column's width tells, while no line before it has
-// pinned that width, is read again after all others.
+// pinned that width, is read again after all others. A large block is read in two pieces at once,
+// the second on a thread of its own with a reader of its own, and the pieces joined in order.
 void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     part.measured.assign(part.keys.size() + part.injected.size(), 0);
     const std::size_t first = block.headerLine + 2;
     part.firstRowLine = first;
-    part.rows.reserve(block.rowsEnd - first);
-    part.pairs.reserve(block.rowsEnd - first);
-    PtfPartRow row(marks, part.keys.size(), part.injected.size());
     std::vector<std::size_t> deferred;
-    for (std::size_t i = first; i < block.rowsEnd; ++i) {
-        const std::size_t rowIndex = part.rows.size();
-        part.rows.emplace_back();
+    if (block.rowsEnd - first < 2 * smallestPiece) {
+        readPiece(first, block.rowsEnd, part, nullptr, deferred);
+    } else {
+        const std::size_t middle = first + (block.rowsEnd - first) / 2;
+        PtfModel::LogicalBlock second;
+        second.keys = part.keys;
+        second.injected = part.injected;
+        second.widths.assign(part.widths.size(), WidthEvidence());
+        second.measured.assign(part.measured.size(), 0);
+        const std::optional<WidthEvidence> header =
+            part.keys.empty() ? std::nullopt : std::optional<WidthEvidence>(part.widths[part.keys.size() - 1]);
+        std::vector<PtfModel::Problem> secondProblems;
+        LogicalBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
+        std::vector<std::size_t> secondDeferred;
+        std::future<void> later = std::async(std::launch::async, [&] {
+            secondReader.readPiece(middle, block.rowsEnd, second, header ? &*header : nullptr, secondDeferred);
+        });
+        try {
+            readPiece(first, middle, part, nullptr, deferred);
+        } catch (...) {
+            later.wait();
+            throw;
+        }
+        later.get();
+        join(part, std::move(second), secondReader, secondDeferred, deferred);
+        problems.insert(problems.end(), secondProblems.begin(), secondProblems.end());
+    }
+    PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    for (const std::size_t rowIndex : deferred) {
+        const std::size_t i = first + rowIndex;
+        if (row.read(lines.at(i), lastKeyEvidence(part), false) == PtfPartRow::Outcome::Read) {
+            keepRow(row, rowIndex, part);
+        } else {
+            keepUnreadRow(i, row.problem(), rowIndex, part);
+        }
+    }
+}
+
+// Lines first up to end onto the rows of part. Where those rows pin no width of the last key column
+// yet, what the header shows of it decides (headerLastKey, for a piece after the first).
+void LogicalBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
+                                   const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred)
+{
+    const std::size_t rowCount = end - first;
+    const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
+    part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(end - 1).size() * rowCount / 2);
+    part.pairs.reserve(rowCount);
+    PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const std::size_t rowIndex = part.rows.rowCount();
+        part.rows.addRow();
         part.pairs.emplace_back();
-        switch (row.read(lines.at(i), lastKeyEvidence(part), true)) {
+        const WidthEvidence* own = lastKeyEvidence(part);
+        const WidthEvidence* deciding = own != nullptr && !own->pinned() && headerLastKey != nullptr ? headerLastKey : own;
+        switch (row.read(lines.at(i), deciding, true)) {
         case PtfPartRow::Outcome::Read:
             keepRow(row, rowIndex, part);
             break;
@@ -120,30 +171,49 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
             break;
         }
     }
-    for (const std::size_t rowIndex : deferred) {
-        const std::size_t i = first + rowIndex;
-        if (row.read(lines.at(i), lastKeyEvidence(part), false) == PtfPartRow::Outcome::Read) {
-            keepRow(row, rowIndex, part);
-        } else {
-            keepUnreadRow(i, row.problem(), rowIndex, part);
-        }
+}
+
+// The second piece's rows after the first's: its additional names take this reader's indexes, its
+// width evidence and measures join the first's.
+void LogicalBlockReader::join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second,
+                              const LogicalBlockReader& secondReader, const std::vector<std::size_t>& secondDeferred,
+                              std::vector<std::size_t>& deferred)
+{
+    const std::size_t rowOffset = part.rows.rowCount();
+    std::vector<std::size_t> nameOf;
+    for (const std::string& name : secondReader.names) {
+        nameOf.push_back(additionalName(name));
+    }
+    const std::size_t pairOffset = part.pairNames.size();
+    for (const PtfModel::Pairs& pairs : second.pairs) {
+        part.pairs.push_back(PtfModel::Pairs{pairs.first + pairOffset, pairs.count});
+    }
+    for (const std::size_t name : second.pairNames) {
+        part.pairNames.push_back(nameOf[name]);
+    }
+    part.rows.append(std::move(second.rows));
+    for (std::size_t c = 0; c < part.widths.size(); ++c) {
+        part.widths[c].include(second.widths[c]);
+        part.measured[c] = std::max(part.measured[c], second.measured[c]);
+    }
+    for (const std::size_t rowIndex : secondDeferred) {
+        deferred.push_back(rowIndex + rowOffset);
     }
 }
 
-// Cells: nothing in column 0, the comment, the key texts, the injected texts, the additional values;
-// with room for a column of each additional name, which the table will have at least.
+// Cells: nothing in column 0, the comment, the key texts, the injected texts, the additional values.
 void LogicalBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
 {
     const std::size_t keys = part.keys.size();
-    Job::Row& cells = part.rows[rowIndex];
-    cells.reserve(2 + keys + part.injected.size() + std::max(names.size(), row.additionalPairs().size()));
-    cells.emplace_back();
-    cells.emplace_back(row.commentText() ? *row.commentText() : std::string_view());
+    CellRows& cells = part.rows;
+    cells.restartRow(rowIndex);
+    cells.addCell(std::string_view());
+    cells.addCell(row.commentText() ? *row.commentText() : std::string_view());
     for (const std::string_view text : row.keyTexts()) {
-        cells.emplace_back(text);
+        cells.addCell(text);
     }
     for (const std::string_view text : row.injectedTexts()) {
-        cells.emplace_back(text);
+        cells.addCell(text);
     }
     const std::vector<PtfPartRow::Measure>& keyMeasures = row.keyMeasures();
     for (std::size_t k = 0; k < keyMeasures.size(); ++k) {
@@ -163,7 +233,7 @@ void LogicalBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, Pt
     part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
     for (const auto& [name, value] : row.additionalPairs()) {
         part.pairNames.push_back(additionalName(name));
-        cells.emplace_back(value);
+        cells.addCell(value);
     }
 }
 
@@ -175,9 +245,12 @@ void LogicalBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Proble
         fail(index, problem);
     }
     note(index, problem.byteInLine, problem.text);
-    Job::Row& cells = part.rows[rowIndex];
-    cells.assign(2 + part.keys.size() + part.injected.size(), std::string());
-    cells[0] = std::string(lines.at(index));
+    CellRows& cells = part.rows;
+    cells.restartRow(rowIndex);
+    cells.addCell(lines.at(index));
+    for (std::size_t c = 1; c < 2 + part.keys.size() + part.injected.size(); ++c) {
+        cells.addCell(std::string_view());
+    }
     for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
         measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::nullopt) : measuredExtra);
     }

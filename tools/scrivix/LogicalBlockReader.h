@@ -20,8 +20,10 @@ class PtfPartRow;
 // that its separation character opens and the line does not close throws JobError.
 class LogicalBlockReader {
 public:
+    // A block of fewer part rows than twice smallestPiece is read in one piece, a larger one in two
+    // at once.
     LogicalBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
-                       std::vector<PtfModel::Problem>& problems);
+                       std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece);
 
     PtfModel::LogicalBlock read(const PtfFrame::Block& block);
 
@@ -30,6 +32,10 @@ private:
     void readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
     void readHeader(std::size_t index, PtfModel::LogicalBlock& part);
     void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
+    void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
+                   const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred);
+    void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalBlockReader& secondReader,
+              const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
     void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                        PtfModel::LogicalBlock& part);
@@ -45,6 +51,7 @@ private:
     const std::string& fileName;
     const PtfModel::Marks& marks;
     std::vector<PtfModel::Problem>& problems;
+    std::size_t smallestPiece;
     long long separationLength;
     std::deque<std::string> names;  // the additional property names of the block, in order of first use
     std::unordered_map<std::string_view, std::size_t> nameIndex;

@@ -1,6 +1,7 @@
 #include "LogicalPartBuilder.h"
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 #include "AdditionalColumns.h"
@@ -18,12 +19,12 @@ constexpr long long measuredExtra = 3;
 constexpr long long commentMarks = 3;
 constexpr long long optionMarks = 7;
 
-long long lengthOf(const std::string& text)
+long long lengthOf(std::string_view text)
 {
     return static_cast<long long>(CharacterCount::of(text));
 }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -64,18 +65,23 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
-    Job::Rows rows = tableRows();
-    std::string csv = CsvTableWriter::text(rows);
-    part.table = tableOf(std::move(rows));
-    return Built{std::move(part), std::move(csv)};
+    // The CSV text and the base library's table both come from the same rows, which neither
+    // changes: the text is made on a thread of its own meanwhile.
+    const Job::Rows head = headerRows();
+    std::future<std::string> csv = std::async(std::launch::async, [this, &head] { return csvOf(head); });
+    part.table = tableOf(head);
+    Built built{std::move(part), csv.get()};
+    block.rows = CellRows();
+    return built;
 }
 
-// Each row's additional values move from the line's order into their columns, the last first: a
-// value's column is never before its place in the line, so no value is overwritten before it moves.
+// Each row is laid out anew: its cells up to the injected ones as they are, then one cell for each
+// additional column, each value in the column that the layout gives it.
 void LogicalPartBuilder::placeAdditionalValues()
 {
     AdditionalColumns layout(block.additionalNames.size());
-    for (std::size_t r = 0; r < block.rows.size(); ++r) {
+    const std::size_t rows = block.rows.rowCount();
+    for (std::size_t r = 0; r < rows; ++r) {
         if (!layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count)) {
             problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
                                                  "more additional properties than the " +
@@ -88,23 +94,23 @@ void LogicalPartBuilder::placeAdditionalValues()
     }
     const std::size_t firstAdditional = 2 + keys + injected;
     columns = firstAdditional + additionalNames.size();
+    std::vector<CellRows::Place> laidOut;
+    laidOut.reserve(rows * columns);
     std::vector<std::size_t> placed;
-    for (std::size_t r = 0; r < block.rows.size(); ++r) {
-        Job::Row& row = block.rows[r];
+    for (std::size_t r = 0; r < rows; ++r) {
+        const CellRows::Place* cells = block.rows.places(r);
         const PtfModel::Pairs pairs = block.pairs[r];
+        const std::size_t start = laidOut.size();
+        laidOut.insert(laidOut.end(), cells, cells + firstAdditional);
+        laidOut.resize(start + columns);
         layout.place(block.pairNames.data() + pairs.first, pairs.count, placed);
-        row.resize(std::max(columns, firstAdditional + pairs.count));
-        for (std::size_t p = pairs.count; p-- > 0;) {
-            if (placed[p] != p) {
-                std::string value = std::move(row[firstAdditional + p]);
-                row[firstAdditional + p].clear();
-                if (placed[p] != std::string::npos) {
-                    row[firstAdditional + placed[p]] = std::move(value);
-                }
+        for (std::size_t p = 0; p < pairs.count; ++p) {
+            if (placed[p] != std::string::npos) {
+                laidOut[start + firstAdditional + placed[p]] = cells[firstAdditional + p];
             }
         }
-        row.resize(columns);
     }
+    block.rows.layOut(std::move(laidOut), columns);
     std::vector<PtfModel::Pairs>().swap(block.pairs);
     std::vector<std::size_t>().swap(block.pairNames);
 }
@@ -125,12 +131,12 @@ void LogicalPartBuilder::makeHeaderCells()
 void LogicalPartBuilder::measure()
 {
     measured = std::move(block.measured);
-    for (Job::Row& row : block.rows) {
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
         for (std::size_t c = 0; c < keys + injected; ++c) {
-            std::string& cell = row[2 + c];
+            const std::string_view cell = block.rows.cell(r, 2 + c);
             if (CellForms::enclosedIn(cell, '\'') || CellForms::enclosedIn(cell, '"')) {
-                cell = CellForms::shortest(cell);
-                widen(c, c < keys ? keyRowMeasure(c, row) : lengthOf(cell) + measuredExtra);
+                block.rows.setCell(r, 2 + c, CellForms::shortest(cell));
+                widen(c, c < keys ? keyRowMeasure(c, r) : lengthOf(block.rows.cell(r, 2 + c)) + measuredExtra);
             }
         }
     }
@@ -148,10 +154,10 @@ void LogicalPartBuilder::widen(std::size_t column, long long measuredWidth)
     measured[column] = std::max(measured[column], measuredWidth);
 }
 
-long long LogicalPartBuilder::keyRowMeasure(std::size_t key, const Job::Row& row) const
+long long LogicalPartBuilder::keyRowMeasure(std::size_t key, std::size_t row) const
 {
-    const long long cell = lengthOf(row[2 + key]) + measuredExtra;
-    return key + 1 == keys ? cell + commentMarks + lengthOf(row[1]) : cell;
+    const long long cell = lengthOf(block.rows.cell(row, 2 + key)) + measuredExtra;
+    return key + 1 == keys ? cell + commentMarks + lengthOf(block.rows.cell(row, 1)) : cell;
 }
 
 long long LogicalPartBuilder::keyHeaderMeasure(std::size_t key) const
@@ -169,49 +175,53 @@ void LogicalPartBuilder::keepCommentsFromClearing()
     if (keys == 0 || keysInNegativeColumns) {
         return;
     }
-    for (Job::Row& row : block.rows) {
-        if (!row[1].empty() && generatedNameEquals(row)) {
-            lengthenOneKey(row);
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        if (!block.rows.cell(r, 1).empty() && generatedNameEquals(r)) {
+            lengthenOneKey(r);
         }
     }
 }
 
-bool LogicalPartBuilder::generatedNameEquals(const Job::Row& row) const
+bool LogicalPartBuilder::generatedNameEquals(std::size_t row) const
 {
+    const std::string_view comment = block.rows.cell(row, 1);
     std::size_t length = block.name.size() + keys;  // "-", and "," between the key cells
     for (std::size_t k = 0; k < keys; ++k) {
-        length += row[2 + k].size();
+        length += block.rows.cell(row, 2 + k).size();
     }
-    if (length != row[1].size()) {
+    if (length != comment.size()) {
         return false;
     }
     std::string name = block.name + "-";
     for (std::size_t k = 0; k < keys; ++k) {
-        name += (k > 0 ? "," : "") + row[2 + k];
+        name += k > 0 ? "," : "";
+        name += block.rows.cell(row, 2 + k);
     }
-    return equalIgnoringAsciiCase(name, row[1]);
+    return equalIgnoringAsciiCase(name, comment);
 }
 
-void LogicalPartBuilder::lengthenOneKey(Job::Row& row)
+void LogicalPartBuilder::lengthenOneKey(std::size_t row)
 {
     std::optional<std::size_t> beyondItsWidth;
     for (std::size_t k = keys; k-- > 0;) {
-        std::optional<std::string> longer = CellForms::longer(row[2 + k]);
+        const std::string shorter(block.rows.cell(row, 2 + k));
+        const std::optional<std::string> longer = CellForms::longer(shorter);
         if (!longer) {
             continue;
         }
-        std::string shorter = std::exchange(row[2 + k], std::move(*longer));
+        block.rows.setCell(row, 2 + k, *longer);
         const long long limit = limitOf(k);
         if (limit == unbounded || keyRowMeasure(k, row) <= limit) {
             widen(k, keyRowMeasure(k, row));
             return;
         }
-        row[2 + k] = std::move(shorter);
+        block.rows.setCell(row, 2 + k, shorter);
         beyondItsWidth = beyondItsWidth ? beyondItsWidth : k;
     }
     // No column has room: the comment is kept all the same, and the widened column shows.
     if (beyondItsWidth) {
-        row[2 + *beyondItsWidth] = *CellForms::longer(row[2 + *beyondItsWidth]);
+        const std::string shorter(block.rows.cell(row, 2 + *beyondItsWidth));
+        block.rows.setCell(row, 2 + *beyondItsWidth, *CellForms::longer(shorter));
         widen(*beyondItsWidth, keyRowMeasure(*beyondItsWidth, row));
     }
 }
@@ -258,11 +268,14 @@ bool LogicalPartBuilder::sectionHasNoWidth(std::size_t first, std::size_t count,
         }
         narrowerThanAColumn = narrowerThanAColumn || (evidence.bound() && *evidence.bound() < measured[c]);
     }
-    return narrowerThanAColumn && std::all_of(block.rows.begin(), block.rows.end(), [&](const Job::Row& row) {
-               return std::all_of(row.begin() + static_cast<std::ptrdiff_t>(2 + first),
-                                  row.begin() + static_cast<std::ptrdiff_t>(2 + first + count),
-                                  [](const std::string& cell) { return cell.empty(); });
-           });
+    for (std::size_t r = 0; r < block.rows.rowCount() && narrowerThanAColumn; ++r) {
+        for (std::size_t c = first; c < first + count; ++c) {
+            if (!block.rows.cell(r, 2 + c).empty()) {
+                return false;
+            }
+        }
+    }
+    return narrowerThanAColumn;
 }
 
 void LogicalPartBuilder::addFillers()
@@ -330,11 +343,10 @@ void LogicalPartBuilder::quoteHeaderCells(std::size_t key)
 }
 
 // Rows 0 to 2 (names; defaults of optional key properties and the injected fillers; optional
-// marks), the filler row if any, then the part rows.
-Job::Rows LogicalPartBuilder::tableRows()
+// marks), and the filler row if any: the rows before the part rows.
+Job::Rows LogicalPartBuilder::headerRows()
 {
     Job::Rows rows;
-    rows.reserve(3 + (fillerRow ? 1 : 0) + block.rows.size());
     Job::Row names(columns);
     Job::Row defaults(columns);
     Job::Row marks(columns);
@@ -358,22 +370,40 @@ Job::Rows LogicalPartBuilder::tableRows()
     if (fillerRow) {
         rows.push_back(std::move(*fillerRow));
     }
-    for (Job::Row& row : block.rows) {
-        rows.push_back(std::move(row));
-    }
-    block.rows.clear();
     return rows;
 }
 
-// Each row goes into the table as it is, and is freed there.
-Job::Table LogicalPartBuilder::tableOf(Job::Rows&& rows)
+std::string LogicalPartBuilder::csvOf(const Job::Rows& head) const
+{
+    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + head.size()) * (columns + 2));
+    for (const Job::Row& row : head) {
+        csv.addRow(row);
+    }
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        csv.addRow(block.rows, r);
+    }
+    return csv.text();
+}
+
+// The header rows, then the part rows, whose cells go over one by one.
+Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head) const
 {
     auto table = std::make_unique<LBTableEx>();
-    table->reserveRows(static_cast<unsigned int>(rows.size()));
-    for (Job::Row& row : rows) {
-        table->addRow(std::move(row));
+    const std::size_t rows = head.size() + block.rows.rowCount();
+    table->reserve(rows, rows * columns, block.rows.textBytes());
+    for (const Job::Row& row : head) {
+        table->addRow();
+        for (const std::string& cell : row) {
+            table->addCell(cell.data(), cell.size());
+        }
     }
-    Job::Rows().swap(rows);
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        table->addRow();
+        for (std::size_t c = 0; c < block.rows.cellCount(r); ++c) {
+            const std::string_view cell = block.rows.cell(r, c);
+            table->addCell(cell.data(), cell.size());
+        }
+    }
     return table;
 }
 

@@ -35,11 +35,11 @@ private:
     void makeHeaderCells();
     void measure();
     void widen(std::size_t column, long long measuredWidth);
-    long long keyRowMeasure(std::size_t key, const Job::Row& row) const;
+    long long keyRowMeasure(std::size_t key, std::size_t row) const;
     long long keyHeaderMeasure(std::size_t key) const;
     void keepCommentsFromClearing();
-    bool generatedNameEquals(const Job::Row& row) const;
-    void lengthenOneKey(Job::Row& row);
+    bool generatedNameEquals(std::size_t row) const;
+    void lengthenOneKey(std::size_t row);
     long long limitOf(std::size_t column) const;
     void chooseWidths();
     void findSectionsWithoutWidth();
@@ -47,8 +47,9 @@ private:
     void addFillers();
     void addKeyFillerRow();
     void quoteHeaderCells(std::size_t key);
-    Job::Rows tableRows();
-    static Job::Table tableOf(Job::Rows&& rows);
+    Job::Rows headerRows();
+    std::string csvOf(const Job::Rows& head) const;
+    Job::Table tableOf(const Job::Rows& head) const;
     std::optional<Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
     PtfModel::LogicalBlock block;

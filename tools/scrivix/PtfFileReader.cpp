@@ -10,8 +10,8 @@
 #include "TextPosition.h"
 #include "Utf8Check.h"
 
-PtfFileReader::PtfFileReader(std::string_view text, std::string fileName)
-    : fileName(std::move(fileName)), textLines(checked(text, this->fileName))
+PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::size_t piece)
+    : fileName(std::move(fileName)), piece(piece), textLines(checked(text, this->fileName))
 {
     frame = PtfFrameReader(textLines, this->fileName).read();
 }
@@ -35,7 +35,7 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
         DefaultBlockReader(textLines, model.marks, model.problems).read(frame.blocks, model);
         return model;
     }
-    LogicalBlockReader blocks(textLines, fileName, model.marks, model.problems);
+    LogicalBlockReader blocks(textLines, fileName, model.marks, model.problems, piece);
     for (const PtfFrame::Block& block : frame.blocks) {
         model.logicalBlocks.push_back(blocks.read(block));
     }

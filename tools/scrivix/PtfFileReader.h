@@ -14,8 +14,12 @@
 // text no part table file, or that show it broken off, throw JobError naming FILE:LINE:COLUMN.
 class PtfFileReader {
 public:
-    // text must outlive the reader; fileName names it in the places of faults.
-    PtfFileReader(std::string_view text, std::string fileName);
+    // A block of fewer part rows than twice this is read in one piece, a larger one in two at once.
+    static constexpr std::size_t smallestPiece = 50000;
+
+    // text must outlive the reader; fileName names it in the places of faults. piece: the least
+    // part rows of a piece (smallestPiece unless a test asks for pieces of a few rows).
+    PtfFileReader(std::string_view text, std::string fileName, std::size_t piece = smallestPiece);
 
     const PtfLines& lines() const;
     // The readings of the marks that the blocks allow, the likeliest first (PtfMarksRecognizer).
@@ -28,6 +32,7 @@ private:
     static std::string_view checked(std::string_view text, const std::string& fileName);
 
     std::string fileName;
+    std::size_t piece;
     PtfLines textLines;
     PtfFrame frame;
 };

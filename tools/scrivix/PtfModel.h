@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "CellRows.h"
 #include "Job.h"
 #include "WidthEvidence.h"
 
@@ -49,7 +50,7 @@ struct PtfModel {
         std::vector<KeyHeading> keys;
         std::vector<std::string> injected;
         std::size_t firstRowLine = 0;
-        Job::Rows rows;
+        CellRows rows;
         std::vector<Pairs> pairs;              // of each row
         std::vector<std::size_t> pairNames;    // of every row's pairs: indexes into additionalNames
         std::vector<std::string> additionalNames;

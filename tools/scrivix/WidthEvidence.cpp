@@ -18,6 +18,25 @@ void WidthEvidence::padsToWidth(long long length, long long padding)
     }
 }
 
+void WidthEvidence::include(const WidthEvidence& other)
+{
+    for (const auto& [width, entries] : other.pins) {
+        bool seen = false;
+        for (auto& own : pins) {
+            if (own.first == width) {
+                own.second += entries;
+                seen = true;
+            }
+        }
+        if (!seen) {
+            pins.emplace_back(width, entries);
+        }
+    }
+    if (other.least) {
+        atMost(*other.least);
+    }
+}
+
 std::optional<long long> WidthEvidence::pinned() const
 {
     if (pins.empty()) {

@@ -17,6 +17,9 @@ public:
     // padded to the width: key entries before the last and injected entries of part rows.
     void padsToWidth(long long length, long long padding);
 
+    // Takes in what other entries of the same column show.
+    void include(const WidthEvidence& other);
+
     // The width that most entries pin, if any pins one.
     std::optional<long long> pinned() const;
     // The least of the bounds, if any entry sets one.
