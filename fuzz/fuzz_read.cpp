@@ -8,9 +8,6 @@
 // runs with its folder as the current directory, so give libFuzzer an absolute -artifact_prefix
 // (scripts/fuzz.sh does).
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include <string>
 
 #include "FuzzScratch.h"
+#include "FuzzWorkingFolder.h"
 #include "Job.h"
 #include "JobError.h"
 #include "JobLoader.h"
@@ -41,29 +39,6 @@ std::string jobFolder()
     return FuzzScratch::folder() + "/job";
 }
 
-// The job folder as the current directory, as `scrivix run job.json` inside it has it.
-class InJobFolder {
-public:
-    InJobFolder() : previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (previous < 0 || ::chdir(jobFolder().c_str()) != 0) {
-            propertyFailed(kTarget, "cannot enter the job folder");
-        }
-    }
-    ~InJobFolder()
-    {
-        if (::fchdir(previous) != 0) {
-            propertyFailed(kTarget, "cannot return to the working directory");
-        }
-        ::close(previous);
-    }
-    InJobFolder(const InJobFolder&) = delete;
-    InJobFolder& operator=(const InJobFolder&) = delete;
-
-private:
-    int previous;
-};
-
 void checkMessages(const std::string& errors, int code)
 {
     std::istringstream messages(errors);
@@ -77,10 +52,10 @@ void checkMessages(const std::string& errors, int code)
     }
 }
 
-// The job read, loaded and run inside its folder; the file it writes.
+// The job read, loaded and run inside its folder, as `scrivix run job.json` there; the file it writes.
 std::string runJobRead()
 {
-    InJobFolder inside;
+    const FuzzWorkingFolder inside(jobFolder(), kTarget);
     Job job;
     try {
         job = JobLoader().loadFile("job.json");

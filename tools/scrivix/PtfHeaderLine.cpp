@@ -44,13 +44,21 @@ void PtfHeaderLine::readInjectedSection()
     }
 }
 
+std::optional<std::string_view> PtfHeaderLine::readName(std::size_t start)
+{
+    const std::optional<std::string_view> name = scanner.takeEnclosed();
+    if (!name) {
+        failAtEntry(start);
+    }
+    return name;
+}
+
 bool PtfHeaderLine::readKeyEntry()
 {
     KeyEntry entry;
     const std::size_t start = scanner.at();
-    const std::optional<std::string_view> name = scanner.takeEnclosed();
+    const std::optional<std::string_view> name = readName(start);
     if (!name) {
-        failAtEntry(start);
         return false;
     }
     entry.heading.name = std::string(*name);
@@ -67,9 +75,8 @@ bool PtfHeaderLine::readInjectedEntry()
 {
     InjectedEntry entry;
     const std::size_t start = scanner.at();
-    const std::optional<std::string_view> name = scanner.takeEnclosed();
+    const std::optional<std::string_view> name = readName(start);
     if (!name) {
-        failAtEntry(start);
         return false;
     }
     entry.name = std::string(*name);

@@ -44,6 +44,9 @@ private:
 
     void readKeySection();
     void readInjectedSection();
+    // The name that the separation character at start encloses; nothing, and the fault noted, when
+    // there is none.
+    std::optional<std::string_view> readName(std::size_t start);
     bool readKeyEntry();
     bool readInjectedEntry();
     bool readOptionalPart(PtfModel::KeyHeading& heading);
