@@ -982,7 +982,8 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
     const double toolRead = reporter.best("tool_read/1000000");
     const double toolRun = reporter.best("tool_run/1000000");
     if (toolRead > 0 && toolRun > 0) {
-        std::printf("  %-58s %9.2fx\n", "scrivix read, its check included / scrivix run (a figure)", toolRead / toolRun);
+        std::printf("  %-58s %9.2fx\n", "scrivix read, its check included / scrivix run (a figure)",
+                    toolRead / toolRun);
     }
     if (memory != nullptr && memory->valid) {
         const double mb = 1024.0 * 1024.0;

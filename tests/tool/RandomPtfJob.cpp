@@ -247,8 +247,8 @@ nlohmann::ordered_json RandomPtfJob::logicalPart(const std::string& file)
     }
     for (std::size_t r = 3; r < rows.size(); ++r) {
         for (int c = 0; c < width; ++c) {
-            rows[r][c] = c >= additionalStart && c < additionalStart + additional && chance(3) ? std::string()
-                                                                                              : cell(chance(1) ? 14 : 5);
+            const bool additionalColumn = c >= additionalStart && c < additionalStart + additional;
+            rows[r][c] = additionalColumn && chance(3) ? std::string() : cell(chance(1) ? 14 : 5);
         }
         // The generated row name, which the writer clears from the comment; and the same of the
         // key texts as the line shows them, which the writer keeps when a key cell had quotes.

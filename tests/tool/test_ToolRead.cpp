@@ -265,10 +265,10 @@ TEST(ToolRead, MarksThatTheFileShowsNowhereComeFromTheOptions)
     TempDir other;
     const ToolRun given = readThroughTool(other, text, {"--separation", "#", "--delimiter", "\xC2\xA6"});
     EXPECT_EQ(given.exitCode, 0) << given.err;
-    EXPECT_NE(readFile(other.file("out/job.json"))
-                  .find(R"("globalData": {"ZNT/Import/Csv/PtfSeparationChar": "#", "ZNT/Import/Csv/PtfDelimiterChar": "¦"})"),
-              std::string::npos)
-        << readFile(other.file("out/job.json"));
+    const std::string marks =
+        R"("globalData": {"ZNT/Import/Csv/PtfSeparationChar": "#", "ZNT/Import/Csv/PtfDelimiterChar": "¦"})";
+    const std::string job = readFile(other.file("out/job.json"));
+    EXPECT_NE(job.find(marks), std::string::npos) << job;
     EXPECT_EQ(runReadJob(other), text);
 }
 
@@ -303,6 +303,11 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
 {
     const std::string h = "FILE_TYPE = MULTI_PHYS_TABLE;\n";
     const std::string part = "PART 'A'\n\n" + rule + "\n:'K'    ;\n" + rule + "\n";
+    const std::string notPtf = "not a part table file: the first line is not \"FILE_TYPE = MULTI_PHYS_TABLE;\"";
+    // A file of one block without part rows, of this PART line and this header line.
+    const auto block = [&h](const std::string& partLine, const std::string& header) {
+        return h + "\n" + partLine + "\n\n" + rule + "\n" + header + "\n" + rule + "\n\nEND_PART\n\nEND.\n\n";
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -310,31 +315,31 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"an empty file", "", {}, "f.ptf:1:1: not a part table file: the first line is not \"FILE_TYPE = MULTI_PHYS_TABLE;\""},
-        {"another first line", "FILE_TYPE = SINGLE;\n\nEND.\n\n", {},
-         "f.ptf:1:1: not a part table file: the first line is not \"FILE_TYPE = MULTI_PHYS_TABLE;\""},
+        {"an empty file", "", {}, "f.ptf:1:1: " + notPtf},
+        {"another first line", "FILE_TYPE = SINGLE;\n\nEND.\n\n", {}, "f.ptf:1:1: " + notPtf},
         {"the first line alone", h, {}, "f.ptf:2:1: the file breaks off: expected an empty line after the first line"},
         {"no END.", h + "\n", {}, "f.ptf:3:1: the file ends before END."},
         {"a block without END_PART", h + "\n" + part + " 'v'    \n", {},
          "f.ptf:9:1: the file ends inside the block of line 3: END_PART is missing"},
         {"a block broken off after END_PART", h + "\n" + part + " 'v'    \n\nEND_PART\n", {},
          "f.ptf:11:1: the file breaks off: expected an empty line after END_PART"},
-        {"a part name's quote not closed", h + "\nPART 'A\n\n" + rule + "\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n", {},
+        {"a part name's quote not closed", block("PART 'A", ":;"), {},
          "f.ptf:3:6: the part name's closing \"'\" is missing"},
-        {"a header line without ;", h + "\nPART 'A'\n\n" + rule + "\n:'K'    \n" + rule + "\n\nEND_PART\n\nEND.\n\n", {},
+        {"a header line without ;", block("PART 'A'", ":'K'    "), {},
          "f.ptf:6:9: the header line does not end with \";\""},
-        {"a header quote not closed", h + "\nPART 'A'\n\n" + rule + "\n:'K    ;\n" + rule + "\n\nEND_PART\n\nEND.\n\n",
-         {}, "f.ptf:6:2: the text that \"'\" opens here is not closed"},
+        {"a header quote not closed", block("PART 'A'", ":'K    ;"), {},
+         "f.ptf:6:2: the text that \"'\" opens here is not closed"},
         {"a part row quote not closed", h + "\n" + part + " 'v    \n\nEND_PART\n\nEND.\n\n", {},
          "f.ptf:8:2: the text that \"'\" opens here is not closed"},
-        {"a header line without :", h + "\nPART 'A'\n\n" + rule + "\n'K'    ;\n" + rule + "\n\nEND_PART\n\nEND.\n\n", {},
+        {"a header line without :", block("PART 'A'", "'K'    ;"), {},
          "f.ptf:6:1: the header line does not start with \":\""},
         {"a broken separator line", h + "\nPART 'A'\n\n{====}\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n", {},
          "f.ptf:5:1: expected the separator line or END_PART"},
         {"a line that is no block", h + "\nPARTS\n", {}, "f.ptf:3:1: expected a PART line or END."},
         {"text after END.", h + "\nEND.\n\nmore\n", {}, "f.ptf:5:1: text after END. and its empty line"},
-        {"both kinds of block", h + "\n" + part + "\nEND_PART\n\nPART 'B'\n" + rule + "\n: =  ;\n" + rule + "\n\nEND_PART\nEND.\n\n",
-         {}, "f.ptf:11:1: a default part block among logical-part blocks"},
+        {"both kinds of block",
+         h + "\n" + part + "\nEND_PART\n\nPART 'B'\n" + rule + "\n: =  ;\n" + rule + "\n\nEND_PART\nEND.\n\n", {},
+         "f.ptf:11:1: a default part block among logical-part blocks"},
         {"invalid UTF-8", h + "\nPART 'A\xFF'\n", {}, "f.ptf:3:8: invalid UTF-8"},
         {"a NUL character", h + std::string("\nPART '\0'\n", 11), {}, "f.ptf:3:7: NUL character"},
         {"an empty separation character", h + "\nEND.\n\n", {"--separation", ""},
@@ -385,7 +390,8 @@ TEST(ToolRead, AnEmptyFolderAndMissingParentsAreTaken)
     EXPECT_EQ(ToolRun::of({"read", "f.ptf", "empty"}, dir.path()).exitCode, 0);
     EXPECT_EQ(ToolRun::of({"read", "f.ptf", "a/b/c"}, dir.path()).exitCode, 0);
     EXPECT_EQ(readFile(dir.file("a/b/c/job.json")),
-              "{\n  \"partTable\": {\n    \"file\": \"f.ptf\",\n    \"overwrite\": true,\n    \"logicalParts\": []\n  }\n}\n");
+              "{\n  \"partTable\": {\n    \"file\": \"f.ptf\",\n    \"overwrite\": true,\n"
+              "    \"logicalParts\": []\n  }\n}\n");
     EXPECT_EQ(FolderContents::of(dir.file("empty")), (std::vector<std::string>{"job.json", "tables"}));
 }
 

@@ -10,7 +10,6 @@
 // must hold each row's names in order. Rows are first all added, then placed.
 class AdditionalColumns {
 public:
-
     // A job's column range holds at most this many columns.
     static constexpr std::size_t mostColumns = 1024;
 

@@ -4,7 +4,9 @@
 
 DefaultBlockReader::DefaultBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
-    : lines(lines), marks(marks), problems(problems)
+    : lines(lines),
+      marks(marks),
+      problems(problems)
 {
 }
 
@@ -78,7 +80,8 @@ void DefaultBlockReader::readHeader(std::size_t index, std::vector<Job::Template
         note(index, 1, "expected \" = \" between the key and the injected properties");
     }
     const std::string_view keys = sections.substr(0, equals);
-    const std::string_view injected = equals == std::string_view::npos ? std::string_view() : sections.substr(equals + 3);
+    const std::string_view injected =
+        equals == std::string_view::npos ? std::string_view() : sections.substr(equals + 3);
     for (const std::string_view entry : namesOf(keys)) {
         properties.push_back(keyProperty(entry));
     }

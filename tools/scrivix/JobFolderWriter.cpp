@@ -30,7 +30,8 @@ bool fitsOnOneLine(const nlohmann::ordered_json& value)
         return value.size() <= 4 && std::all_of(value.begin(), value.end(), isScalar);
     }
     return value.size() <= 8 && std::all_of(value.begin(), value.end(), [](const nlohmann::ordered_json& element) {
-               return isScalar(element) || (element.is_array() && std::all_of(element.begin(), element.end(), isScalar));
+               return isScalar(element) ||
+                      (element.is_array() && std::all_of(element.begin(), element.end(), isScalar));
            });
 }
 

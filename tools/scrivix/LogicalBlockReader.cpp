@@ -16,9 +16,8 @@ constexpr long long measuredExtra = 3;
 
 }  // namespace
 
-LogicalBlockReader::LogicalBlockReader(const PtfLines& lines, const std::string& fileName,
-                                       const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems,
-                                       std::size_t smallestPiece)
+LogicalBlockReader::LogicalBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
+                                       std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece)
     : lines(lines),
       fileName(fileName),
       marks(marks),
@@ -158,7 +157,8 @@ void LogicalBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel:
         part.rows.addRow();
         part.pairs.emplace_back();
         const WidthEvidence* own = lastKeyEvidence(part);
-        const WidthEvidence* deciding = own != nullptr && !own->pinned() && headerLastKey != nullptr ? headerLastKey : own;
+        const WidthEvidence* deciding =
+            own != nullptr && !own->pinned() && headerLastKey != nullptr ? headerLastKey : own;
         switch (row.read(lines.at(i), deciding, true)) {
         case PtfPartRow::Outcome::Read:
             keepRow(row, rowIndex, part);

@@ -32,8 +32,8 @@ private:
     void readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
     void readHeader(std::size_t index, PtfModel::LogicalBlock& part);
     void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
-    void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
-                   const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred);
+    void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part, const WidthEvidence* headerLastKey,
+                   std::vector<std::size_t>& deferred);
     void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalBlockReader& secondReader,
               const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
     void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);

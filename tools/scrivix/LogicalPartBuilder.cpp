@@ -261,8 +261,8 @@ bool LogicalPartBuilder::sectionHasNoWidth(std::size_t first, std::size_t count,
     for (std::size_t c = first; c < first + count; ++c) {
         const WidthEvidence& evidence = block.widths[c];
         const std::size_t i = c - first;
-        const bool textShown = keySection ? !block.keys[i].name.empty() || block.keys[i].optional
-                                          : !block.injected[i].empty();
+        const bool textShown =
+            keySection ? !block.keys[i].name.empty() || block.keys[i].optional : !block.injected[i].empty();
         if (evidence.pinned() || textShown) {
             return false;
         }
@@ -407,8 +407,7 @@ Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head) const
     return table;
 }
 
-std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count,
-                                                            bool negative) const
+std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count, bool negative) const
 {
     if (count == 0) {
         return std::nullopt;

@@ -11,7 +11,9 @@
 #include "Utf8Check.h"
 
 PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::size_t piece)
-    : fileName(std::move(fileName)), piece(piece), textLines(checked(text, this->fileName))
+    : fileName(std::move(fileName)),
+      piece(piece),
+      textLines(checked(text, this->fileName))
 {
     frame = PtfFrameReader(textLines, this->fileName).read();
 }

@@ -19,7 +19,8 @@ bool startsWith(std::string_view line, std::string_view start)
 }  // namespace
 
 PtfFrameReader::PtfFrameReader(const PtfLines& lines, std::string fileName)
-    : lines(lines), fileName(std::move(fileName))
+    : lines(lines),
+      fileName(std::move(fileName))
 {
 }
 

@@ -31,8 +31,8 @@ public:
         std::vector<KeyEntry> keys;
         std::vector<InjectedEntry> injected;
         std::optional<PtfModel::Problem> problem;  // its line is left 0
-        bool delimiterSeen = false;               // the line shows a delimiter
-        std::size_t blanksBeforeDelimiter = 0;    // before the delimiter found, when it was found here
+        bool delimiterSeen = false;                // the line shows a delimiter
+        std::size_t blanksBeforeDelimiter = 0;     // before the delimiter found, when it was found here
     };
 
     // With delimiterKnown false, the text between the first two entries of a section, after their

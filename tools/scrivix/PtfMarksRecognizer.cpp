@@ -36,7 +36,10 @@ bool hasLetterOrDigit(std::string_view text)
 
 PtfMarksRecognizer::PtfMarksRecognizer(const PtfLines& lines, const PtfFrame& frame,
                                        std::optional<std::string> separation, std::optional<std::string> delimiter)
-    : lines(lines), frame(frame), separation(std::move(separation)), delimiter(std::move(delimiter))
+    : lines(lines),
+      frame(frame),
+      separation(std::move(separation)),
+      delimiter(std::move(delimiter))
 {
 }
 
@@ -198,7 +201,8 @@ std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
         const std::string_view start = first.substr(0, bytes);
         const bool enclosesAll = std::all_of(frame.blocks.begin(), frame.blocks.end(), [&](const PtfFrame::Block& b) {
             const std::string_view name = lines.at(b.partLine).substr(5);
-            return name.size() >= 2 * bytes && name.substr(0, bytes) == start && name.substr(name.size() - bytes) == start;
+            return name.size() >= 2 * bytes && name.substr(0, bytes) == start &&
+                   name.substr(name.size() - bytes) == start;
         });
         if (enclosesAll && !isBlank(start)) {
             borders.emplace_back(start);

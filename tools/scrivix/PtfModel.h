@@ -51,8 +51,8 @@ struct PtfModel {
         std::vector<std::string> injected;
         std::size_t firstRowLine = 0;
         CellRows rows;
-        std::vector<Pairs> pairs;              // of each row
-        std::vector<std::size_t> pairNames;    // of every row's pairs: indexes into additionalNames
+        std::vector<Pairs> pairs;            // of each row
+        std::vector<std::size_t> pairNames;  // of every row's pairs: indexes into additionalNames
         std::vector<std::string> additionalNames;
         std::vector<WidthEvidence> widths;  // of the key columns, then of the injected columns
         // What the writer's measuring pass takes from the part rows' texts in each column, key

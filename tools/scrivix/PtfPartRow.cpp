@@ -14,7 +14,10 @@ long long charactersOf(std::string_view text)
 }  // namespace
 
 PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected)
-    : marks(marks), keys(keys), injected(injected), pairStart(" = " + marks.separation)
+    : marks(marks),
+      keys(keys),
+      injected(injected),
+      pairStart(" = " + marks.separation)
 {
 }
 
@@ -99,8 +102,8 @@ bool PtfPartRow::readKeySection(PtfLineScanner& scanner, const WidthEvidence* la
         }
         const std::optional<std::size_t> padding = scanner.takePaddingAndDelimiter();
         if (!padding || !scanner.startsWith(marks.separation)) {
-            return fail(scanner.at(), "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) +
-                                          " and the next key entry");
+            return fail(scanner.at(),
+                        "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next key entry");
         }
         keyEntries.push_back(Measure{charactersOf(value) + separationLength, static_cast<long long>(*padding)});
     }
@@ -233,7 +236,8 @@ std::size_t PtfPartRow::firstSectionEnd(const PtfLineScanner& scanner, std::size
             continue;
         }
         const long long padding = static_cast<long long>(after - close - 1);
-        if (padding == 0 || !bound || charactersOf(line.substr(entryStart, close + 1 - entryStart)) + padding - 1 <= *bound) {
+        if (padding == 0 || !bound ||
+            charactersOf(line.substr(entryStart, close + 1 - entryStart)) + padding - 1 <= *bound) {
             return after;
         }
     }
@@ -285,8 +289,8 @@ bool PtfPartRow::readAdditionalSection(PtfLineScanner& scanner)
         const std::size_t nameStart = scanner.at();
         const std::size_t equals = line.find(pairStart, nameStart);
         if (equals == std::string_view::npos) {
-            return fail(nameStart, "expected an additional property: NAME = " + marks.separation + "VALUE" +
-                                       marks.separation);
+            return fail(nameStart,
+                        "expected an additional property: NAME = " + marks.separation + "VALUE" + marks.separation);
         }
         scanner.moveTo(equals + 3);
         std::string_view value;

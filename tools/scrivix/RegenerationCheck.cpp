@@ -23,8 +23,8 @@ std::string differingText(LBListString& lines, std::string_view expected, bool& 
     for (int i = 0; i < lines.getSize() && same; ++i) {
         const LBString* line = lines.getAt(i);
         const std::size_t size = line->getByteLength();
-        same = offset + size + 1 <= expected.size() && std::memcmp(expected.data() + offset, line->getChar(), size) == 0 &&
-               expected[offset + size] == '\n';
+        same = offset + size + 1 <= expected.size() &&
+               std::memcmp(expected.data() + offset, line->getChar(), size) == 0 && expected[offset + size] == '\n';
         offset += size + 1;
     }
     same = same && offset == expected.size();
