@@ -38,6 +38,13 @@
 #include "PeakMemory.h"
 #include "ProcessRunner.h"
 #include "Workloads.h"
+#ifdef SCRIVIX_READER
+#include "Job.h"
+#include "JobError.h"
+#include "JobFolderWriter.h"
+#include "PtfFileReader.h"
+#include "PtfJobBuilder.h"
+#endif
 
 namespace {
 
@@ -133,6 +140,7 @@ struct Case {
     std::function<std::string()> timedRun;    // when the timed runs differ from the first: one of them
     std::function<std::string()> floorRun;    // a floor of the case's own: one run of it
     std::function<long()> peakKilobytes;      // a case run as a process: its peak resident size
+    std::function<void()> beforeEachRun;      // outside the timing, before each timed run
     bool prepared = false;
     std::vector<Write> writes;
     std::size_t bytes = 0;
@@ -508,6 +516,86 @@ void addToolCases(int rows)
 }
 #endif
 
+// ----- reading the 1,000,000-row file back
+
+#ifdef SCRIVIX_READER
+std::string g_bigText;  // the file that ptf_file/1000000 writes
+
+void prepareBigText()
+{
+    if (g_bigText.empty()) {
+        ready(*g_caseByName["ptf_file/1000000"]);
+        g_bigText = readWholeFile(g_dir + "/big.ptf");
+    }
+}
+
+// What `scrivix read` does before it checks its job: the file read into a job, and the job's files
+// made as texts. bytesOut receives the bytes of those files.
+std::string runReader(std::size_t* bytesOut)
+{
+    try {
+        const PtfFileReader reader(g_bigText, "big.ptf");
+        PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
+        if (!model.problems.empty()) {
+            return "the reader found lines that the writer does not write";
+        }
+        PtfJobBuilder::Built built = PtfJobBuilder::build(model, "big.ptf");
+        std::size_t bytes = 0;
+        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(built.job, std::move(built.tables))) {
+            bytes += file.text.size();
+        }
+        if (bytesOut != nullptr) {
+            *bytesOut = bytes;
+        }
+    } catch (const JobError& fault) {
+        return fault.line();
+    }
+    return std::string();
+}
+
+void addReaderCases()
+{
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "ptf_read/1000000";
+        c->prepare = prepareBigText;
+        auto bytes = std::make_shared<std::size_t>(0);
+        c->runWriter = [bytes] { return runReader(bytes.get()); };
+        c->plan = [bytes] { return std::vector<Write>{{g_dir + "/baseline-read.csv", *bytes}}; };
+        addCase(std::move(c));
+    }
+#ifdef SCRIVIX_TOOL_PATH
+    // `scrivix read` of the file that tool_run/1000000 writes, into a fresh folder, on two processors
+    // as `scrivix run`: the reading, the check of its job by the writer, and the folder's files. It
+    // exits with 0 only when its job writes the file again byte for byte.
+    const std::string folder = g_dir + "/read";
+    const std::string file = toolFiles(g_dir, 1000000).output;
+    const auto read = [folder, file] {
+        const std::string log = g_dir + "/tool-read.log";
+        const ProcessRunner::Result run = ProcessRunner::run({SCRIVIX_TOOL_PATH, "read", file, folder}, log, true);
+        if (!run.started) {
+            return run.error;
+        }
+        return run.exitCode == 0 ? std::string() : "scrivix read failed: " + readWholeFile(log);
+    };
+    auto c = std::make_unique<Case>();
+    c->name = "tool_read/1000000";
+    c->prepare = [] { ready(*g_caseByName["tool_run/1000000"]); };
+    c->beforeEachRun = [folder] { removeTree(folder); };
+    c->runWriter = [folder, read] {
+        removeTree(folder);
+        return read();
+    };
+    c->timedRun = read;
+    c->plan = [folder] {
+        return std::vector<Write>{{g_dir + "/baseline-tool-read.csv",
+                                   fileSize(folder + "/job.json") + fileSize(folder + "/tables/1-BIG_PART.csv")}};
+    };
+    addCase(std::move(c));
+#endif
+}
+#endif
+
 void defineCases()
 {
     for (int rows : {1000, 10000, 100000, 1000000}) {
@@ -585,6 +673,9 @@ void defineCases()
     addToolCases(100000);
     addToolCases(1000000);
 #endif
+#ifdef SCRIVIX_READER
+    addReaderCases();
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -598,6 +689,11 @@ void writerBenchmark(benchmark::State& state, Case* c)
         return;
     }
     for (auto _ : state) {
+        if (c->beforeEachRun) {
+            state.PauseTiming();
+            c->beforeEachRun();
+            state.ResumeTiming();
+        }
         const std::string error = c->timedRun ? c->timedRun() : c->runWriter();
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
@@ -877,6 +973,18 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
         }
     }
     printToolTargets(reporter, verdicts);
+    const double reading = reporter.best("ptf_read/1000000");
+    if (reading > 0 && file > 0) {
+        verdicts.check("reading the 1,000,000-row file / writing it (ptf_file)", reading / file, 1, "x");
+    }
+    // The command checks its job by running the writer on it: one whole write more than the
+    // reading, so beside scrivix run it is a figure.
+    const double toolRead = reporter.best("tool_read/1000000");
+    const double toolRun = reporter.best("tool_run/1000000");
+    if (toolRead > 0 && toolRun > 0) {
+        std::printf("  %-58s %9.2fx\n", "scrivix read, its check included / scrivix run (a figure)",
+                    toolRead / toolRun);
+    }
     if (memory != nullptr && memory->valid) {
         const double mb = 1024.0 * 1024.0;
         std::printf("  peak RSS of writing the 1,000,000-row file: before %.1f MB, table built %.1f MB, "
@@ -959,6 +1067,9 @@ int main(int argc, char** argv)
 
     // Free the cases' data before the memory child runs beside this process.
     g_partData.clear();
+#ifdef SCRIVIX_READER
+    std::string().swap(g_bigText);
+#endif
     g_manyParts.reset();
     g_defaultNames.reset();
     g_cell.reset();

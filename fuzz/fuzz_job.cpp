@@ -13,9 +13,6 @@
 // finding; a loaded job runs to exit code 0 or 1, each message line starts with "scrivix: ", and
 // with 0 every file it names exists, part table files from their header line to their end line.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzScratch.h"
+#include "FuzzWorkingFolder.h"
 #include "Job.h"
 #include "JobError.h"
 #include "JobLoader.h"
@@ -184,29 +182,6 @@ std::vector<std::string> partTableFiles(const Job& job)
     return own;
 }
 
-// Runs the loader with the input folder as the current directory.
-class InInputFolder {
-public:
-    InInputFolder() : previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (previous < 0 || ::chdir(inputFolder().c_str()) != 0) {
-            propertyFailed(kTarget, "cannot enter the input folder");
-        }
-    }
-    ~InInputFolder()
-    {
-        if (::fchdir(previous) != 0) {
-            propertyFailed(kTarget, "cannot return to the working directory");
-        }
-        ::close(previous);
-    }
-    InInputFolder(const InInputFolder&) = delete;
-    InInputFolder& operator=(const InInputFolder&) = delete;
-
-private:
-    int previous;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -226,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Job job;
     try {
-        InInputFolder inInput;
+        const FuzzWorkingFolder inInput(inputFolder(), kTarget);  // the loader reads tables from there
         job = JobLoader().loadText(text, "job.json");
     } catch (const JobError& error) {
         const std::string line = error.line();

@@ -11,7 +11,7 @@ root=$(pwd)
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_csv)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_csv fuzz_read)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup-deps.sh clang libclang-rt-14-dev
@@ -31,6 +31,7 @@ for target in "${targets[@]}"; do
     options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1
              -artifact_prefix="$findings/")
     [ "$target" = fuzz_job ] && options+=(-dict="$root/fuzz/job.dict")
+    [ "$target" = fuzz_read ] && options+=(-dict="$root/fuzz/read.dict")
     "build/fuzz/fuzz/$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1 &
     pids+=($!)
 done

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-// A fault of the job: its file, its JSON or a CSV table it names. place says where: a JSON pointer,
-// "FILE:LINE:COLUMN" or a file name.
+// A fault of the job: its file, its JSON or a CSV table it names; or of a file or folder that a
+// command reads or makes. place says where: a JSON pointer, "FILE:LINE:COLUMN" or a path.
 class JobError : public std::runtime_error {
 public:
     JobError(std::string place, std::string problem);

@@ -26,6 +26,11 @@ PartTableSection::PartTableSection(Job::PartTable&& job) : file(std::move(job.fi
 
 void PartTableSection::run(LBStatus& status)
 {
+    run(status, nullptr);
+}
+
+void PartTableSection::run(LBStatus& status, const std::function<void(LBListString& lines)>& generated)
+{
     LDPtfWriter writer(logicalParts.get(), defaultPartNames.get());
     bool initialised;
     if (file) {
@@ -36,6 +41,9 @@ void PartTableSection::run(LBStatus& status)
     }
     if (initialised) {
         writer.writePtfFile(&status);
+    }
+    if (generated) {
+        generated(*writer.getPtfStrList());
     }
 }
 

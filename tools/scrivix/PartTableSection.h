@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Job.h"
 #include "LBListOb.h"
 
+class LBListString;
 class LBStatus;
 class LDPtfLogPart;
 
@@ -19,6 +21,8 @@ public:
 
     // Drives the writer as the host does: constructor, init, and writePtfFile when init succeeded.
     void run(LBStatus& status);
+    // The same, and then hands the writer's output line list (getPtfStrList) to generated.
+    void run(LBStatus& status, const std::function<void(LBListString& lines)>& generated);
     // The files the section writes when it succeeds, each once, in the order of the targets.
     std::vector<std::string> files() const;
 

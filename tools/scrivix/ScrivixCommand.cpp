@@ -10,10 +10,12 @@
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "ProgressDisplay.h"
+#include "PtfReadCommand.h"
 
 int ScrivixCommand::main(int argc, char** argv)
 {
-    CLI::App app("Writes part table files, import profiles and Verilog module skeletons from a job file.",
+    CLI::App app("Writes part table files, import profiles and Verilog module skeletons from a job file, and "
+                 "reads part table files back into jobs.",
                  "scrivix");
     app.set_version_flag("--version", SCRIVIX_VERSION);
     app.require_subcommand(1);
@@ -28,6 +30,23 @@ int ScrivixCommand::main(int argc, char** argv)
                                                 "and print the paths written.");
     demo->add_option("DIR", folder, "the folder of the files")->capture_default_str();
 
+    PtfReadCommand::Options readOptions;
+    std::string separation;
+    std::string delimiter;
+    CLI::App* read = app.add_subcommand(
+        "read", "Read a part table file into a job: DIR/job.json and one CSV table per logical part in "
+                "DIR/tables, from which `scrivix run job.json`, run inside DIR, writes DIR/<FILE's name> byte "
+                "for byte equal to FILE. The job is checked by running the writer on it before DIR is made.");
+    read->add_option("FILE", readOptions.file, "the part table file")->required();
+    read->add_option("DIR", readOptions.folder, "the folder of the job: made, or empty")->required();
+    CLI::Option* separationOption = read->add_option(
+        "--separation", separation, "the separation character of the file, where the file does not show it");
+    CLI::Option* delimiterOption =
+        read->add_option("--delimiter", delimiter, "the delimiter of the file, where the file does not show it");
+    read->footer("Exit codes: 0 the job writes FILE exactly; 1 DIR is made, but the job writes some lines of FILE "
+                 "differently (the first of them are named on standard error); 2 a fault, and DIR is not made. "
+                 "See docs/read.md.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -38,6 +57,15 @@ int ScrivixCommand::main(int argc, char** argv)
         return JobRunner::jobFault;
     }
     try {
+        if (read->parsed()) {
+            if (separationOption->count() > 0) {
+                readOptions.separation = separation;
+            }
+            if (delimiterOption->count() > 0) {
+                readOptions.delimiter = delimiter;
+            }
+            return PtfReadCommand(std::cerr).run(readOptions);
+        }
         return run->parsed() ? runJob(jobPath) : runDemo(folder);
     } catch (const JobError& error) {
         std::cerr << error.line() << "\n";

@@ -1,0 +1,556 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FolderContents.h"
+#include "Job.h"
+#include "JobError.h"
+#include "JobLoader.h"
+#include "JobFolderWriter.h"
+#include "JobRunner.h"
+#include "PtfFileReader.h"
+#include "PtfJobBuilder.h"
+#include "PtfReadCommand.h"
+#include "RandomPtfJob.h"
+#include "TempDir.h"
+#include "ToolRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The current folder changed for the object's life, as `scrivix run` inside a folder has it.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : before(fs::current_path()) { fs::current_path(folder); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    ~WorkingFolder() { fs::current_path(before); }
+
+private:
+    fs::path before;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// `scrivix read FILE DIR` in this process.
+Outcome readInProcess(const std::string& file, const std::string& folder)
+{
+    std::ostringstream errors;
+    Outcome outcome;
+    try {
+        PtfReadCommand::Options options;
+        options.file = file;
+        options.folder = folder;
+        outcome.exitCode = PtfReadCommand(errors).run(options);
+    } catch (const JobError& fault) {
+        errors << fault.line() << "\n";
+        outcome.exitCode = JobRunner::jobFault;
+    }
+    outcome.errors = errors.str();
+    return outcome;
+}
+
+// `scrivix run` of a job text inside folder, in this process.
+Outcome runInProcess(const std::string& folder, const std::string& jobText)
+{
+    WorkingFolder inside(folder);
+    std::ostringstream out;
+    std::ostringstream errors;
+    Outcome outcome;
+    try {
+        outcome.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json"));
+    } catch (const JobError& fault) {
+        errors << fault.line() << "\n";
+        outcome.exitCode = JobRunner::jobFault;
+    }
+    outcome.errors = errors.str();
+    return outcome;
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n') {
+            converted += '\r';
+        }
+        converted += c;
+    }
+    return converted;
+}
+
+// What the reader's jobs showed, over all files, so that a generator that stopped drawing a shape
+// fails the test rather than passing it untried.
+struct Coverage {
+    std::size_t files = 0;
+    std::size_t crLf = 0;
+    std::size_t fillerRows = 0;
+    std::size_t injectedFillers = 0;
+    std::size_t defaultBlocks = 0;
+    std::size_t otherMarks = 0;
+    std::size_t negativeKeys = 0;
+};
+
+void count(const std::string& readFolder, Coverage& coverage)
+{
+    const std::string job = readFile(readFolder + "/job.json");
+    coverage.fillerRows += job.find("\"firstPartRow\": 4") != std::string::npos ? 1 : 0;
+    coverage.defaultBlocks += job.find("\"defaultPartNames\"") != std::string::npos ? 1 : 0;
+    coverage.otherMarks += job.find("\"globalData\"") != std::string::npos ? 1 : 0;
+    coverage.negativeKeys += job.find("\"keyColumns\": [-") != std::string::npos ? 1 : 0;
+    for (const std::string& path : FolderContents::of(readFolder)) {
+        if (path.rfind("tables/", 0) == 0 && path.size() > 7) {
+            const std::string table = readFile(readFolder + "/" + path);
+            const std::size_t secondRow = table.find("\r\n") + 2;
+            const std::string row1 = table.substr(secondRow, table.find("\r\n", secondRow) - secondRow);
+            coverage.injectedFillers += row1.find("---") != std::string::npos ? 1 : 0;
+        }
+    }
+}
+
+}  // namespace
+
+// Each job is written, each file it writes is read (now and then with CR LF line ends), and the job
+// read is run inside its folder: the file must come out byte for byte as the first run wrote it.
+TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
+{
+    TempDir dir;
+    Coverage coverage;
+    for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+        const RandomPtfJob generated(seed);
+        const std::string original = dir.file("job-" + std::to_string(seed));
+        fs::create_directories(original);
+        const Outcome written = runInProcess(original, generated.job().dump());
+        ASSERT_EQ(written.exitCode, 0) << "seed " << seed << ": " << written.errors;
+        for (std::size_t f = 0; f < generated.files().size(); ++f) {
+            const std::string name = generated.files()[f];
+            const std::string text = readFile(original + "/" + name);
+            const bool crLf = (seed + f) % 6 == 0;
+            const std::string input = dir.file("input-" + std::to_string(seed) + "-" + std::to_string(f));
+            fs::create_directories(input);
+            writeFile(input + "/" + name, crLf ? withCrLf(text) : text);
+            const std::string readFolder = original + "/read-" + std::to_string(f);
+            const Outcome read = readInProcess(input + "/" + name, readFolder);
+            const std::string context = "seed " + std::to_string(seed) + " (" + generated.summary() + "), " + name +
+                                        "\n" + text + "\njob: " + generated.job().dump();
+            if (crLf) {
+                EXPECT_EQ(read.exitCode, 1) << context;
+                EXPECT_EQ(read.errors, "scrivix: " + input + "/" + name +
+                                           ": the lines end with CR LF; the job writes LF line ends\n")
+                    << context;
+            } else {
+                EXPECT_EQ(read.exitCode, 0) << context << "\n" << read.errors;
+                EXPECT_EQ(read.errors, "") << context;
+            }
+            if (read.exitCode == JobRunner::jobFault) {
+                continue;
+            }
+            const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
+            EXPECT_EQ(again.exitCode, 0) << context << "\n" << again.errors;
+            EXPECT_EQ(readFile(readFolder + "/" + name), text) << context << "\nread job: "
+                                                                << readFile(readFolder + "/job.json");
+            ++coverage.files;
+            coverage.crLf += crLf ? 1 : 0;
+            count(readFolder, coverage);
+        }
+    }
+    EXPECT_GT(coverage.files, 500U);
+    EXPECT_GT(coverage.crLf, 20U);
+    EXPECT_GT(coverage.fillerRows, 20U);
+    EXPECT_GT(coverage.injectedFillers, 20U);
+    EXPECT_GT(coverage.defaultBlocks, 20U);
+    EXPECT_GT(coverage.otherMarks, 50U);
+    EXPECT_GT(coverage.negativeKeys, 3U);
+}
+
+namespace {
+
+const std::string rule = "{" + std::string(88, '=') + "}";
+const std::string fileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;\n\n";
+
+std::string oneBlock(const std::string& header, const std::string& rows)
+{
+    return fileHeader + "PART 'RES'\n\n" + rule + "\n" + header + "\n" + rule + "\n" + rows + "\nEND_PART\n\nEND.\n\n";
+}
+
+// `scrivix read` through the binary, in dir, on a file written there first.
+ToolRun readThroughTool(const TempDir& dir, const std::string& text, std::vector<std::string> extra = {})
+{
+    writeFile(dir.file("f.ptf"), text);
+    std::vector<std::string> args = {"read"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("f.ptf");
+    args.push_back("out");
+    return ToolRun::of(args, dir.path());
+}
+
+// `scrivix run job.json` inside out, through the binary; the file it wrote.
+std::string runReadJob(const TempDir& dir)
+{
+    const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return readFile(dir.file("out/f.ptf"));
+}
+
+}  // namespace
+
+TEST(ToolRead, TheDemoFilesComeBackByteForByte)
+{
+    TempDir dir;
+    ASSERT_EQ(ToolRun::of({"demo", "demo"}, dir.path()).exitCode, 0);
+    for (const std::string name : {"logical-parts.ptf", "default-part.ptf"}) {
+        const ToolRun read = ToolRun::of({"read", "demo/" + name, "read-" + name}, dir.path());
+        EXPECT_EQ(read.exitCode, 0) << read.err;
+        EXPECT_EQ(read.err, "");
+        EXPECT_EQ(read.out, "");
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("read-" + name));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(dir.file("read-" + name + "/" + name)), readFile(dir.file("demo/" + name))) << name;
+    }
+    EXPECT_EQ(FolderContents::of(dir.file("read-logical-parts.ptf")),
+              (std::vector<std::string>{"job.json", "logical-parts.ptf", "tables", "tables/1-RES_0402.csv",
+                                        "tables/2-DRV.csv"}));
+    EXPECT_EQ(readFile(dir.file("read-logical-parts.ptf/tables/1-RES_0402.csv")),
+              ",,VALUE,TOL,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER\r\n"
+              ",,,5%,,,,\r\n"
+              ",,,O,,,,\r\n"
+              ",,10K,1%,R-0001,R0402,THIN FILM,\r\n"
+              ",,22K,5%,R-0002,R0402,,S1\r\n"
+              ",pull-up,4.7K,5%,R-0003,R0402,,\r\n");
+}
+
+// Widths that no line explains: a part row before the first one written, a text in row 1 of an
+// injected column, quotes around a header cell, and a comment that the writer would clear in the
+// table read, unless a key cell keeps the quotes it had.
+TEST(ToolRead, HiddenWidthsComeBackAsFillerCells)
+{
+    TempDir dir;
+    writeFile(dir.file("job.json"), R"({"partTable": {"file": "f.ptf", "logicalParts": [{
+        "name": "CAP", "keyColumns": [2, 3], "injectedColumns": [4, 4], "firstPartRow": 4,
+        "table": [["", "", "VALUE", "'VOLTAGE'", "PN"], ["", "", "", "", "NOT-SHOWN-IN-THE-FILE"], [],
+                  ["", "", "ROW-3-IS-NOT-WRITTEN"], ["", "", "100n", "16V", "C-1"],
+                  ["", "CAP-1u,25V", "1u", "25V", "C-2"], ["", "CAP-2u2,25V", "'2u2'", "25V", "C-3"]]}]}})");
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    const std::string original = readFile(dir.file("f.ptf"));
+    const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(readFile(dir.file("out/tables/1-CAP.csv")),
+              ",,VALUE,VOLTAGE,PN\r\n"
+              ",,,,---------------------\r\n"
+              ",,,,\r\n"
+              "(widths),,--------------------,,\r\n"
+              ",,100n,16V,C-1\r\n"
+              ",,1u,25V,C-2\r\n"
+              ",\"CAP-2u2,25V\",\"\"\"2u2\"\"\",25V,C-3\r\n");
+    EXPECT_NE(readFile(dir.file("out/job.json")).find("\"firstPartRow\": 4"), std::string::npos);
+    EXPECT_EQ(runReadJob(dir), original);
+}
+
+TEST(ToolRead, MarksThatTheFileShowsNowhereComeFromTheOptions)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":;", "  (~only a comment)\n");
+    const ToolRun plain = readThroughTool(dir, text);
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(readFile(dir.file("out/job.json")).find("globalData"), std::string::npos);
+    TempDir other;
+    const ToolRun given = readThroughTool(other, text, {"--separation", "#", "--delimiter", "\xC2\xA6"});
+    EXPECT_EQ(given.exitCode, 0) << given.err;
+    const std::string marks =
+        R"("globalData": {"ZNT/Import/Csv/PtfSeparationChar": "#", "ZNT/Import/Csv/PtfDelimiterChar": "¦"})";
+    const std::string job = readFile(other.file("out/job.json"));
+    EXPECT_NE(job.find(marks), std::string::npos) << job;
+    EXPECT_EQ(runReadJob(other), text);
+}
+
+// The given marks are taken as they are, also where the lines would tell others.
+TEST(ToolRead, GivenMarksAreTakenAsTheyAre)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":'K'     ;", " 'v'     \n");
+    const ToolRun wrong = readThroughTool(dir, text, {"--separation", "#"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, "scrivix: f.ptf:6:2: expected \"#\" or \" = \"\n");
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+    const ToolRun right = readThroughTool(dir, text, {"--separation", "'", "--delimiter", "|"});
+    EXPECT_EQ(right.exitCode, 0) << right.err;
+    EXPECT_EQ(runReadJob(dir), text);
+}
+
+TEST(ToolRead, TheSubcommandHasItsHelp)
+{
+    TempDir dir;
+    const ToolRun help = ToolRun::of({"read", "--help"}, dir.path());
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"FILE", "DIR", "--separation", "--delimiter", "job.json", "Exit codes"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word << "\n" << help.out;
+    }
+    EXPECT_NE(ToolRun::of({"--help"}, dir.path()).out.find("read"), std::string::npos);
+    EXPECT_TRUE(FolderContents::of(dir.path()).empty());
+}
+
+// Each fault: exit code 2, this one line, and no folder made.
+TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
+{
+    const std::string h = "FILE_TYPE = MULTI_PHYS_TABLE;\n";
+    const std::string part = "PART 'A'\n\n" + rule + "\n:'K'    ;\n" + rule + "\n";
+    const std::string notPtf = "not a part table file: the first line is not \"FILE_TYPE = MULTI_PHYS_TABLE;\"";
+    // A file of one block without part rows, of this PART line and this header line.
+    const auto block = [&h](const std::string& partLine, const std::string& header) {
+        return h + "\n" + partLine + "\n\n" + rule + "\n" + header + "\n" + rule + "\n\nEND_PART\n\nEND.\n\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", "", {}, "f.ptf:1:1: " + notPtf},
+        {"another first line", "FILE_TYPE = SINGLE;\n\nEND.\n\n", {}, "f.ptf:1:1: " + notPtf},
+        {"the first line alone", h, {}, "f.ptf:2:1: the file breaks off: expected an empty line after the first line"},
+        {"no END.", h + "\n", {}, "f.ptf:3:1: the file ends before END."},
+        {"a block without END_PART", h + "\n" + part + " 'v'    \n", {},
+         "f.ptf:9:1: the file ends inside the block of line 3: END_PART is missing"},
+        {"a block broken off after END_PART", h + "\n" + part + " 'v'    \n\nEND_PART\n", {},
+         "f.ptf:11:1: the file breaks off: expected an empty line after END_PART"},
+        {"a part name's quote not closed", block("PART 'A", ":;"), {},
+         "f.ptf:3:6: the part name's closing \"'\" is missing"},
+        {"a header line without ;", block("PART 'A'", ":'K'    "), {},
+         "f.ptf:6:9: the header line does not end with \";\""},
+        {"a header quote not closed", block("PART 'A'", ":'K    ;"), {},
+         "f.ptf:6:2: the text that \"'\" opens here is not closed"},
+        {"a part row quote not closed", h + "\n" + part + " 'v    \n\nEND_PART\n\nEND.\n\n", {},
+         "f.ptf:8:2: the text that \"'\" opens here is not closed"},
+        {"a header line without :", block("PART 'A'", "'K'    ;"), {},
+         "f.ptf:6:1: the header line does not start with \":\""},
+        {"a broken separator line", h + "\nPART 'A'\n\n{====}\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n", {},
+         "f.ptf:5:1: expected the separator line or END_PART"},
+        {"a line that is no block", h + "\nPARTS\n", {}, "f.ptf:3:1: expected a PART line or END."},
+        {"text after END.", h + "\nEND.\n\nmore\n", {}, "f.ptf:5:1: text after END. and its empty line"},
+        {"both kinds of block",
+         h + "\n" + part + "\nEND_PART\n\nPART 'B'\n" + rule + "\n: =  ;\n" + rule + "\n\nEND_PART\nEND.\n\n", {},
+         "f.ptf:11:1: a default part block among logical-part blocks"},
+        {"invalid UTF-8", h + "\nPART 'A\xFF'\n", {}, "f.ptf:3:8: invalid UTF-8"},
+        {"a NUL character", h + std::string("\nPART '\0'\n", 11), {}, "f.ptf:3:7: NUL character"},
+        {"an empty separation character", h + "\nEND.\n\n", {"--separation", ""},
+         "--separation: expected a text of one character or more"},
+        {"a file named like the job", h + "\nEND.\n\n", {"job.json"},
+         "job.json: its name is one that the job folder takes for itself; rename the file first"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("f.ptf"), c.text);
+        std::vector<std::string> args = {"read"};
+        if (c.args.size() == 1) {
+            writeFile(dir.file(c.args[0]), c.text);
+            args.push_back(c.args[0]);
+        } else {
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            args.push_back("f.ptf");
+        }
+        args.push_back("out");
+        const ToolRun run = ToolRun::of(args, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_EQ(run.err, "scrivix: " + c.line + "\n") << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("out"))) << c.what;
+    }
+}
+
+TEST(ToolRead, AFolderThatIsNotEmptyIsRefusedAndLeftAsItWas)
+{
+    TempDir dir;
+    writeFile(dir.file("f.ptf"), fileHeader + "END.\n\n");
+    fs::create_directories(dir.file("out"));
+    writeFile(dir.file("out/keep.txt"), "mine");
+    const ToolRun run = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "scrivix: out: the folder exists and is not empty\n");
+    EXPECT_EQ(FolderContents::of(dir.file("out")), std::vector<std::string>{"keep.txt"});
+    const ToolRun absent = ToolRun::of({"read", "absent.ptf", "new"}, dir.path());
+    EXPECT_EQ(absent.exitCode, 2);
+    EXPECT_EQ(absent.err, "scrivix: absent.ptf: cannot be read: No such file or directory\n");
+    EXPECT_FALSE(fs::exists(dir.file("new")));
+}
+
+TEST(ToolRead, AnEmptyFolderAndMissingParentsAreTaken)
+{
+    TempDir dir;
+    writeFile(dir.file("f.ptf"), fileHeader + "END.\n\n");
+    fs::create_directories(dir.file("empty"));
+    EXPECT_EQ(ToolRun::of({"read", "f.ptf", "empty"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(ToolRun::of({"read", "f.ptf", "a/b/c"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(readFile(dir.file("a/b/c/job.json")),
+              "{\n  \"partTable\": {\n    \"file\": \"f.ptf\",\n    \"overwrite\": true,\n"
+              "    \"logicalParts\": []\n  }\n}\n");
+    EXPECT_EQ(FolderContents::of(dir.file("empty")), (std::vector<std::string>{"job.json", "tables"}));
+}
+
+// Another program wrote a value that holds the delimiter, and longer than its column as the header
+// shows it: the writer makes every column as wide as its longest text, so no job writes these lines.
+// The file is read all the same, the value whole, and the lines the job writes otherwise are named.
+TEST(ToolRead, AValueHoldingTheDelimiterFromAnotherProgramIsReadAndItsLinesNamed)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     \n '4.7K|500'|'5%'     \n");
+    const ToolRun read = readThroughTool(dir, text);
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err,
+              "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
+              "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
+              "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")),
+              ",,VALUE,TOL\r\n,,,\r\n,,,\r\n,,10K,1%\r\n,,4.7K|500,5%\r\n");
+}
+
+// The same value, as the writer would have written it, comes back exactly.
+TEST(ToolRead, AValueHoldingTheDelimiterAsTheWriterWritesItComesBack)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":'VALUE'     |'TOL'    ;", " '10K'       |'1%'     \n '4.7K|500'  |'5%'     \n");
+    const ToolRun read = readThroughTool(dir, text);
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(runReadJob(dir), text);
+}
+
+TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string errors;
+    };
+    std::string manyRows;
+    for (int i = 0; i < 12; ++i) {
+        manyRows += " unreadable " + std::to_string(i) + "\n";
+    }
+    const std::string unread = "scrivix: f.ptf:%:2: not written again exactly: expected \": \" and the additional "
+                               "properties, or the line's end\n";
+    std::string manyErrors;
+    for (int line = 8; line < 18; ++line) {
+        manyErrors += std::string(unread).replace(unread.find('%'), 1, std::to_string(line));
+    }
+    const std::vector<Case> cases = {
+        {"a part row that is no part row", oneBlock(":'K'     ;", " 'v'     \nnot a row\n"),
+         "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
+        {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
+         "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
+        {"no empty line after END.", fileHeader + "END.\n",
+         "scrivix: f.ptf:4:1: the job writes a line here that the file does not hold\n"},
+        {"more lines than are named", oneBlock(":;", manyRows),
+         manyErrors + "scrivix: f.ptf: 2 more lines that the job writes differently\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const ToolRun read = readThroughTool(dir, c.text);
+        EXPECT_EQ(read.exitCode, 1) << c.what;
+        EXPECT_EQ(read.err, c.errors) << c.what;
+        EXPECT_TRUE(fileExists(dir.file("out/job.json"))) << c.what;
+    }
+    TempDir dir;
+    readThroughTool(dir, oneBlock(":'K'     ;", " 'v'     \nnot a row\n"));
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,K\r\n,,\r\n,,\r\n,,v\r\nnot a row,,\r\n");
+}
+
+TEST(ToolRead, CrLfLineEndsAreReadAndNamedOnce)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":'K'     ;", " 'v'     \n");
+    std::string crLf;
+    for (const char c : text) {
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const ToolRun read = readThroughTool(dir, crLf);
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err, "scrivix: f.ptf: the lines end with CR LF; the job writes LF line ends\n");
+    EXPECT_EQ(runReadJob(dir), text);
+}
+
+// A key column that overlaps an injected one takes that column's rows 1 and 2 into its width; in a
+// table without part rows that width may be one that no header cell of the reader's layout, whose
+// ranges never overlap, gives. The reader says so.
+TEST(ToolRead, AWidthThatOnlyOverlappingRangesGiveIsNamed)
+{
+    TempDir dir;
+    writeFile(dir.file("job.json"), R"({"partTable": {"file": "f.ptf", "logicalParts": [{"name": "X",
+        "keyColumns": [2, 3], "injectedColumns": [3, 3], "table": [["", "", "A", "K"], ["", "", "", "LO"], []]}]}})");
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err, "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
+}
+
+namespace {
+
+// The job's files, the lines named and the fault, if any, of one reading of a text.
+std::string readingOf(const std::string& text, std::size_t piece)
+{
+    try {
+        const PtfFileReader reader(text, "f.ptf", piece);
+        PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
+        PtfJobBuilder::Built built = PtfJobBuilder::build(model, "f.ptf");
+        std::string reading;
+        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(built.job, std::move(built.tables))) {
+            reading += "== " + file.path + "\n" + file.text;
+        }
+        std::vector<std::string> problems;
+        for (const PtfModel::Problem& problem : model.problems) {
+            problems.push_back(std::to_string(problem.line) + ":" + std::to_string(problem.byteInLine) + ": " +
+                               problem.text);
+        }
+        std::sort(problems.begin(), problems.end());
+        for (const std::string& problem : problems) {
+            reading += "problem " + problem + "\n";
+        }
+        return reading;
+    } catch (const JobError& fault) {
+        return "fault " + fault.line();
+    }
+}
+
+}  // namespace
+
+// A large block is read in two pieces at once; pieces of a row or two show that the pieces, joined,
+// give the job and the problems of one reading: rows whose comment waits for the width, additional
+// names that the second piece sees first, lines that cannot be split, and a fault in either piece.
+TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
+{
+    std::vector<std::string> texts;
+    TempDir dir;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const RandomPtfJob generated(seed);
+        const std::string folder = dir.file("job-" + std::to_string(seed));
+        fs::create_directories(folder);
+        ASSERT_EQ(runInProcess(folder, generated.job().dump()).exitCode, 0);
+        for (const std::string& name : generated.files()) {
+            texts.push_back(readFile(folder + "/" + name));
+        }
+    }
+    const std::string rows = " 'a'     : X = 'x'\n 'b'     : Y = 'y', X = 'z'\n 'c' (~n) : X = 'w'\nnot a row\n"
+                             " 'd' (~m): n) : Y = 'v'\n 'e'     : Y = 'u'\n";
+    texts.push_back(oneBlock(":'K'     ;", rows));
+    texts.push_back(oneBlock(":'K'     ;", rows + " 'f\n"));
+    texts.push_back(oneBlock(":'K'     ;", " 'f\n" + rows));
+    std::size_t twoPieces = 0;
+    for (const std::string& text : texts) {
+        const std::string whole = readingOf(text, PtfFileReader::smallestPiece);
+        for (const std::size_t piece : {1, 2}) {
+            EXPECT_EQ(readingOf(text, piece), whole) << "pieces of " << piece << " rows of\n" << text;
+        }
+        std::size_t partRows = 0;
+        for (std::size_t at = text.find("\n "); at != std::string::npos; at = text.find("\n ", at + 1)) {
+            ++partRows;
+        }
+        twoPieces += partRows >= 2 ? 1 : 0;
+    }
+    EXPECT_GT(twoPieces, 100U);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The part rows of a table as the reader keeps them: the bytes of every cell in one buffer and, for
+// each cell, where they lie, so that millions of cells are a few allocations rather than a string
+// each. A row's cells are those added after it was started; a cell beyond a row's last reads as
+// empty. Rows may be started in any order (a row read late keeps its place).
+class CellRows {
+public:
+    struct Place {
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;  // 0: an empty cell
+    };
+
+    void reserve(std::size_t rows, std::size_t cells, std::size_t bytes);
+    // A new row at the end, whose cells addCell then adds.
+    void addRow();
+    // Starts an existing row anew, without cells; addCell then adds its cells.
+    void restartRow(std::size_t row);
+    void addCell(std::string_view text);
+    // Moves every row of other, in order, onto the end of these rows.
+    void append(CellRows&& other);
+
+    std::size_t rowCount() const;
+    // The bytes of the cells' texts, all rows together.
+    std::size_t textBytes() const;
+    std::size_t cellCount(std::size_t row) const;
+    std::string_view cell(std::size_t row, std::size_t column) const;
+    // Replaces the text of a cell that the row holds.
+    void setCell(std::size_t row, std::size_t column, std::string_view text);
+    // The places of the row's cells, cellCount of them.
+    const Place* places(std::size_t row) const;
+    // Every row anew, in order: cells holds the places of all rows' cells one row after another, each
+    // row cellsPerRow of them.
+    void layOut(std::vector<Place>&& cells, std::size_t cellsPerRow);
+
+private:
+    struct RowPlace {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    std::string bytes;
+    std::vector<Place> cellPlaces;
+    std::vector<RowPlace> rowPlaces;
+    std::size_t current = 0;  // the row that addCell adds to
+};

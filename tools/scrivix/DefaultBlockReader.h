@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Job.h"
+#include "PtfFrame.h"
+#include "PtfModel.h"
+
+class PtfLines;
+
+// Reads the default part blocks of a file: the PART line with the name in the separation character,
+// the global property lines ("NAME=VALUE"), and the header line ":", the key names (each with
+// "(OPT=", its value in the separation character and ")" when it has one), " = ", the injected
+// names and " ;", the names of a section joined by a blank, the delimiter and a blank. One property
+// template writes every default block of a file: it comes from the first block, and a later block
+// that the template would not write is noted among the problems.
+class DefaultBlockReader {
+public:
+    DefaultBlockReader(const PtfLines& lines, const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems);
+
+    void read(const std::vector<PtfFrame::Block>& blocks, PtfModel& model);
+
+private:
+    PtfModel::DefaultBlock readPartLine(std::size_t index);
+    std::vector<Job::TemplateProperty> readTemplate(const PtfFrame::Block& block);
+    void readGlobalLine(std::size_t index, std::vector<Job::TemplateProperty>& properties);
+    void readHeader(std::size_t index, std::vector<Job::TemplateProperty>& properties);
+    Job::TemplateProperty keyProperty(std::string_view entry) const;
+    std::vector<std::string_view> namesOf(std::string_view section) const;
+    bool sameBody(const PtfFrame::Block& block, const PtfFrame::Block& first) const;
+    void note(std::size_t index, std::size_t byteInLine, const std::string& text);
+
+    const PtfLines& lines;
+    const PtfModel::Marks& marks;
+    std::vector<PtfModel::Problem>& problems;
+};

@@ -1,0 +1,59 @@
+#include "PtfJobBuilder.h"
+
+#include <utility>
+
+#include "LogicalPartBuilder.h"
+
+namespace {
+
+const char* const separationKey = "ZNT/Import/Csv/PtfSeparationChar";
+const char* const delimiterKey = "ZNT/Import/Csv/PtfDelimiterChar";
+const char* const propertyTemplatePath = "ZNT/Ptf/PtfProperty";
+
+}  // namespace
+
+PtfJobBuilder::Built PtfJobBuilder::build(PtfModel& model, const std::string& outputName)
+{
+    Built built;
+    Job& job = built.job;
+    addMarks(model.marks, job);
+    Job::PartTable partTable;
+    partTable.file = outputName;
+    partTable.overwrite = true;
+    if (!model.defaultBlocks.empty()) {
+        job.templates.push_back(Job::TemplateNode{propertyTemplatePath, std::move(model.propertyTemplate)});
+        partTable.defaultPartNames = defaultPartNames(model);
+    } else {
+        partTable.logicalParts.emplace();
+        for (PtfModel::LogicalBlock& block : model.logicalBlocks) {
+            LogicalPartBuilder::Built part = LogicalPartBuilder(std::move(block), model.marks, model.problems).build();
+            partTable.logicalParts->push_back(std::move(part.part));
+            built.tables.push_back(std::move(part.csv));
+        }
+        model.logicalBlocks.clear();
+    }
+    job.partTable = std::move(partTable);
+    return built;
+}
+
+void PtfJobBuilder::addMarks(const PtfModel::Marks& marks, Job& job)
+{
+    if (marks.separation != PtfModel::Marks().separation) {
+        job.globalData.emplace_back(separationKey, marks.separation);
+    }
+    if (marks.delimiter != PtfModel::Marks().delimiter) {
+        job.globalData.emplace_back(delimiterKey, marks.delimiter);
+    }
+}
+
+// The shape of a heading row and rows, whose names keep their case.
+Job::DefaultPartNames PtfJobBuilder::defaultPartNames(const PtfModel& model)
+{
+    Job::DefaultPartNames names;
+    names.shape = Job::DefaultPartNames::Shape::Rows;
+    names.rows.push_back(Job::Row{"name"});
+    for (const PtfModel::DefaultBlock& block : model.defaultBlocks) {
+        names.rows.push_back(Job::Row{block.name});
+    }
+    return names;
+}

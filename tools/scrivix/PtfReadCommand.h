@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "JobFolderWriter.h"
+#include "PtfModel.h"
+#include "RegenerationCheck.h"
+
+class PtfFileReader;
+class PtfLines;
+
+// `scrivix read FILE DIR`: reads a part table file, makes the job that writes it again (job.json
+// and one CSV table per logical part), runs the writer on that job to check that it gives FILE
+// byte for byte, and writes the job into DIR, which must be missing or empty.
+//
+// Exit codes: 0 the job writes FILE exactly; 1 DIR is written, but the job writes some lines of
+// FILE differently, and the first of them are named on errors; 2 a fault (usage, FILE unreadable,
+// not a part table file or broken off, DIR not empty or not writable): one line
+// "scrivix: PLACE: PROBLEM" on errors, and DIR is not created.
+class PtfReadCommand {
+public:
+    struct Options {
+        std::string file;
+        std::string folder;
+        std::optional<std::string> separation;
+        std::optional<std::string> delimiter;
+    };
+
+    explicit PtfReadCommand(std::ostream& errors);
+
+    // A fault throws JobError.
+    int run(const Options& options);
+
+private:
+    struct Reading {
+        std::vector<JobFolderWriter::File> files;
+        RegenerationCheck::Result check;
+        std::vector<PtfModel::Problem> problems;
+    };
+
+    static void checkOptions(const Options& options);
+    static void checkFolder(const std::string& folder);
+    static std::string outputName(const std::string& file);
+    Reading bestReading(const Options& options, const PtfFileReader& reader, std::string_view text,
+                        const std::string& name) const;
+    void report(const Options& options, const PtfLines& lines, const Reading& reading) const;
+    static std::string problemOf(const Reading& reading, const RegenerationCheck::Difference& difference,
+                                 std::size_t& byteInLine);
+
+    std::ostream& errors;
+};
