@@ -29,6 +29,18 @@ void addTarget(LBListString& targets, const LBString& path)
     target.release();
 }
 
+// The next logical part of the list's own walk; elements of any other kind are passed over. Null
+// after the last element.
+LDPtfLogPart* nextLogPart(LBListOb& parts)
+{
+    for (LBObject* element = parts.getNext(nullptr); element != nullptr; element = parts.getNext(nullptr)) {
+        if (auto* part = dynamic_cast<LDPtfLogPart*>(element)) {
+            return part;
+        }
+    }
+    return nullptr;
+}
+
 // The text of a path for a failure report; a failure before any path was in hand names none.
 const char* textOf(const LBString* path)
 {
@@ -132,12 +144,7 @@ bool LDPtfWriter::init(LBString* path, bool overwrite, LBStatus* status)
         }
         LBString* previousPath = nullptr;
         logParts->initPosition(nullptr);
-        for (LBObject* element = logParts->getNext(nullptr); element != nullptr;
-             element = logParts->getNext(nullptr)) {
-            auto* part = dynamic_cast<LDPtfLogPart*>(element);
-            if (part == nullptr) {
-                continue;
-            }
+        for (LDPtfLogPart* part = nextLogPart(*logParts); part != nullptr; part = nextLogPart(*logParts)) {
             inHand = part->getPtfFilename();
             LBString* partPath = part->getPtfFilePath(previousPath, '/');
             if (partPath == nullptr) {
@@ -193,62 +200,71 @@ bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
 LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
 {
     addLine(kFileHeader);
-
     if (logParts != nullptr) {
-        logParts->initPosition(nullptr);
-        for (LBObject* element = logParts->getNext(nullptr); element != nullptr;
-             element = logParts->getNext(nullptr)) {
-            auto* part = dynamic_cast<LDPtfLogPart*>(element);
-            if (part == nullptr) {
-                continue;
-            }
-            if (allPartsToOneFile || part->getPtfFilename()->compareNoCase(target, false) == 0) {
-                writeLogPart(part);
-            }
-        }
+        writeLogParts(*target);
     } else if (defaultPartNames != nullptr) {
-        const int size = defaultPartNames->getSize();
-        if (size == 1) {
-            // A list of one element holds a part name; anything else (a heading row alone) has none.
-            auto* name = dynamic_cast<LBString*>(defaultPartNames->getAt(0));
-            if (name != nullptr) {
-                LBString partName(*name);
-                partName.upperCase();
-                writeDefaultLogPart(&partName);
-            }
-        } else if (size >= 2) {
-            defaultPartNames->initPosition(nullptr);
-            defaultPartNames->getNext(nullptr);  // the heading row
-            int rowsLeft = size - 1;
-            bool firstBlock = true;
-            for (LBObject* element = defaultPartNames->getNext(nullptr); element != nullptr;
-                 element = defaultPartNames->getNext(nullptr)) {
-                --rowsLeft;
-                auto* row = dynamic_cast<LBListOb*>(element);
-                if (row == nullptr) {
-                    continue;
-                }
-                row->initPosition(nullptr);
-                auto* name = dynamic_cast<LBString*>(row->getNext(nullptr));
-                if (name == nullptr) {
-                    continue;  // a row without a part name
-                }
-                LBString partName(*name);
-                const std::size_t blockStart = targetText.size();
-                writeDefaultLogPart(&partName);
-                // Every default block holds the same template sections, so the first tells the size
-                // of the rest: room for them at once rather than a text grown by doubling.
-                if (firstBlock && rowsLeft > 0) {
-                    const std::size_t blockBytes = targetText.size() - blockStart;
-                    DefaultPartBlock::makeRoomForMore(targetText, blockBytes, static_cast<std::size_t>(rowsLeft));
-                    firstBlock = false;
-                }
-            }
-        }
+        writeDefaultParts();
     }
-
     addLine(kFileEnd);
     return status;
+}
+
+// Every logical part goes into every target once a path was given to init; otherwise a part goes
+// into the target that its file name names, in any case.
+void LDPtfWriter::writeLogParts(const LBString& target)
+{
+    logParts->initPosition(nullptr);
+    for (LDPtfLogPart* part = nextLogPart(*logParts); part != nullptr; part = nextLogPart(*logParts)) {
+        if (allPartsToOneFile || part->getPtfFilename()->compareNoCase(&target, false) == 0) {
+            writeLogPart(part);
+        }
+    }
+}
+
+// A list of one element holds one part name, whose block is named in upper case. A longer list is
+// a heading row, which is never read, and rows whose first element is a part name, used in its own
+// case. A heading row alone, or a row without a part name, gives no block.
+void LDPtfWriter::writeDefaultParts()
+{
+    const int size = defaultPartNames->getSize();
+    if (size == 1) {
+        if (auto* name = dynamic_cast<LBString*>(defaultPartNames->getAt(0))) {
+            LBString partName(*name);
+            partName.upperCase();
+            writeDefaultLogPart(&partName);
+        }
+        return;
+    }
+    if (size < 2) {
+        return;
+    }
+    defaultPartNames->initPosition(nullptr);
+    defaultPartNames->getNext(nullptr);  // the heading row
+    int rowsLeft = size - 1;
+    bool firstBlock = true;
+    for (LBObject* element = defaultPartNames->getNext(nullptr); element != nullptr;
+         element = defaultPartNames->getNext(nullptr)) {
+        --rowsLeft;
+        auto* row = dynamic_cast<LBListOb*>(element);
+        if (row == nullptr) {
+            continue;
+        }
+        row->initPosition(nullptr);
+        auto* name = dynamic_cast<LBString*>(row->getNext(nullptr));
+        if (name == nullptr) {
+            continue;
+        }
+        LBString partName(*name);
+        const std::size_t blockStart = targetText.size();
+        writeDefaultLogPart(&partName);
+        // Every default block holds the same template sections, so the first tells the size of the
+        // rest: room for them at once rather than a text grown by doubling.
+        if (firstBlock && rowsLeft > 0) {
+            const std::size_t blockBytes = targetText.size() - blockStart;
+            DefaultPartBlock::makeRoomForMore(targetText, blockBytes, static_cast<std::size_t>(rowsLeft));
+            firstBlock = false;
+        }
+    }
 }
 
 // The blocks are written straight into the file text, and become their lines there.

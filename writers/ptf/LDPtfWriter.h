@@ -29,6 +29,9 @@ public:
 private:
     bool verifyPath(LBString* path, bool overwrite, LBStatus* status);
     LBStatus* write(LBString* target, LBStatus* status);
+    // The blocks of one target: its logical parts, or else the default part names.
+    void writeLogParts(const LBString& target);
+    void writeDefaultParts();
     void writeLogPart(LDPtfLogPart* part);
     void writeDefaultLogPart(LBString* partName);
     // A new line of the output: into ptfStrList, and into the target's file text followed by "\n".
