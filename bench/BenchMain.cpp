@@ -6,9 +6,9 @@
 // Files go to a fresh folder below $SCRIVIX_BENCH_DIR (or $TMPDIR, or /tmp), removed at the end.
 // Unless told otherwise the suite runs 5 repetitions of every case and reports their medians.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,8 +75,7 @@ std::string makeRunFolder(const std::string& requested)
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) {
-        std::fprintf(stderr, "scrivix_bench: cannot create a folder in %s: %s\n", parent.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "scrivix_bench: cannot create a folder in %s: %s\n", parent.c_str(), std::strerror(errno));
         std::exit(2);
     }
     return buffer.data();
@@ -133,14 +132,14 @@ struct Write {
 
 struct Case {
     std::string name;
-    std::function<void()> prepare;            // builds the data, once
-    std::function<std::string()> runWriter;   // one writer run end to end; an error text or ""
-    std::function<std::vector<Write>()> plan; // after one run: what the writer handed to files
-    std::function<std::string()> floorTarget; // one-target cases: a target of the writer's kind
-    std::function<std::string()> timedRun;    // when the timed runs differ from the first: one of them
-    std::function<std::string()> floorRun;    // a floor of the case's own: one run of it
-    std::function<long()> peakKilobytes;      // a case run as a process: its peak resident size
-    std::function<void()> beforeEachRun;      // outside the timing, before each timed run
+    std::function<void()> prepare;             // builds the data, once
+    std::function<std::string()> runWriter;    // one writer run end to end; an error text or ""
+    std::function<std::vector<Write>()> plan;  // after one run: what the writer handed to files
+    std::function<std::string()> floorTarget;  // one-target cases: a target of the writer's kind
+    std::function<std::string()> timedRun;     // when the timed runs differ from the first: one of them
+    std::function<std::string()> floorRun;     // a floor of the case's own: one run of it
+    std::function<long()> peakKilobytes;       // a case run as a process: its peak resident size
+    std::function<void()> beforeEachRun;       // outside the timing, before each timed run
     bool prepared = false;
     std::vector<Write> writes;
     std::size_t bytes = 0;
@@ -377,8 +376,8 @@ std::vector<std::vector<std::string>> writeToolJob(const std::string& folder, in
     const int additionalStart = injectedStart + shape.injectedColumns;
     job << "],\n      \"keyColumns\": [" << keyStart << ", " << injectedStart - 1 << "],\n"
         << "      \"injectedColumns\": [" << injectedStart << ", " << additionalStart - 1 << "],\n"
-        << "      \"additionalColumns\": [" << additionalStart << ", "
-        << additionalStart + shape.additionalColumns - 1 << "],\n"
+        << "      \"additionalColumns\": [" << additionalStart << ", " << additionalStart + shape.additionalColumns - 1
+        << "],\n"
         << "      \"table\": \"" << files.csv << "\"\n    }]\n  }\n}\n";
     if (!writeWholeFile(files.job, job.str())) {
         std::fprintf(stderr, "scrivix_bench: cannot write %s\n", files.job.c_str());
@@ -444,7 +443,7 @@ void addToolCases(int rows)
 {
     struct Shared {
         ToolFiles files;
-        std::string floorText;  // the floor's resident buffer, made once
+        std::string floorText;   // the floor's resident buffer, made once
         long peakKilobytes = 0;  // the largest of the timed runs on two processors
         bool checked = false;
         std::string checkError;
@@ -599,11 +598,13 @@ void addReaderCases()
 void defineCases()
 {
     for (int rows : {1000, 10000, 100000, 1000000}) {
-        addOneTargetCase("ptf_block/" + std::to_string(rows), [rows] { blockParts(rows); },
-                         [rows] { return blockParts(rows); }, nullptr, nullptr);
+        addOneTargetCase(
+            "ptf_block/" + std::to_string(rows), [rows] { blockParts(rows); }, [rows] { return blockParts(rows); },
+            nullptr, nullptr);
     }
-    addOneTargetCase("ptf_file/1000000", [] { blockParts(1000000); }, [] { return blockParts(1000000); }, nullptr,
-                     [] { return g_dir + "/big.ptf"; });
+    addOneTargetCase(
+        "ptf_file/1000000", [] { blockParts(1000000); }, [] { return blockParts(1000000); }, nullptr,
+        [] { return g_dir + "/big.ptf"; });
 
     static std::unique_ptr<LBListOb> wide;
     addOneTargetCase(
@@ -921,9 +922,8 @@ void printToolTargets(const SummaryReporter& reporter, Verdicts& verdicts)
         const double mb = 1024.0 * 1024.0;
         std::printf("  scrivix run: peak RSS %.1f MB, file %.1f MB\n", static_cast<double>(peak) / 1024.0,
                     static_cast<double>(toolCase->bytes) / mb);
-        verdicts.check("scrivix run peak RSS / its file size", static_cast<double>(peak) * 1024.0 /
-                                                                   static_cast<double>(toolCase->bytes),
-                       4, "x");
+        verdicts.check("scrivix run peak RSS / its file size",
+                       static_cast<double>(peak) * 1024.0 / static_cast<double>(toolCase->bytes), 4, "x");
     }
     const double tool100k = reporter.best("tool_run/100000");
     if (tool100k > 0) {
@@ -968,7 +968,8 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory, Ver
         verdicts.check("ptf_file/1000000 / its floor (same durable replace)", file / fileFloor, 1.5, "x");
         const double fileBaseline = reporter.best("baseline/ptf_file/1000000");
         if (fileBaseline > 0) {
-            std::printf("  %-58s %9.2fx\n", "  ptf_file/1000000 / plain fwrite baseline (a figure)", file / fileBaseline);
+            std::printf("  %-58s %9.2fx\n", "  ptf_file/1000000 / plain fwrite baseline (a figure)",
+                        file / fileBaseline);
             printFloorRatio("  its floor / plain fwrite baseline (a figure)", fileFloor, fileBaseline);
         }
     }

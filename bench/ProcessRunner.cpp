@@ -18,8 +18,8 @@ extern char** environ;
 
 namespace {
 
-int g_requests = -1;   // the suite writes requests here
-int g_results = -1;    // and reads the helper's results here
+int g_requests = -1;  // the suite writes requests here
+int g_results = -1;   // and reads the helper's results here
 
 bool writeAll(int descriptor, const void* data, std::size_t size)
 {

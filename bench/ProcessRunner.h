@@ -11,9 +11,9 @@ class ProcessRunner {
 public:
     struct Result {
         bool started = false;
-        int exitCode = -1;        // -1 when the child did not exit normally
-        long peakKilobytes = 0;   // the child's peak resident size
-        std::string error;        // why the child could not be started
+        int exitCode = -1;       // -1 when the child did not exit normally
+        long peakKilobytes = 0;  // the child's peak resident size
+        std::string error;       // why the child could not be started
     };
 
     // Forks the helper; call before anything large is allocated and before any thread starts.

@@ -24,9 +24,9 @@ std::uint64_t Random::next()
 
 namespace {
 
-const char* const asciiWords[] = {"10K", "4.7K", "SOIC", "QFN", "R0402", "THIN FILM", "X7R", "FAST",
-                                  "SLOW", "PULL", "TANTALUM", "CERAMIC", "LOW-ESR", "AEC-Q200", "1%",
-                                  "5%", "TR", "BULK", "SMD", "THT", "GENERAL PURPOSE"};
+const char* const asciiWords[] = {"10K",  "4.7K", "SOIC", "QFN",      "R0402",   "THIN FILM", "X7R",
+                                  "FAST", "SLOW", "PULL", "TANTALUM", "CERAMIC", "LOW-ESR",   "AEC-Q200",
+                                  "1%",   "5%",   "TR",   "BULK",     "SMD",     "THT",       "GENERAL PURPOSE"};
 const char* const utf8Words[] = {"10kΩ", "±5%", "µPD", "85°C", "Überlast", "電源", "Ø3mm", "½W"};
 
 std::string word(Random& random)
@@ -53,16 +53,17 @@ std::string cellText(Random& random)
     return text;
 }
 
-const char* const shortWords[] = {"10K", "4K7", "1%", "5%", "X7R", "0402", "0603", "TR", "SMD", "QFN",
-                                  "1u", "100n", "22p", "NC", "HF", "L", "2A", "50V"};
+const char* const shortWords[] = {"10K", "4K7", "1%",   "5%",  "X7R", "0402", "0603", "TR", "SMD",
+                                  "QFN", "1u",  "100n", "22p", "NC",  "HF",   "L",    "2A", "50V"};
 const char* const shortUtf8Words[] = {"10Ω", "±5%", "µF", "85°", "Ø3", "½W"};
 
 // A short cell: one word, sometimes with a number of up to three digits, a comma or a double
 // quote (so that its CSV field is quoted, the quote doubled).
 std::string shortCellText(Random& random)
 {
-    std::string text = random.below(8) == 0 ? shortUtf8Words[random.below(sizeof shortUtf8Words / sizeof *shortUtf8Words)]
-                                            : shortWords[random.below(sizeof shortWords / sizeof *shortWords)];
+    std::string text = random.below(8) == 0
+                           ? shortUtf8Words[random.below(sizeof shortUtf8Words / sizeof *shortUtf8Words)]
+                           : shortWords[random.below(sizeof shortWords / sizeof *shortWords)];
     const std::uint32_t extra = random.below(64);
     if (extra < 16) {
         text += "-" + std::to_string(random.below(1000));
@@ -133,7 +134,8 @@ std::vector<std::vector<std::string>> makeTableCells(const std::string& partName
             row[static_cast<std::size_t>(c)] = std::move(value);
         }
         for (int c = injectedStart; c < additionalStart; ++c) {
-            row[static_cast<std::size_t>(c)] = c == injectedStart ? "P-" + std::to_string(100000 + r) : cellText(random);
+            row[static_cast<std::size_t>(c)] =
+                c == injectedStart ? "P-" + std::to_string(100000 + r) : cellText(random);
         }
         for (int c = additionalStart; c < columns; ++c) {
             if (random.below(2) == 0) {

@@ -34,8 +34,8 @@ namespace {
 
 const char* const kTarget = "fuzz_entity";
 
-const char* const kNames[] = {"CLK", "q", "D", "A*", "data_in", "9LIVES", "a b", "\xC3\xA9t\xC3\xA9", "x$y", "_", "*",
-                              "B,C", "%s%d", ""};
+const char* const kNames[] = {"CLK", "q", "D", "A*",  "data_in", "9LIVES", "a b", "\xC3\xA9t\xC3\xA9",
+                              "x$y", "_", "*", "B,C", "%s%d",    ""};
 const char* const kModes[] = {"", "", "INPUT", "Output", "inout", "wire", "\xC3\x89", "%n"};
 
 std::string decodeName(FuzzedDataProvider& in)
@@ -165,10 +165,7 @@ std::unique_ptr<LDCell> makeCell(FuzzedDataProvider& in, CellPlan& plan)
     return cell;
 }
 
-std::string textOf(const LBString& text)
-{
-    return std::string(text.getChar(), text.getByteLength());
-}
+std::string textOf(const LBString& text) { return std::string(text.getChar(), text.getByteLength()); }
 
 std::string portName(const std::string& name)
 {
@@ -217,8 +214,9 @@ std::string declarationOf(const ModulePortPlan& modulePort)
     if (mode.empty()) {
         for (const PortPlan* member : members) {
             if (member != nullptr) {
-                mode = member->direction == LDPort::Input ? "INPUT" : member->direction == LDPort::Output ? "OUTPUT"
-                                                                                                           : "INOUT";
+                mode = member->direction == LDPort::Input    ? "INPUT"
+                       : member->direction == LDPort::Output ? "OUTPUT"
+                                                             : "INOUT";
                 break;
             }
         }

@@ -36,15 +36,9 @@ namespace {
 
 const char* const kTarget = "fuzz_job";
 
-std::string inputFolder()
-{
-    return FuzzScratch::folder() + "/in";
-}
+std::string inputFolder() { return FuzzScratch::folder() + "/in"; }
 
-std::string outputFolder()
-{
-    return FuzzScratch::folder() + "/out";
-}
+std::string outputFolder() { return FuzzScratch::folder() + "/out"; }
 
 void writeTable(const std::string& name, const std::string& bytes)
 {

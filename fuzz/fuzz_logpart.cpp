@@ -45,8 +45,8 @@ const char* const kDelimiters[] = {nullptr, "|", ",", "", "::", "\t", "\xE2\x80\
 
 // Plain words (letters, digits, "-", "."), and texts that the block treats specially.
 const char* const kWords[] = {"VALUE", "TOL", "PN", "10K", "5%", "A", "b", "x1", "R-0001", "4.7K", "LONGERVALUE"};
-const char* const kSpecial[] = {"O", "o", "'q'", "\"d\"", "'", "\"", "''", "%s%n", "(~", " ", "\t \t",
-                                "\xC2\xB1\x35%", "\xFF\xFE", "=", "|", ":", "a: b"};
+const char* const kSpecial[] = {"O", "o",     "'q'",           "\"d\"",    "'", "\"", "''", "%s%n", "(~",
+                                " ", "\t \t", "\xC2\xB1\x35%", "\xFF\xFE", "=", "|",  ":",  "a: b"};
 
 std::string decodeText(FuzzedDataProvider& in)
 {
@@ -123,10 +123,7 @@ int decodeFirstPartRow(FuzzedDataProvider& in)
     }
 }
 
-std::string textOf(const LBString& text)
-{
-    return std::string(text.getChar(), text.getByteLength());
-}
+std::string textOf(const LBString& text) { return std::string(text.getChar(), text.getByteLength()); }
 
 std::string cellOf(const LBTableEx& table, unsigned int row, int column)
 {
@@ -222,8 +219,8 @@ void checkAlignment(const Input& input, const std::string& header, const std::ve
     }
     const std::vector<std::size_t> headerKeyDelims = offsetsOf(header, input.delimiter, 0, headerKeysEnd);
     if (headerKeyDelims.size() != keyCount - 1) {
-        propertyFailed(kTarget, "header line has " + std::to_string(headerKeyDelims.size()) +
-                                    " key delimiters for " + std::to_string(keyCount) + " key columns: " + header);
+        propertyFailed(kTarget, "header line has " + std::to_string(headerKeyDelims.size()) + " key delimiters for " +
+                                    std::to_string(keyCount) + " key columns: " + header);
     }
     std::vector<std::size_t> headerInjectedDelims;
     if (injectedEntries) {
@@ -244,8 +241,8 @@ void checkAlignment(const Input& input, const std::string& header, const std::ve
         }
         const std::size_t keyLimit = injectedEntries ? keysEnd : line.find(": ");
         if (offsetsOf(line, input.delimiter, 0, keyLimit) != headerKeyDelims) {
-            propertyFailed(kTarget, "key entries of a part row and of the header end at different places:\n" +
-                                        header + "\n" + line);
+            propertyFailed(kTarget, "key entries of a part row and of the header end at different places:\n" + header +
+                                        "\n" + line);
         }
         if (!injectedEntries) {
             continue;
@@ -270,11 +267,12 @@ void checkAlignment(const Input& input, const std::string& header, const std::ve
             }
             if (widened && header.size() - 1 != injectedEnd + 2 * injectedCount) {
                 propertyFailed(kTarget, "header injected section does not end two characters per column after the "
-                                        "part rows':\n" + header + "\n" + line);
+                                        "part rows':\n" +
+                                            header + "\n" + line);
             }
         } else if (delims != firstRowInjectedDelims || injectedEnd != firstRowInjectedEnd) {
-            propertyFailed(kTarget, "injected entries of two part rows end at different places:\n" + partRows[0] +
-                                        "\n" + line);
+            propertyFailed(kTarget,
+                           "injected entries of two part rows end at different places:\n" + partRows[0] + "\n" + line);
         }
     }
 }
@@ -308,8 +306,8 @@ void checkBlock(const Input& input, const std::string& block)
                                     std::to_string(expectedLines) + ":\n" + block);
     }
     for (std::size_t i = 0; i < globals; ++i) {
-        const std::string expected = std::string(input.globals[i].first.c_str()) + " = " +
-                                     std::string(input.globals[i].second.c_str()) + " ";
+        const std::string expected =
+            std::string(input.globals[i].first.c_str()) + " = " + std::string(input.globals[i].second.c_str()) + " ";
         if (lines[1 + i] != expected) {
             propertyFailed(kTarget, "global property line " + std::to_string(i) + " is \"" + lines[1 + i] + "\"");
         }
@@ -391,8 +389,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     input.separation = separation == nullptr || *separation == '\0' ? "'" : separation;
     input.delimiter = delimiter == nullptr || *delimiter == '\0' ? "|" : delimiter;
-    input.rawSettings = input.separation.find('\n') == std::string::npos &&
-                        input.delimiter.find('\n') == std::string::npos;
+    input.rawSettings =
+        input.separation.find('\n') == std::string::npos && input.delimiter.find('\n') == std::string::npos;
 
     input.name = decodeText(in);
     input.hasGlobals = in.ConsumeBool();

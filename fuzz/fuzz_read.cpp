@@ -29,15 +29,9 @@ namespace {
 
 const char* const kTarget = "fuzz_read";
 
-std::string inputFile()
-{
-    return FuzzScratch::folder() + "/in.ptf";
-}
+std::string inputFile() { return FuzzScratch::folder() + "/in.ptf"; }
 
-std::string jobFolder()
-{
-    return FuzzScratch::folder() + "/job";
-}
+std::string jobFolder() { return FuzzScratch::folder() + "/job"; }
 
 void checkMessages(const std::string& errors, int code)
 {

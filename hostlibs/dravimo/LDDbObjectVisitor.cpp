@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-LDDbObjectVisitor::LDDbObjectVisitor(LBStatus* status, LBListString* list)
-    : LBTreeNodeVisitor(status), list(list)
-{
-}
+LDDbObjectVisitor::LDDbObjectVisitor(LBStatus* status, LBListString* list) : LBTreeNodeVisitor(status), list(list) {}
 
 LDDbObjectVisitor::LDDbObjectVisitor(const LDDbObjectVisitor& other) = default;
 
@@ -175,6 +172,6 @@ const char* LDDbObjectVisitor::getClassName() const { return "LDDbObjectVisitor"
 
 bool LDDbObjectVisitor::isKindOf(const char* className) const
 {
-    return className != nullptr && (std::strcmp(className, "LDDbObjectVisitor") == 0 ||
-                                    LBTreeNodeVisitor::isKindOf(className));
+    return className != nullptr &&
+           (std::strcmp(className, "LDDbObjectVisitor") == 0 || LBTreeNodeVisitor::isKindOf(className));
 }

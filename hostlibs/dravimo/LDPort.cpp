@@ -1,14 +1,8 @@
 #include "LDPort.h"
 
 LDPort::LDPort(const char* name, int direction, const char* vlogMode)
-    : LDDbObject(name),
-      associatedList(nullptr),
-      qualifierList(nullptr),
-      vlogMode(vlogMode),
-      direction(direction),
-      qualifying(false),
-      bundle(nullptr),
-      slot(-1)
+    : LDDbObject(name), associatedList(nullptr), qualifierList(nullptr), vlogMode(vlogMode), direction(direction),
+      qualifying(false), bundle(nullptr), slot(-1)
 {
 }
 

@@ -17,8 +17,8 @@ public:
     LDPort(const char* name, int direction, const char* vlogMode);
     ~LDPort() override;  // deletes its two lists
 
-    LBListOb* getAssociatedList();  // may be null
-    LBListOb* getQualifierList();   // may be null
+    LBListOb* getAssociatedList();           // may be null
+    LBListOb* getQualifierList();            // may be null
     void setAssociatedList(LBListOb* list);  // takes the list; null removes it
     void setQualifierList(LBListOb* list);   // takes the list; null removes it
 

@@ -11,8 +11,8 @@ class DRAVIMO_API LDPortArray {
 public:
     LDPortArray();
 
-    LDPort* getPortAt(int index) const;  // null for a gap or an index outside
-    int getSize() const;                 // number of slots
+    LDPort* getPortAt(int index) const;       // null for a gap or an index outside
+    int getSize() const;                      // number of slots
     void setPortAt(int index, LDPort* port);  // grows the collection as needed
     void addPort(LDPort* port);               // a new last slot; null makes a gap
 

@@ -2,10 +2,7 @@
 
 #include <string>
 
-LDPtfLogPart::LDPtfLogPart(const char* name)
-    : LDDbObject(name), partRowTable(new LBTableEx()), partRowStartId(3)
-{
-}
+LDPtfLogPart::LDPtfLogPart(const char* name) : LDDbObject(name), partRowTable(new LBTableEx()), partRowStartId(3) {}
 
 LDPtfLogPart::~LDPtfLogPart() = default;
 

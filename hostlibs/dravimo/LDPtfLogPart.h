@@ -22,7 +22,7 @@ public:
     // before (null for the first); this layer does not need it.
     virtual LBString* getPtfFilePath(LBString* previous, char separator);
 
-    LBTableEx* getPartRowTable();  // never null
+    LBTableEx* getPartRowTable();            // never null
     void setPartRowTable(LBTableEx* table);  // takes the table; null gives an empty one
     LBListOb* getGlobalPropList();           // may be null
     void setGlobalPropList(LBListOb* list);  // takes the list

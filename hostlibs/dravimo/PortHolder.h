@@ -11,9 +11,9 @@ public:
     explicit PortHolder(const char* name);
 
     LDPortArray memberPorts;
-    int leftIndex;   // -1 and -1: a scalar port
+    int leftIndex;  // -1 and -1: a scalar port
     int rightIndex;
-    bool sized;      // the width follows the size parameter
+    bool sized;  // the width follows the size parameter
 
     const char* getClassName() const override;
 };

@@ -18,15 +18,9 @@
 
 namespace {
 
-int asDescriptor(void* handle)
-{
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
-}
+int asDescriptor(void* handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
 
-void* asHandle(int descriptor)
-{
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor));
-}
+void* asHandle(int descriptor) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)); }
 
 // Everything up to and including the last "/", empty for a bare name.
 std::string folderOf(const std::string& path)
@@ -244,10 +238,7 @@ bool FileStreamPlatform::syncToDisk(void* handle)
     return true;
 }
 
-bool FileStreamPlatform::closeHandle(void* handle)
-{
-    return ::close(asDescriptor(handle)) == 0;
-}
+bool FileStreamPlatform::closeHandle(void* handle) { return ::close(asDescriptor(handle)) == 0; }
 
 void FileStreamPlatform::removeFile(const std::string& path)
 {

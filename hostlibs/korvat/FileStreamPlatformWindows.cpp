@@ -13,17 +13,14 @@
 
 namespace {
 
-HANDLE asWindowsHandle(void* handle)
-{
-    return static_cast<HANDLE>(handle);
-}
+HANDLE asWindowsHandle(void* handle) { return static_cast<HANDLE>(handle); }
 
 enum class TargetKind { Missing, Regular, Device, Unusable };
 
 struct Target {
     TargetKind kind;
-    DWORD attributes;      // of the existing file, carried over to its replacement
-    std::wstring path;     // the file itself, a link resolved
+    DWORD attributes;   // of the existing file, carried over to its replacement
+    std::wstring path;  // the file itself, a link resolved
 };
 
 // The path that an open handle really names, links resolved; empty when it cannot be told.
@@ -52,9 +49,9 @@ bool isLink(const std::wstring& path)
 Target describeTarget(const std::wstring& path)
 {
     Target target{TargetKind::Unusable, 0, path};
-    const HANDLE probe = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE probe =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (probe == INVALID_HANDLE_VALUE) {
         // A dangling link is refused rather than replaced by a plain file.
         if (GetLastError() == ERROR_FILE_NOT_FOUND && !isLink(path)) {
@@ -113,8 +110,8 @@ HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstrin
     const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned stamp = static_cast<unsigned>(GetTickCount()) ^ (GetCurrentProcessId() << 16) ^
-                               (counter++ * 2654435761u);
+        const unsigned stamp =
+            static_cast<unsigned>(GetTickCount()) ^ (GetCurrentProcessId() << 16) ^ (counter++ * 2654435761u);
         std::wstring candidate = base + hexText(stamp);
         const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept, nullptr);
@@ -184,15 +181,9 @@ bool FileStreamPlatform::writeAll(void* handle, const char* data, std::size_t si
     return true;
 }
 
-bool FileStreamPlatform::syncToDisk(void* handle)
-{
-    return FlushFileBuffers(asWindowsHandle(handle)) != 0;
-}
+bool FileStreamPlatform::syncToDisk(void* handle) { return FlushFileBuffers(asWindowsHandle(handle)) != 0; }
 
-bool FileStreamPlatform::closeHandle(void* handle)
-{
-    return CloseHandle(asWindowsHandle(handle)) != 0;
-}
+bool FileStreamPlatform::closeHandle(void* handle) { return CloseHandle(asWindowsHandle(handle)) != 0; }
 
 void FileStreamPlatform::removeFile(const std::string& path)
 {

@@ -25,17 +25,11 @@ constexpr int writeBit = LBFile::Writable;
 constexpr int readBit = 4;
 constexpr int allModeBits = executeBit | writeBit | readBit;
 
-bool isNullOrEmpty(const char* path)
-{
-    return path == nullptr || *path == '\0';
-}
+bool isNullOrEmpty(const char* path) { return path == nullptr || *path == '\0'; }
 
 #if defined(_WIN32)
 
-bool isDriveLetter(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
+bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
 // "C:" alone names the current folder of drive C; here it always means the drive's root.
 std::wstring withDriveRoot(const std::wstring& path)

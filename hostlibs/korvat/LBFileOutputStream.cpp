@@ -18,11 +18,8 @@ bool commitTemporary(void* file, const std::string& temporary, const std::string
 }  // namespace
 
 LBFileOutputStream::LBFileOutputStream(const char* path, FileMode /*mode*/)
-    : targetPath(path != nullptr ? path : ""),
-      handle(FileStreamPlatform::invalidHandle()),
-      opened(false),
-      failed(false),
-      closed(false)
+    : targetPath(path != nullptr ? path : ""), handle(FileStreamPlatform::invalidHandle()), opened(false),
+      failed(false), closed(false)
 {
 }
 
@@ -70,10 +67,7 @@ bool LBFileOutputStream::close()
     return !failed;
 }
 
-const char* LBFileOutputStream::getClassName() const
-{
-    return "LBFileOutputStream";
-}
+const char* LBFileOutputStream::getClassName() const { return "LBFileOutputStream"; }
 
 bool LBFileOutputStream::open()
 {

@@ -42,7 +42,7 @@ private:
 #if defined(_MSC_VER)
 #pragma warning(pop)
 #endif
-    void* handle;   // the open file (a descriptor or a Windows handle)
+    void* handle;  // the open file (a descriptor or a Windows handle)
     bool opened;
     bool failed;
     bool closed;

@@ -41,15 +41,9 @@ LBList::~LBList()
     }
 }
 
-void LBList::add(LBObject* element)
-{
-    elements.push_back(element);
-}
+void LBList::add(LBObject* element) { elements.push_back(element); }
 
-void LBList::initPosition(LBPosition* position)
-{
-    (position != nullptr ? position : &cursor)->setIndex(0);
-}
+void LBList::initPosition(LBPosition* position) { (position != nullptr ? position : &cursor)->setIndex(0); }
 
 LBObject* LBList::getNext(LBPosition* position)
 {
@@ -62,10 +56,7 @@ LBObject* LBList::getNext(LBPosition* position)
     return elements[static_cast<std::size_t>(index)];
 }
 
-int LBList::getSize() const
-{
-    return static_cast<int>(elements.size());
-}
+int LBList::getSize() const { return static_cast<int>(elements.size()); }
 
 LBObject* LBList::getAt(int index) const
 {
@@ -75,22 +66,10 @@ LBObject* LBList::getAt(int index) const
     return elements[static_cast<std::size_t>(index)];
 }
 
-bool LBList::ownsElements() const
-{
-    return owning;
-}
+bool LBList::ownsElements() const { return owning; }
 
-bool LBList::getFlag2() const
-{
-    return flag2;
-}
+bool LBList::getFlag2() const { return flag2; }
 
-bool LBList::getFlag3() const
-{
-    return flag3;
-}
+bool LBList::getFlag3() const { return flag3; }
 
-const char* LBList::getClassName() const
-{
-    return "LBList";
-}
+const char* LBList::getClassName() const { return "LBList"; }

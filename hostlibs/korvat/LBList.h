@@ -16,7 +16,7 @@ public:
     LBList& operator=(const LBList&) = delete;
     ~LBList() override;
 
-    void add(LBObject* element);   // appended at the end; null and equal entries are kept
+    void add(LBObject* element);  // appended at the end; null and equal entries are kept
     // A null position means the list's own cursor.
     void initPosition(LBPosition* position = nullptr);
     LBObject* getNext(LBPosition* position = nullptr);  // null after the last element

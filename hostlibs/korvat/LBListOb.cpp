@@ -2,7 +2,4 @@
 
 LBListOb::LBListOb(bool ownsElements, bool flag2, bool flag3) : LBList(ownsElements, flag2, flag3, 0) {}
 
-const char* LBListOb::getClassName() const
-{
-    return "LBListOb";
-}
+const char* LBListOb::getClassName() const { return "LBListOb"; }

@@ -7,20 +7,11 @@ LBListString::LBListString(bool ownsElements, bool flag2, bool flag3, int initia
 {
 }
 
-void LBListString::add(LBString* text)
-{
-    LBList::add(text);
-}
+void LBListString::add(LBString* text) { LBList::add(text); }
 
-LBString* LBListString::getNext(LBPosition* position)
-{
-    return static_cast<LBString*>(LBList::getNext(position));
-}
+LBString* LBListString::getNext(LBPosition* position) { return static_cast<LBString*>(LBList::getNext(position)); }
 
-LBString* LBListString::getAt(int index) const
-{
-    return static_cast<LBString*>(LBList::getAt(index));
-}
+LBString* LBListString::getAt(int index) const { return static_cast<LBString*>(LBList::getAt(index)); }
 
 LBString* LBListString::getAsStr(LBString* out, const char* separator) const
 {
@@ -48,7 +39,4 @@ LBString* LBListString::getAsStr(LBString* out, const char* separator) const
     return out;
 }
 
-const char* LBListString::getClassName() const
-{
-    return "LBListString";
-}
+const char* LBListString::getClassName() const { return "LBListString"; }

@@ -13,15 +13,9 @@ LBMessage::LBMessage(const char* domain, const char* code, const char* argument1
     }
 }
 
-const char* LBMessage::getDomain() const
-{
-    return domain.c_str();
-}
+const char* LBMessage::getDomain() const { return domain.c_str(); }
 
-const char* LBMessage::getCode() const
-{
-    return code.c_str();
-}
+const char* LBMessage::getCode() const { return code.c_str(); }
 
 const char* LBMessage::getArgument(int index) const
 {
@@ -31,7 +25,4 @@ const char* LBMessage::getArgument(int index) const
     return arguments[index].c_str();
 }
 
-const char* LBMessage::getClassName() const
-{
-    return "LBMessage";
-}
+const char* LBMessage::getClassName() const { return "LBMessage"; }

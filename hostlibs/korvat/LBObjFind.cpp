@@ -53,12 +53,6 @@ LBTreeNode* LBObjFind::getGlobalTemplateTree()
     return &tree;
 }
 
-void LBObjFind::clearGlobalTemplateTree()
-{
-    getGlobalTemplateTree()->removeChildren();
-}
+void LBObjFind::clearGlobalTemplateTree() { getGlobalTemplateTree()->removeChildren(); }
 
-const char* LBObjFind::getClassName() const
-{
-    return "LBObjFind";
-}
+const char* LBObjFind::getClassName() const { return "LBObjFind"; }

@@ -29,30 +29,15 @@ LBObject::LBObject() : observers(nullptr) {}
 // Observers belong to one object: a copy starts without any.
 LBObject::LBObject(const LBObject&) : observers(nullptr) {}
 
-LBObject& LBObject::operator=(const LBObject&)
-{
-    return *this;
-}
+LBObject& LBObject::operator=(const LBObject&) { return *this; }
 
-LBObject::~LBObject()
-{
-    delete observers;
-}
+LBObject::~LBObject() { delete observers; }
 
-const char* LBObject::getClassName() const
-{
-    return "LBObject";
-}
+const char* LBObject::getClassName() const { return "LBObject"; }
 
-long LBObject::getObjectKey() const
-{
-    return 0;
-}
+long LBObject::getObjectKey() const { return 0; }
 
-bool LBObject::isEqual(const LBObject* other) const
-{
-    return other == this;
-}
+bool LBObject::isEqual(const LBObject* other) const { return other == this; }
 
 bool LBObject::isKindOf(const char* className) const
 {
@@ -60,25 +45,13 @@ bool LBObject::isKindOf(const char* className) const
            (std::strcmp(className, "LBObject") == 0 || std::strcmp(className, getClassName()) == 0);
 }
 
-bool LBObject::mergeObj(const LBObject*)
-{
-    return false;
-}
+bool LBObject::mergeObj(const LBObject*) { return false; }
 
-LBObject* LBObject::clone() const
-{
-    return nullptr;
-}
+LBObject* LBObject::clone() const { return nullptr; }
 
-LBObject* LBObject::getIntersectionWith(const LBObject*) const
-{
-    return nullptr;
-}
+LBObject* LBObject::getIntersectionWith(const LBObject*) const { return nullptr; }
 
-LBObject* LBObject::getUnionWith(const LBObject*) const
-{
-    return nullptr;
-}
+LBObject* LBObject::getUnionWith(const LBObject*) const { return nullptr; }
 
 bool LBObject::serializeXML(LBString* out) const
 {

@@ -2,12 +2,6 @@
 
 LBPosition::LBPosition() : index(0) {}
 
-int LBPosition::getIndex() const
-{
-    return index;
-}
+int LBPosition::getIndex() const { return index; }
 
-void LBPosition::setIndex(int index)
-{
-    this->index = index;
-}
+void LBPosition::setIndex(int index) { this->index = index; }

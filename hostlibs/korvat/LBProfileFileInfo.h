@@ -18,8 +18,8 @@ public:
     LBString startRowCondition;
     LBString startAfter;
     LBString startRowString;
-    LBString sourceFile;       // the file the settings were last used on
-    int previewRows;          // rows shown in the import preview
+    LBString sourceFile;  // the file the settings were last used on
+    int previewRows;      // rows shown in the import preview
     LBString endRowNumber;
     LBString endBefore;
     LBString endRowCondition;
@@ -28,7 +28,7 @@ public:
     LBString textQualifier;
     LBString filterString;
     LBString otherDelimiter;
-    LBString encoding;         // the character set of the imported file
+    LBString encoding;  // the character set of the imported file
     LBListOb* colTranslations;
     bool generateSymbol;
     bool setFirstRowAsHeader;

@@ -16,20 +16,11 @@ void LBStatus::addMessage(LBMessage* message)
     }
 }
 
-void LBStatus::setFailed()
-{
-    failed = true;
-}
+void LBStatus::setFailed() { failed = true; }
 
-bool LBStatus::isFailed() const
-{
-    return failed;
-}
+bool LBStatus::isFailed() const { return failed; }
 
-int LBStatus::getMessageCount() const
-{
-    return static_cast<int>(messages.size());
-}
+int LBStatus::getMessageCount() const { return static_cast<int>(messages.size()); }
 
 const LBMessage* LBStatus::getMessageAt(int index) const
 {
@@ -39,7 +30,4 @@ const LBMessage* LBStatus::getMessageAt(int index) const
     return messages[static_cast<std::size_t>(index)];
 }
 
-const char* LBStatus::getClassName() const
-{
-    return "LBStatus";
-}
+const char* LBStatus::getClassName() const { return "LBStatus"; }

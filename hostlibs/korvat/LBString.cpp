@@ -10,10 +10,7 @@
 
 namespace {
 
-bool isContinuationByte(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Bytes taken by the character that starts at bytes[0]: the length of a valid UTF-8 sequence
 // (no overlong form, no surrogate, at most U+10FFFF), or 1 for a byte that does not start one.
@@ -31,14 +28,14 @@ std::size_t characterByteLength(const unsigned char* bytes, std::size_t availabl
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         if (lead == 0xE0) {
-            secondLow = 0xA0;   // below: overlong
+            secondLow = 0xA0;  // below: overlong
         } else if (lead == 0xED) {
             secondHigh = 0x9F;  // above: surrogates
         }
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
         if (lead == 0xF0) {
-            secondLow = 0x90;   // below: overlong
+            secondLow = 0x90;  // below: overlong
         } else if (lead == 0xF4) {
             secondHigh = 0x8F;  // above: beyond U+10FFFF
         }
@@ -151,30 +148,15 @@ char* newBuffer(std::size_t room)
     return static_cast<char*>(::operator new(room + 1));
 }
 
-void freeBuffer(char* buffer)
-{
-    ::operator delete(buffer);
-}
+void freeBuffer(char* buffer) { ::operator delete(buffer); }
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool isBlankOrTab(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-bool isWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 struct ByteRange {
     const char* data;
@@ -224,10 +206,7 @@ bool bytesMatch(const char* a, const char* b, std::size_t length, bool ignoreCas
 
 }  // namespace
 
-LBString::LBString() : text(small), byteCount(0), room(smallRoom), characters(0)
-{
-    small[0] = '\0';
-}
+LBString::LBString() : text(small), byteCount(0), room(smallRoom), characters(0) { small[0] = '\0'; }
 
 LBString::LBString(const char* initial) : LBString()
 {
@@ -250,10 +229,7 @@ LBString::LBString(const LBString& other) : LBObject(other), text(small), byteCo
 }
 
 LBString::LBString(LBString&& other) noexcept
-    : LBObject(other),
-      text(small),
-      byteCount(other.byteCount),
-      room(smallRoom),
+    : LBObject(other), text(small), byteCount(other.byteCount), room(smallRoom),
       characters(other.characters.load(std::memory_order_relaxed))
 {
     if (other.text != other.small) {
@@ -309,30 +285,15 @@ LBString& LBString::operator=(const char* assigned)
     return *this;
 }
 
-LBString::~LBString()
-{
-    release();
-}
+LBString::~LBString() { release(); }
 
-const char* LBString::getChar() const
-{
-    return text;
-}
+const char* LBString::getChar() const { return text; }
 
-LBString::operator const char*() const
-{
-    return text;
-}
+LBString::operator const char*() const { return text; }
 
-int LBString::getLength() const
-{
-    return count();
-}
+int LBString::getLength() const { return count(); }
 
-std::size_t LBString::getByteLength() const
-{
-    return byteCount;
-}
+std::size_t LBString::getByteLength() const { return byteCount; }
 
 void LBString::empty()
 {
@@ -357,10 +318,7 @@ LBString& LBString::append(const char* appended, std::size_t byteLength)
     return *this;
 }
 
-LBString& LBString::append(const LBString& other)
-{
-    return appendWhole(other.text, other.byteCount);
-}
+LBString& LBString::append(const LBString& other) { return appendWhole(other.text, other.byteCount); }
 
 LBString& LBString::appendWhole(const char* appended, std::size_t byteLength)
 {
@@ -489,8 +447,8 @@ LBString* LBString::substring(int first, int last, LBString* out) const
         return out;
     }
     const std::size_t startByte = byteOffsetOf(from);
-    const std::size_t endByte = isAscii() ? static_cast<std::size_t>(to) + 1
-                                          : advanceCharacters(text, byteCount, startByte, to - from + 1);
+    const std::size_t endByte =
+        isAscii() ? static_cast<std::size_t>(to) + 1 : advanceCharacters(text, byteCount, startByte, to - from + 1);
     if (out == this) {
         out->keepBytes(startByte, endByte);
     } else {
@@ -584,10 +542,7 @@ void LBString::lowerCase()
     }
 }
 
-const char* LBString::getClassName() const
-{
-    return "LBString";
-}
+const char* LBString::getClassName() const { return "LBString"; }
 
 bool LBString::isEqual(const LBObject* other) const
 {
@@ -595,10 +550,7 @@ bool LBString::isEqual(const LBObject* other) const
     return string != nullptr && string->byteCount == byteCount && std::memcmp(string->text, text, byteCount) == 0;
 }
 
-LBObject* LBString::clone() const
-{
-    return new LBString(*this);
-}
+LBObject* LBString::clone() const { return new LBString(*this); }
 
 bool LBString::toString(LBString* out) const
 {
@@ -611,10 +563,7 @@ bool LBString::toString(LBString* out) const
     return true;
 }
 
-int LBString::countOf(const char* bytes, std::size_t byteLength)
-{
-    return countCharacters(bytes, byteLength);
-}
+int LBString::countOf(const char* bytes, std::size_t byteLength) { return countCharacters(bytes, byteLength); }
 
 void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {
@@ -676,10 +625,7 @@ std::size_t LBString::byteOffsetOf(int characterIndex) const
 }
 
 // True when every character is one byte, so that character indexes are byte offsets.
-bool LBString::isAscii() const
-{
-    return static_cast<std::size_t>(count()) == byteCount;
-}
+bool LBString::isAscii() const { return static_cast<std::size_t>(count()) == byteCount; }
 
 int LBString::count() const
 {

@@ -41,9 +41,9 @@ public:
     const char* getChar() const;
     operator const char*() const;
 
-    int getLength() const;          // characters
+    int getLength() const;  // characters
     std::size_t getByteLength() const;
-    void empty();                   // removes every character
+    void empty();  // removes every character
     LBString& append(const char* text);
     LBString& append(const char* text, std::size_t byteLength);
     LBString& append(const LBString& text);
@@ -143,9 +143,9 @@ private:
 
     static constexpr int notCounted = -1;
 
-    char* text;              // the bytes and a NUL after them: small, or a buffer of the heap
+    char* text;  // the bytes and a NUL after them: small, or a buffer of the heap
     std::size_t byteCount;
-    std::size_t room;        // bytes the storage holds before its NUL
+    std::size_t room;  // bytes the storage holds before its NUL
     // notCounted until the count is first needed; atomic, so that threads that only read the string
     // may count it at the same time.
     mutable std::atomic<int> characters;

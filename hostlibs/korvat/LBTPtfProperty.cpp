@@ -5,17 +5,8 @@ LBTPtfProperty::LBTPtfProperty(const char* name, const char* value, const char* 
 {
 }
 
-LBString* LBTPtfProperty::getValue()
-{
-    return &value;
-}
+LBString* LBTPtfProperty::getValue() { return &value; }
 
-LBString* LBTPtfProperty::getContext()
-{
-    return &context;
-}
+LBString* LBTPtfProperty::getContext() { return &context; }
 
-const char* LBTPtfProperty::getClassName() const
-{
-    return "LBTPtfProperty";
-}
+const char* LBTPtfProperty::getClassName() const { return "LBTPtfProperty"; }

@@ -196,7 +196,8 @@ struct LBTableEx::Block {
         }
         std::memcpy(at, text, size);
         const std::size_t start = bytes.size() - size;
-        return CellPlace{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u)};
+        return CellPlace{static_cast<std::uint32_t>(start),
+                         static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u)};
     }
 
     int charactersOf(const CellPlace& cell) const
@@ -248,15 +249,9 @@ LBTableEx& LBTableEx::operator=(const LBTableEx& other)
 
 LBTableEx::~LBTableEx() = default;
 
-unsigned int LBTableEx::getLastRowId() const
-{
-    return rowCount == 0 ? 0u : rowCount - 1;
-}
+unsigned int LBTableEx::getLastRowId() const { return rowCount == 0 ? 0u : rowCount - 1; }
 
-unsigned int LBTableEx::getRowCount() const
-{
-    return rowCount;
-}
+unsigned int LBTableEx::getRowCount() const { return rowCount; }
 
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
@@ -362,7 +357,8 @@ void LBTableEx::addCell(const char* text, std::size_t byteLength)
             } else {
                 std::memcpy(bytes, text, scan.size);
             }
-            block.cells.push_back(CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
+            block.cells.push_back(
+                CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
             ++row.cellCount;
             return;
         }
@@ -415,15 +411,9 @@ void LBTableEx::reserve(std::size_t rows, std::size_t cells, std::size_t bytes)
     block.bytes.reserve(block.bytes.size() + std::min(bytes, blockBytesForNewRows));
 }
 
-void LBTableEx::reserveRows(unsigned int count)
-{
-    lastBlock().rows.reserve(lastBlock().rows.size() + count);
-}
+void LBTableEx::reserveRows(unsigned int count) { lastBlock().rows.reserve(lastBlock().rows.size() + count); }
 
-const char* LBTableEx::getClassName() const
-{
-    return "LBTableEx";
-}
+const char* LBTableEx::getClassName() const { return "LBTableEx"; }
 
 LBTableEx::Block& LBTableEx::lastBlock()
 {
@@ -457,4 +447,3 @@ LBTableEx::Block& LBTableEx::blockForNewCell(std::size_t byteLength)
     blocks.push_back(std::move(fresh));
     return blocks.back();
 }
-

@@ -4,25 +4,13 @@
 
 LBTreeNode::LBTreeNode(const char* name) : name(name), parent(nullptr) {}
 
-LBTreeNode::~LBTreeNode()
-{
-    removeChildren();
-}
+LBTreeNode::~LBTreeNode() { removeChildren(); }
 
-LBString* LBTreeNode::getName()
-{
-    return &name;
-}
+LBString* LBTreeNode::getName() { return &name; }
 
-const LBString* LBTreeNode::getName() const
-{
-    return &name;
-}
+const LBString* LBTreeNode::getName() const { return &name; }
 
-void LBTreeNode::setName(const char* name)
-{
-    this->name = name;
-}
+void LBTreeNode::setName(const char* name) { this->name = name; }
 
 void LBTreeNode::addChild(LBTreeNode* child)
 {
@@ -33,15 +21,9 @@ void LBTreeNode::addChild(LBTreeNode* child)
     children.push_back(child);
 }
 
-LBTreeNode* LBTreeNode::getParent() const
-{
-    return parent;
-}
+LBTreeNode* LBTreeNode::getParent() const { return parent; }
 
-int LBTreeNode::getChildCount() const
-{
-    return static_cast<int>(children.size());
-}
+int LBTreeNode::getChildCount() const { return static_cast<int>(children.size()); }
 
 LBTreeNode* LBTreeNode::findChild(const char* name) const
 {
@@ -84,7 +66,4 @@ LBTreeNode* LBTreeNode::getNextChild(LBPosition* position)
     return children[static_cast<std::size_t>(index)];
 }
 
-const char* LBTreeNode::getClassName() const
-{
-    return "LBTreeNode";
-}
+const char* LBTreeNode::getClassName() const { return "LBTreeNode"; }

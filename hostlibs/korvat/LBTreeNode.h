@@ -23,7 +23,7 @@ public:
     LBTreeNode* getParent() const;
     int getChildCount() const;
     LBTreeNode* findChild(const char* name) const;  // exact name, first match; null when none
-    void removeChildren();                           // deletes every child
+    void removeChildren();                          // deletes every child
 
     // Sets the position before the first child. A null position means the node's own cursor.
     void initChildPosition(LBPosition* position);

@@ -40,6 +40,5 @@ const char* LBTreeNodeVisitor::getClassName() const { return "LBTreeNodeVisitor"
 
 bool LBTreeNodeVisitor::isKindOf(const char* className) const
 {
-    return className != nullptr &&
-           (std::strcmp(className, "LBTreeNodeVisitor") == 0 || LBObject::isKindOf(className));
+    return className != nullptr && (std::strcmp(className, "LBTreeNodeVisitor") == 0 || LBObject::isKindOf(className));
 }

@@ -56,20 +56,11 @@ AllocationCount::AllocationCount()
     counting = true;
 }
 
-AllocationCount::~AllocationCount()
-{
-    counting = false;
-}
+AllocationCount::~AllocationCount() { counting = false; }
 
-AllocationLimit::AllocationLimit(std::size_t largestRequest)
-{
-    largestAllowed = largestRequest;
-}
+AllocationLimit::AllocationLimit(std::size_t largestRequest) { largestAllowed = largestRequest; }
 
-AllocationLimit::~AllocationLimit()
-{
-    largestAllowed = 0;
-}
+AllocationLimit::~AllocationLimit() { largestAllowed = 0; }
 
 AllocationFailure::AllocationFailure(std::size_t nth, bool untilClosed)
 {
@@ -80,30 +71,15 @@ AllocationFailure::AllocationFailure(std::size_t nth, bool untilClosed)
     failureOpen = true;
 }
 
-AllocationFailure::~AllocationFailure()
-{
-    failureOpen = false;
-}
+AllocationFailure::~AllocationFailure() { failureOpen = false; }
 
-std::size_t AllocationFailure::requests() const
-{
-    return failureRequests.load();
-}
+std::size_t AllocationFailure::requests() const { return failureRequests.load(); }
 
-std::size_t AllocationFailure::refused() const
-{
-    return failureRefused.load();
-}
+std::size_t AllocationFailure::refused() const { return failureRefused.load(); }
 
-std::size_t AllocationCount::bytes() const
-{
-    return countedBytes.load();
-}
+std::size_t AllocationCount::bytes() const { return countedBytes.load(); }
 
-std::size_t AllocationCount::calls() const
-{
-    return countedCalls.load();
-}
+std::size_t AllocationCount::calls() const { return countedCalls.load(); }
 
 // The replacements are exported, so that the shared libraries' calls resolve to them as well.
 #define SCRIVIX_REPLACEMENT __attribute__((visibility("default")))
@@ -117,47 +93,20 @@ SCRIVIX_REPLACEMENT void* operator new(std::size_t size)
     return memory;
 }
 
-SCRIVIX_REPLACEMENT void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
+SCRIVIX_REPLACEMENT void* operator new[](std::size_t size) { return operator new(size); }
 
-SCRIVIX_REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
+SCRIVIX_REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 
-SCRIVIX_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
+SCRIVIX_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 
-SCRIVIX_REPLACEMENT void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
+SCRIVIX_REPLACEMENT void operator delete(void* memory) noexcept { std::free(memory); }
 
-SCRIVIX_REPLACEMENT void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
+SCRIVIX_REPLACEMENT void operator delete[](void* memory) noexcept { std::free(memory); }
 
-SCRIVIX_REPLACEMENT void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+SCRIVIX_REPLACEMENT void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
-SCRIVIX_REPLACEMENT void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+SCRIVIX_REPLACEMENT void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
-SCRIVIX_REPLACEMENT void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
+SCRIVIX_REPLACEMENT void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
-SCRIVIX_REPLACEMENT void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
+SCRIVIX_REPLACEMENT void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }

@@ -157,8 +157,7 @@ void runFailing(const std::function<void()>& calls, std::size_t n, bool untilClo
 // Runs run(n, untilClosed) for each of the requests failing alone, then for memory gone from each
 // of them on, up to the first run that finds a fault. run tells whether its status was failed; the
 // result is how many were.
-std::size_t runWithEachRequestFailing(std::size_t requests,
-                                      const std::function<bool(std::size_t, bool)>& run)
+std::size_t runWithEachRequestFailing(std::size_t requests, const std::function<bool(std::size_t, bool)>& run)
 {
     std::size_t failedRuns = 0;
     for (const bool untilClosed : {false, true}) {

@@ -69,8 +69,7 @@ protected:
 
 TEST_F(PortHolders, CellContainerHoldsEveryBitInSlotOrderWithoutGaps)
 {
-    EXPECT_EQ(namesOf(cell.getPortContainer()->getPorts()),
-              (std::vector<std::string>{"A0", "A1", "A3", "S0", "L"}));
+    EXPECT_EQ(namesOf(cell.getPortContainer()->getPorts()), (std::vector<std::string>{"A0", "A1", "A3", "S0", "L"}));
     EXPECT_EQ(a3->getBundle(), a0->getBundle());
     EXPECT_EQ(a3->getSlot(), 3);
     EXPECT_EQ(l->getBundle(), nullptr);

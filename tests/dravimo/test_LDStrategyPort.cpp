@@ -26,11 +26,9 @@ TEST_P(AssertionRule, RewritesOnlyATrailingStar)
 
 INSTANTIATE_TEST_SUITE_P(Names, AssertionRule,
                          ::testing::Values(NormalizationCase{"RESET*", "RESET_N", true},
-                                           NormalizationCase{"*", "_N", true},
-                                           NormalizationCase{"A**", "A*_N", true},
+                                           NormalizationCase{"*", "_N", true}, NormalizationCase{"A**", "A*_N", true},
                                            NormalizationCase{"*EN", "*EN", false},
-                                           NormalizationCase{"clk", "clk", false},
-                                           NormalizationCase{"", "", false}));
+                                           NormalizationCase{"clk", "clk", false}, NormalizationCase{"", "", false}));
 
 class CaseRule : public ::testing::TestWithParam<NormalizationCase> {};
 
@@ -46,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NormalizationCase{"CLK", "CLK", false}, NormalizationCase{"clk", "CLK", true},
                       NormalizationCase{"_x$1", "_X$1", true}, NormalizationCase{"Q7", "Q7", false},
                       NormalizationCase{"A-B", "\\A-B ", true}, NormalizationCase{"1X", "\\1X ", true},
-                      NormalizationCase{"RESET*", "\\RESET* ", true},
-                      NormalizationCase{"data<3>", "\\DATA<3> ", true}, NormalizationCase{"$A", "\\$A ", true},
-                      NormalizationCase{"a b\tc", "\\A_B_C ", true}, NormalizationCase{"x~!", "\\X~! ", true},
+                      NormalizationCase{"RESET*", "\\RESET* ", true}, NormalizationCase{"data<3>", "\\DATA<3> ", true},
+                      NormalizationCase{"$A", "\\$A ", true}, NormalizationCase{"a b\tc", "\\A_B_C ", true},
+                      NormalizationCase{"x~!", "\\X~! ", true},
                       // Each byte of a multi-byte character is outside "!" to "~".
                       NormalizationCase{"\xce\xa9x", "\\__X ", true}, NormalizationCase{"", "\\ ", true}));
 

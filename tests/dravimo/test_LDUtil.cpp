@@ -28,16 +28,14 @@ TEST_P(DirectionText, ReplacesTheTextWithTheWordInCapitals)
     EXPECT_STREQ(text.getChar(), GetParam().word);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, DirectionText,
-                         ::testing::Values(DirectionCase{LDPort::Input, "INPUT"},
-                                           DirectionCase{LDPort::Output, "OUTPUT"},
-                                           DirectionCase{LDPort::Inout, "INOUT"}, DirectionCase{7, "INOUT"},
-                                           DirectionCase{-1, "INOUT"}),
-                         [](const ::testing::TestParamInfo<DirectionCase>& info) {
-                             const int code = info.param.code;
-                             return (code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code)) + "Is" +
-                                    info.param.word;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DirectionText,
+    ::testing::Values(DirectionCase{LDPort::Input, "INPUT"}, DirectionCase{LDPort::Output, "OUTPUT"},
+                      DirectionCase{LDPort::Inout, "INOUT"}, DirectionCase{7, "INOUT"}, DirectionCase{-1, "INOUT"}),
+    [](const ::testing::TestParamInfo<DirectionCase>& info) {
+        const int code = info.param.code;
+        return (code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code)) + "Is" + info.param.word;
+    });
 
 // The store is process-wide: every test starts and ends with it empty.
 class GlobalData : public ::testing::Test {

@@ -10,10 +10,7 @@
 
 namespace {
 
-VerilogCompile compileWithIverilog(const std::string& text)
-{
-    return VerilogCompile::of(SCRIVIX_IVERILOG, text);
-}
+VerilogCompile compileWithIverilog(const std::string& text) { return VerilogCompile::of(SCRIVIX_IVERILOG, text); }
 
 class EntityVerilog : public ::testing::Test {
 protected:

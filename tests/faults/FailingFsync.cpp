@@ -19,15 +19,9 @@ FailingFsync::FailingFsync()
     failing = true;
 }
 
-FailingFsync::~FailingFsync()
-{
-    failing = false;
-}
+FailingFsync::~FailingFsync() { failing = false; }
 
-int FailingFsync::failedCalls() const
-{
-    return failed.load();
-}
+int FailingFsync::failedCalls() const { return failed.load(); }
 
 // Exported from the program, so that the shared libraries' calls reach it.
 extern "C" __attribute__((visibility("default"))) int fsync(int descriptor)

@@ -65,7 +65,7 @@ std::string writeHighAndLow(const TempDir& dir)
         return "status " + highSummary + " / " + lowSummary;
     }
     return readFile(dir.file("high.ptf")) == readFile(dir.file("low.ptf")) ? std::string("same")
-                                                                          : std::string("different");
+                                                                           : std::string("different");
 }
 
 }  // namespace
@@ -76,21 +76,22 @@ std::string writeHighAndLow(const TempDir& dir)
 TEST(FuzzFindings, ColumnsNearTheLargestIntAreLaidOutLikeLowColumnsWithinBoundedMemory)
 {
     TempDir dir;
-    const std::string answer = runInChild([] { return limitMemoryGrowth(std::size_t{512} << 20); }, [&] {
-        try {
-            return writeHighAndLow(dir);
-        } catch (const std::bad_alloc&) {
-            return std::string("out of memory");
-        }
-    });
+    const std::string answer = runInChild([] { return limitMemoryGrowth(std::size_t{512} << 20); },
+                                          [&] {
+                                              try {
+                                                  return writeHighAndLow(dir);
+                                              } catch (const std::bad_alloc&) {
+                                                  return std::string("out of memory");
+                                              }
+                                          });
     EXPECT_EQ(answer, "same");
 
     // Column 3, the last key column, is 19 wide: the comment of row 3 with "(~", ")" and 3.
     const std::string separator =
         "{========================================================================================}";
     const std::string plainRow = " ''  |''" + std::string(18, ' ') + " = ''  |''  \n";
-    EXPECT_EQ(readFile(dir.file("low.ptf")), "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART 'P'\n\n" + separator + "\n:''  |''" +
-                                                 std::string(18, ' ') + " = ''    |''    ;\n" + separator +
-                                                 "\n ''  |'' (~first comment)  = ''  |''  \n" + plainRow + plainRow +
-                                                 "\nEND_PART\n\nEND.\n\n");
+    EXPECT_EQ(readFile(dir.file("low.ptf")), "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART 'P'\n\n" + separator +
+                                                 "\n:''  |''" + std::string(18, ' ') + " = ''    |''    ;\n" +
+                                                 separator + "\n ''  |'' (~first comment)  = ''  |''  \n" + plainRow +
+                                                 plainRow + "\nEND_PART\n\nEND.\n\n");
 }

@@ -167,10 +167,10 @@ TEST(KilledWriter, TargetIsAlwaysTheWholeOldOrTheWholeNewFile)
     EXPECT_GT(oldSeen, 0) << "no kill landed before the new file was in place";
     EXPECT_GT(newSeen, 0) << "no run finished";
     std::cout << "[ figures  ] kills " << kills << " (run " << runTime.count() / 1000 << " ms, of it writing "
-              << window.count() / 1000 << " ms, file "
-              << fresh.size() / 1024 << " KiB): killed while running " << killedRunning << ", of them with the "
-              << "temporary file present " << killedWithTemporary << "; target old " << oldSeen << ", new "
-              << newSeen << ", mixed or truncated 0; temporary files left " << leftovers.size() << std::endl;
+              << window.count() / 1000 << " ms, file " << fresh.size() / 1024 << " KiB): killed while running "
+              << killedRunning << ", of them with the "
+              << "temporary file present " << killedWithTemporary << "; target old " << oldSeen << ", new " << newSeen
+              << ", mixed or truncated 0; temporary files left " << leftovers.size() << std::endl;
     RecordProperty("kills", kills);
     RecordProperty("old", oldSeen);
     RecordProperty("new", newSeen);

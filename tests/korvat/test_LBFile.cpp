@@ -180,9 +180,8 @@ TEST(LBFileMkdir, FailsBelowAFolderWithoutWritePermission)
     TempDir dir;
     makeFolder(dir.file("locked"), 0555);
     const std::string target = dir.file("locked/new/deeper");
-    const std::string result = runUnprivileged([&] {
-        return std::string(LBFile::recursiveMkdir(target.c_str()) ? "created" : "refused");
-    });
+    const std::string result =
+        runUnprivileged([&] { return std::string(LBFile::recursiveMkdir(target.c_str()) ? "created" : "refused"); });
     EXPECT_EQ(result, "refused");
     EXPECT_FALSE(fileExists(dir.file("locked/new")));
 }

@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LBFileOutputStream.h"
 #include "ChildProcess.h"
+#include "LBFileOutputStream.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 
@@ -43,10 +43,7 @@ Names entriesOf(const std::string& folder)
     return names;
 }
 
-void makeFolder(const std::string& path)
-{
-    ASSERT_TRUE(fs::create_directory(fs::u8path(path))) << path;
-}
+void makeFolder(const std::string& path) { ASSERT_TRUE(fs::create_directory(fs::u8path(path))) << path; }
 
 void makeReadOnly(const std::string& path)
 {
@@ -95,7 +92,10 @@ TEST(LBFileOutputStream, NewFileHoldsExactlyTheWrittenText)
         {{pieces, morePieces}, pieces + morePieces},
         {{"FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n"}, "FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n"},
         {{"a", "", "b\n", "c"}, "ab\nc"},
-        {{"10k\xCE\xA9 \xC2\xB1" "5%\n"}, "10k\xCE\xA9 \xC2\xB1" "5%\n"},
+        {{"10k\xCE\xA9 \xC2\xB1"
+          "5%\n"},
+         "10k\xCE\xA9 \xC2\xB1"
+         "5%\n"},
         {{large}, large},
         {{}, ""},
     };
@@ -291,15 +291,17 @@ TEST(LBFileOutputStream, WriteFailingMidwayKeepsTheOldFile)
     makeFile(target, old, 0644);
     const std::string small = "fits below the limit\n";
     const std::string huge(1024 * 1024, 'x');
-    const std::string answers = runInChild([] { return limitFileSize(64 * 1024); }, [&] {
-        LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
-        const bool first = stream.write(small.c_str(), 1);
-        const bool second = stream.write(huge.c_str(), 1);
-        const bool third = stream.write("x", 1);
-        const bool closed = stream.close();
-        return std::string("first:") + (first ? "1" : "0") + " second:" + (second ? "1" : "0") +
-               " third:" + (third ? "1" : "0") + " close:" + (closed ? "1" : "0");
-    });
+    const std::string answers =
+        runInChild([] { return limitFileSize(64 * 1024); },
+                   [&] {
+                       LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
+                       const bool first = stream.write(small.c_str(), 1);
+                       const bool second = stream.write(huge.c_str(), 1);
+                       const bool third = stream.write("x", 1);
+                       const bool closed = stream.close();
+                       return std::string("first:") + (first ? "1" : "0") + " second:" + (second ? "1" : "0") +
+                              " third:" + (third ? "1" : "0") + " close:" + (closed ? "1" : "0");
+                   });
     EXPECT_EQ(answers, "first:1 second:0 third:0 close:0") << "only the first write may succeed";
     EXPECT_EQ(readFile(target), old);
     EXPECT_EQ(entriesOf(dir.path()), Names{"parts.ptf"});
@@ -341,7 +343,7 @@ TEST(LBFileOutputStream, SymbolicLinkIsFollowedAndStaysALink)
     struct Case {
         std::string description;
         std::vector<std::pair<std::string, std::string>> links;  // link, its text; the first is the target
-        std::string pointedFile;                                  // relative to the folder
+        std::string pointedFile;                                 // relative to the folder
     };
     TempDir scratch;
     const std::vector<Case> cases = {
@@ -399,8 +401,8 @@ TEST(LBFileOutputStream, FolderWithoutWritePermissionRefusesNewAndExistingFiles)
     ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
     const std::string newFile = dir.file("locked/new.ptf");
     const std::string existing = dir.file("locked/existing.ptf");
-    const std::string result = runUnprivileged(
-        [&] { return writeAndClose(newFile, {"text"}) + " | " + writeAndClose(existing, {"text"}); });
+    const std::string result =
+        runUnprivileged([&] { return writeAndClose(newFile, {"text"}) + " | " + writeAndClose(existing, {"text"}); });
     EXPECT_EQ(result, "write:0 close:0 | write:0 close:0");
     EXPECT_EQ(readFile(existing), "old\n");
     EXPECT_EQ(entriesOf(dir.file("locked")), Names{"existing.ptf"});

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string textOf(const LBString* entry)
-{
-    return entry != nullptr ? entry->getChar() : "(null)";
-}
+std::string textOf(const LBString* entry) { return entry != nullptr ? entry->getChar() : "(null)"; }
 
 TEST(LBListOwnership, OwningListDeletesEachElementOnce)
 {
@@ -126,7 +123,12 @@ TEST(LBListStringJoin, SeparatorGoesBetweenConsecutiveEntries)
         {{"a", "", "c"}, "|", "a||c", 4},
         {{"a", "b"}, nullptr, "ab", 2},
         {{"a", "b"}, "", "ab", 2},
-        {{"10k\xCE\xA9", "\xC2\xB1" "5%"}, "\t", "10k\xCE\xA9\t\xC2\xB1" "5%", 8},
+        {{"10k\xCE\xA9", "\xC2\xB1"
+                         "5%"},
+         "\t",
+         "10k\xCE\xA9\t\xC2\xB1"
+         "5%",
+         8},
         {{"\xE2\x82", "\xAC"}, nullptr, "\xE2\x82\xAC", 1},  // the join completes a sequence
     };
     for (const Case& c : cases) {

@@ -11,10 +11,7 @@
 
 namespace {
 
-std::string nameOf(const LBTreeNode* node)
-{
-    return node != nullptr ? node->getName()->getChar() : "(null)";
-}
+std::string nameOf(const LBTreeNode* node) { return node != nullptr ? node->getName()->getChar() : "(null)"; }
 
 // Holds ZNT/Ptf/PtfProperty with two properties in the global template tree.
 class TemplateTree : public ::testing::Test {

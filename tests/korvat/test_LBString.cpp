@@ -16,10 +16,7 @@ struct CountCase {
     int characters;
 };
 
-void PrintTo(const CountCase& c, std::ostream* out)
-{
-    *out << c.label;
-}
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.label; }
 
 class CharacterCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -37,21 +34,26 @@ TEST_P(CharacterCount, CountsCodePointsAndInvalidBytesOneEach)
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, CharacterCount,
-    ::testing::Values(CountCase{"empty", "", 0}, CountCase{"ascii", "R12", 3},
-                      CountCase{"ohm", "10k\xCE\xA9", 4}, CountCase{"plusMinus", "\xC2\xB1" "5%", 3},
+    ::testing::Values(CountCase{"empty", "", 0}, CountCase{"ascii", "R12", 3}, CountCase{"ohm", "10k\xCE\xA9", 4},
+                      CountCase{"plusMinus",
+                                "\xC2\xB1"
+                                "5%",
+                                3},
                       CountCase{"euro", "\xE2\x82\xAC", 1}, CountCase{"fourByte", "\xF0\x9F\x98\x80", 1},
-                      CountCase{"highestCodePoint", "\xF4\x8F\xBF\xBF", 1},
-                      CountCase{"loneFF", "\xFF", 1}, CountCase{"ffBetweenLetters", "a\xFF" "b", 3},
-                      CountCase{"loneContinuation", "\x80", 1},
-                      CountCase{"truncatedAtEnd", "\xE2\x82", 2},
-                      CountCase{"truncatedBeforeLetter", "\xE2\x82" "a", 3},
-                      CountCase{"leadAtEnd", "x\xC2", 2},
-                      CountCase{"overlongTwoByte", "\xC0\xAF", 2},
+                      CountCase{"highestCodePoint", "\xF4\x8F\xBF\xBF", 1}, CountCase{"loneFF", "\xFF", 1},
+                      CountCase{"ffBetweenLetters",
+                                "a\xFF"
+                                "b",
+                                3},
+                      CountCase{"loneContinuation", "\x80", 1}, CountCase{"truncatedAtEnd", "\xE2\x82", 2},
+                      CountCase{"truncatedBeforeLetter",
+                                "\xE2\x82"
+                                "a",
+                                3},
+                      CountCase{"leadAtEnd", "x\xC2", 2}, CountCase{"overlongTwoByte", "\xC0\xAF", 2},
                       CountCase{"overlongThreeByte", "\xE0\x80\xAF", 3},
-                      CountCase{"overlongFourByte", "\xF0\x8F\xBF\xBF", 4},
-                      CountCase{"surrogate", "\xED\xA0\x80", 3},
-                      CountCase{"beyondUnicode", "\xF4\x90\x80\x80", 4},
-                      CountCase{"leadF5", "\xF5\x80\x80\x80", 4},
+                      CountCase{"overlongFourByte", "\xF0\x8F\xBF\xBF", 4}, CountCase{"surrogate", "\xED\xA0\x80", 3},
+                      CountCase{"beyondUnicode", "\xF4\x90\x80\x80", 4}, CountCase{"leadF5", "\xF5\x80\x80\x80", 4},
                       CountCase{"extraContinuation", "\xE2\x82\xAC\xAC", 2}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.label); });
 
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 // must count as the whole text does, including sequences that the second piece completes.
 TEST(LBStringAppend, CountMatchesTheWholeTextAtEverySplit)
 {
-    const std::string whole = "a\xCE\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82" "b\xFF\x80\xC2\xB1\xED\xA0\x80";
+    const std::string whole = "a\xCE\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82"
+                              "b\xFF\x80\xC2\xB1\xED\xA0\x80";
     const int expected = LBString(whole.c_str()).getLength();
     ASSERT_EQ(expected, 13);
     for (std::size_t split = 0; split <= whole.size(); ++split) {
@@ -89,9 +92,12 @@ TEST(LBStringAppend, LaterBytesCompleteAnEarlierSequence)
 
 TEST(LBStringAppend, OwnTextAndLBStringArgument)
 {
-    LBString text("\xCE\xA9" "ab");
+    LBString text("\xCE\xA9"
+                  "ab");
     text.append(text.getChar());
-    EXPECT_STREQ(text.getChar(), "\xCE\xA9" "ab\xCE\xA9" "ab");
+    EXPECT_STREQ(text.getChar(), "\xCE\xA9"
+                                 "ab\xCE\xA9"
+                                 "ab");
     EXPECT_EQ(text.getLength(), 6);
     text.append(text);
     EXPECT_EQ(text.getLength(), 12);
@@ -101,18 +107,17 @@ TEST(LBStringAppend, OwnTextAndLBStringArgument)
 struct SliceCase {
     const char* label;
     const char* text;
-    int first;   // for left: unused
-    int last;    // for left: the count
+    int first;  // for left: unused
+    int last;   // for left: the count
     const char* expected;
 };
 
 // "Ω" and "±" are two bytes each; expected texts prove that indexes count characters.
-const char* const kMixed = "\xCE\xA9" "1\xC2\xB1" "2k";  // Ω 1 ± 2 k
+const char* const kMixed = "\xCE\xA9"
+                           "1\xC2\xB1"
+                           "2k";  // Ω 1 ± 2 k
 
-void PrintTo(const SliceCase& c, std::ostream* out)
-{
-    *out << c.label << " (" << c.first << ", " << c.last << ")";
-}
+void PrintTo(const SliceCase& c, std::ostream* out) { *out << c.label << " (" << c.first << ", " << c.last << ")"; }
 
 class Substring : public ::testing::TestWithParam<SliceCase> {};
 
@@ -136,22 +141,26 @@ TEST_P(Substring, WorksInPlace)
     EXPECT_EQ(text.getLength(), LBString(c.expected).getLength());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByCharacter, Substring,
-    ::testing::Values(SliceCase{"wholeMixed", kMixed, 0, 4, kMixed},
-                      SliceCase{"middleMixed", kMixed, 1, 2, "1\xC2\xB1"},
-                      SliceCase{"lastMixed", kMixed, 4, 4, "k"},
-                      SliceCase{"firstOnlyMixed", kMixed, 0, 0, "\xCE\xA9"},
-                      SliceCase{"lastBeyondEnd", kMixed, 3, 40, "2k"},
-                      SliceCase{"firstNegative", kMixed, -3, 1, "\xCE\xA9" "1"},
-                      SliceCase{"firstBeyondEnd", kMixed, 5, 9, ""},
-                      SliceCase{"endIndexMinusOne", "/dir", 0, -1, ""},
-                      SliceCase{"endIndexMinusTwo", "file.ptf", 0, -2, ""},
-                      SliceCase{"lastBeforeFirst", "abcdef", 4, 2, ""},
-                      SliceCase{"asciiDirectory", "out/dir/file.ptf", 0, 6, "out/dir"},
-                      SliceCase{"invalidBytesOneEach", "a\xFF\xE2\x82" "b", 1, 3, "\xFF\xE2\x82"},
-                      SliceCase{"emptySource", "", 0, 0, ""}),
-    [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(ByCharacter, Substring,
+                         ::testing::Values(SliceCase{"wholeMixed", kMixed, 0, 4, kMixed},
+                                           SliceCase{"middleMixed", kMixed, 1, 2, "1\xC2\xB1"},
+                                           SliceCase{"lastMixed", kMixed, 4, 4, "k"},
+                                           SliceCase{"firstOnlyMixed", kMixed, 0, 0, "\xCE\xA9"},
+                                           SliceCase{"lastBeyondEnd", kMixed, 3, 40, "2k"},
+                                           SliceCase{"firstNegative", kMixed, -3, 1,
+                                                     "\xCE\xA9"
+                                                     "1"},
+                                           SliceCase{"firstBeyondEnd", kMixed, 5, 9, ""},
+                                           SliceCase{"endIndexMinusOne", "/dir", 0, -1, ""},
+                                           SliceCase{"endIndexMinusTwo", "file.ptf", 0, -2, ""},
+                                           SliceCase{"lastBeforeFirst", "abcdef", 4, 2, ""},
+                                           SliceCase{"asciiDirectory", "out/dir/file.ptf", 0, 6, "out/dir"},
+                                           SliceCase{"invalidBytesOneEach",
+                                                     "a\xFF\xE2\x82"
+                                                     "b",
+                                                     1, 3, "\xFF\xE2\x82"},
+                                           SliceCase{"emptySource", "", 0, 0, ""}),
+                         [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.label); });
 
 class Left : public ::testing::TestWithParam<SliceCase> {};
 
@@ -170,15 +179,17 @@ TEST_P(Left, TakesTheFirstCharactersIntoAnotherStringOrInPlace)
     EXPECT_EQ(inPlace.getLength(), out.getLength());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByCharacter, Left,
-    ::testing::Values(SliceCase{"twoMixed", kMixed, 0, 2, "\xCE\xA9" "1"},
-                      SliceCase{"threeMixed", kMixed, 0, 3, "\xCE\xA9" "1\xC2\xB1"},
-                      SliceCase{"allAndMore", kMixed, 0, 99, kMixed},
-                      SliceCase{"zero", kMixed, 0, 0, ""},
-                      SliceCase{"negative", "abc", 0, -1, ""},
-                      SliceCase{"ascii", "abcdef", 0, 4, "abcd"}),
-    [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(ByCharacter, Left,
+                         ::testing::Values(SliceCase{"twoMixed", kMixed, 0, 2,
+                                                     "\xCE\xA9"
+                                                     "1"},
+                                           SliceCase{"threeMixed", kMixed, 0, 3,
+                                                     "\xCE\xA9"
+                                                     "1\xC2\xB1"},
+                                           SliceCase{"allAndMore", kMixed, 0, 99, kMixed},
+                                           SliceCase{"zero", kMixed, 0, 0, ""}, SliceCase{"negative", "abc", 0, -1, ""},
+                                           SliceCase{"ascii", "abcdef", 0, 4, "abcd"}),
+                         [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.label); });
 
 struct FindCase {
     const char* label;
@@ -188,10 +199,7 @@ struct FindCase {
     int expected;
 };
 
-void PrintTo(const FindCase& c, std::ostream* out)
-{
-    *out << c.label;
-}
+void PrintTo(const FindCase& c, std::ostream* out) { *out << c.label; }
 
 class ReverseFind : public ::testing::TestWithParam<FindCase> {};
 
@@ -201,26 +209,38 @@ TEST_P(ReverseFind, GivesTheCharacterIndexOfTheLastOccurrence)
     EXPECT_EQ(LBString(c.text).reverseFind(c.needle, c.ignoreCase), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReverseFind,
-    ::testing::Values(FindCase{"lastSlash", "out/dir/file.ptf", "/", false, 7},
-                      FindCase{"afterMultiByte", "\xCE\xA9/\xC2\xB1/x", "/", false, 3},
-                      FindCase{"multiByteNeedle", "a\xCE\xA9" "b\xCE\xA9" "c", "\xCE\xA9", false, 3},
-                      FindCase{"atStart", "/abc", "/", false, 0},
-                      FindCase{"longerNeedle", "a.ptf.ptf", ".ptf", false, 5},
-                      FindCase{"none", "file.ptf", "/", false, -1},
-                      FindCase{"emptyText", "", "/", false, -1},
-                      FindCase{"needleLongerThanText", "ab", "abc", false, -1},
-                      FindCase{"caseCounts", "ABCxyz", "bc", false, -1},
-                      FindCase{"ignoreCase", "abcABCx", "BC", true, 4},
-                      FindCase{"ignoreCaseNonAscii", "ab\xCE\xA9" "Cx", "bc", true, -1},
-                      FindCase{"ignoreCaseAfterMultiByte", "\xCE\xA9" "ABC", "bc", true, 2},
-                      FindCase{"nonAsciiNotFolded", "\xC3\x84", "\xC3\xA4", true, -1},
-                      FindCase{"startsInsideACharacter", "x\xE2\x82\xAC", "\x82\xAC", false, -1},
-                      FindCase{"endsInsideACharacter", "x\xE2\x82\xAC", "\xE2\x82", false, -1},
-                      FindCase{"truncatedSequenceIsWhole", "x\xE2\x82" "a", "\xE2\x82", false, 1},
-                      FindCase{"invalidBytesCountOne", "\xFF\xFF/", "/", false, 2}),
-    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReverseFind,
+                         ::testing::Values(FindCase{"lastSlash", "out/dir/file.ptf", "/", false, 7},
+                                           FindCase{"afterMultiByte", "\xCE\xA9/\xC2\xB1/x", "/", false, 3},
+                                           FindCase{"multiByteNeedle",
+                                                    "a\xCE\xA9"
+                                                    "b\xCE\xA9"
+                                                    "c",
+                                                    "\xCE\xA9", false, 3},
+                                           FindCase{"atStart", "/abc", "/", false, 0},
+                                           FindCase{"longerNeedle", "a.ptf.ptf", ".ptf", false, 5},
+                                           FindCase{"none", "file.ptf", "/", false, -1},
+                                           FindCase{"emptyText", "", "/", false, -1},
+                                           FindCase{"needleLongerThanText", "ab", "abc", false, -1},
+                                           FindCase{"caseCounts", "ABCxyz", "bc", false, -1},
+                                           FindCase{"ignoreCase", "abcABCx", "BC", true, 4},
+                                           FindCase{"ignoreCaseNonAscii",
+                                                    "ab\xCE\xA9"
+                                                    "Cx",
+                                                    "bc", true, -1},
+                                           FindCase{"ignoreCaseAfterMultiByte",
+                                                    "\xCE\xA9"
+                                                    "ABC",
+                                                    "bc", true, 2},
+                                           FindCase{"nonAsciiNotFolded", "\xC3\x84", "\xC3\xA4", true, -1},
+                                           FindCase{"startsInsideACharacter", "x\xE2\x82\xAC", "\x82\xAC", false, -1},
+                                           FindCase{"endsInsideACharacter", "x\xE2\x82\xAC", "\xE2\x82", false, -1},
+                                           FindCase{"truncatedSequenceIsWhole",
+                                                    "x\xE2\x82"
+                                                    "a",
+                                                    "\xE2\x82", false, 1},
+                                           FindCase{"invalidBytesCountOne", "\xFF\xFF/", "/", false, 2}),
+                         [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.label); });
 
 TEST(LBStringIsEmpty, FlagDecidesWhetherWhiteSpaceCounts)
 {
@@ -230,8 +250,8 @@ TEST(LBStringIsEmpty, FlagDecidesWhetherWhiteSpaceCounts)
         bool emptyWithBlanks;
     };
     const std::vector<Case> cases = {
-        {"", true, true},         {" ", false, true},          {" \t\r\n\v\f", false, true},
-        {" x ", false, false},    {"\xC2\xA0", false, false},  {std::string("\0x", 2), true, true},
+        {"", true, true},      {" ", false, true},         {" \t\r\n\v\f", false, true},
+        {" x ", false, false}, {"\xC2\xA0", false, false}, {std::string("\0x", 2), true, true},
         {"0", false, false},
     };
     for (const Case& c : cases) {
@@ -271,14 +291,20 @@ TEST(LBStringStripQuotes, RemovesOneEnclosingPair)
 
 TEST(LBStringCase, MapsAsciiLettersOnly)
 {
-    const char* const mixed = "aZ\xC3\xA4\xC3\x84" "1_\xFF" "q";  // a Z ä Ä 1 _ 0xFF q
+    const char* const mixed = "aZ\xC3\xA4\xC3\x84"
+                              "1_\xFF"
+                              "q";  // a Z ä Ä 1 _ 0xFF q
     LBString upper(mixed);
     upper.upperCase();
-    EXPECT_STREQ(upper.getChar(), "AZ\xC3\xA4\xC3\x84" "1_\xFF" "Q");
+    EXPECT_STREQ(upper.getChar(), "AZ\xC3\xA4\xC3\x84"
+                                  "1_\xFF"
+                                  "Q");
     EXPECT_EQ(upper.getLength(), 8);
     LBString lower(mixed);
     lower.lowerCase();
-    EXPECT_STREQ(lower.getChar(), "az\xC3\xA4\xC3\x84" "1_\xFF" "q");
+    EXPECT_STREQ(lower.getChar(), "az\xC3\xA4\xC3\x84"
+                                  "1_\xFF"
+                                  "q");
     EXPECT_EQ(lower.getLength(), 8);
 }
 
@@ -299,13 +325,17 @@ TEST(LBStringCompareNoCase, IgnoresAsciiCaseOnly)
         {"B", "a", false, 1},
         {"ab", "abc", false, -1},
         {"abc", "AB", false, 1},
-        {"\xC3\xA4", "\xC3\x84", false, 1},          // ä and Ä differ: bytes >= 0x80 are not folded
-        {"\xC3\xA4" "X", "\xC3\xA4" "x", false, 0},
-        {"\xC3", "a", false, 1},                     // compared as unsigned bytes
+        {"\xC3\xA4", "\xC3\x84", false, 1},  // ä and Ä differ: bytes >= 0x80 are not folded
+        {"\xC3\xA4"
+         "X",
+         "\xC3\xA4"
+         "x",
+         false, 0},
+        {"\xC3", "a", false, 1},  // compared as unsigned bytes
         {" logic\t", "LOGIC", true, 0},
         {"logic", "\t LOGIC  ", true, 0},
         {" logic", "logic", false, -1},
-        {"logic\n", "logic", true, 1},               // only blanks and tabs are trimmed
+        {"logic\n", "logic", true, 1},  // only blanks and tabs are trimmed
         {"lo gic", "logic", true, -1},
         {"  ", "", true, 0},
     };
@@ -349,7 +379,9 @@ TEST(LBStringFormat, InsertedTextIsNotReadAsPattern)
 TEST(LBStringFormat, CountsTheResultsCharacters)
 {
     LBString text;
-    text.format("%s\t%s", "10k\xCE\xA9", "\xC2\xB1" "5%");
+    text.format("%s\t%s", "10k\xCE\xA9",
+                "\xC2\xB1"
+                "5%");
     EXPECT_EQ(text.getLength(), 8);
     text.format("%d", -42);
     EXPECT_STREQ(text.getChar(), "-42");
@@ -443,8 +475,10 @@ TEST(LBStringCount, ACountTakenLateMatchesOneKeptAllAlong)
         [](LBString& s) { s.upperCase(); },
     };
     for (std::size_t first = 0; first < steps.size(); ++first) {
-        LBString counted("'\xC2\xB1" "5%\xE9\x9B\xBB'");
-        LBString late("'\xC2\xB1" "5%\xE9\x9B\xBB'");
+        LBString counted("'\xC2\xB1"
+                         "5%\xE9\x9B\xBB'");
+        LBString late("'\xC2\xB1"
+                      "5%\xE9\x9B\xBB'");
         EXPECT_EQ(counted.getLength(), 6);
         for (std::size_t i = first; i < steps.size(); ++i) {
             steps[i](counted);

@@ -35,8 +35,8 @@ TEST(LBTableEx, CellsOutsideTheGridReadEmpty)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {0, 0, "key"}, {0, 2, "R1"}, {1, 0, "only"},
-        {0, 3, ""},    {1, 1, ""},   {0, -1, ""},  {2, 0, ""}, {4000000000u, 0, ""}, {1, 1 << 30, ""},
+        {0, 0, "key"}, {0, 2, "R1"}, {1, 0, "only"},       {0, 3, ""},       {1, 1, ""},
+        {0, -1, ""},   {2, 0, ""},   {4000000000u, 0, ""}, {1, 1 << 30, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cellText(table, c.row, c.column), c.expected) << c.row << "," << c.column;
@@ -75,7 +75,9 @@ TEST(LBTableEx, NegativeColumnIsIgnored)
 TEST(LBTableEx, GetCellCountsTheCellsCharacters)
 {
     LBTableEx table;
-    table.addRow({"\xC2\xB1" "5%", "R12"});
+    table.addRow({"\xC2\xB1"
+                  "5%",
+                  "R12"});
     LBString text("\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9");
     table.getCell(0, 0, text);
     EXPECT_EQ(text.getLength(), 3);
@@ -90,8 +92,8 @@ TEST(LBTableEx, KeptCountsFollowEveryChange)
 {
     LBTableEx table;
     table.addRow({std::string("ab\0\xCE\xA9", 4), "\xE9\x9B\xBB\xE6\xBA\x90", "plain"});
-    table.setCell(0, 2, LBString("\xC2\xB1"));       // replaced by a shorter text of another count
-    table.setCell(1, 4, "x\xCE\xA9\0tail", 8);         // a new row, grown to five cells
+    table.setCell(0, 2, LBString("\xC2\xB1"));  // replaced by a shorter text of another count
+    table.setCell(1, 4, "x\xCE\xA9\0tail", 8);  // a new row, grown to five cells
     LBString copied;
     table.getCell(0, 1, copied);
     table.setCell(3, 0, copied);  // a cell's text stored again, in a row the grid grows to
@@ -102,8 +104,13 @@ TEST(LBTableEx, KeptCountsFollowEveryChange)
         int characters;
     };
     const std::vector<Case> cases = {
-        {0, 0, "ab", 2}, {0, 1, "\xE9\x9B\xBB\xE6\xBA\x90", 2}, {0, 2, "\xC2\xB1", 1},
-        {1, 4, "x\xCE\xA9", 2}, {1, 0, "", 0}, {1, 3, "", 0}, {3, 0, "\xE9\x9B\xBB\xE6\xBA\x90", 2},
+        {0, 0, "ab", 2},
+        {0, 1, "\xE9\x9B\xBB\xE6\xBA\x90", 2},
+        {0, 2, "\xC2\xB1", 1},
+        {1, 4, "x\xCE\xA9", 2},
+        {1, 0, "", 0},
+        {1, 3, "", 0},
+        {3, 0, "\xE9\x9B\xBB\xE6\xBA\x90", 2},
         {2, 0, "", 0},
     };
     LBString text("a longer text read into first, with its own count");
@@ -113,7 +120,6 @@ TEST(LBTableEx, KeptCountsFollowEveryChange)
         EXPECT_EQ(text.getLength(), c.characters) << c.row << "," << c.column;
     }
 }
-
 
 // Every cell of a table, rows as their cells joined by "|" with each cell's character count.
 std::vector<std::string> cellsOf(const LBTableEx& table, int columns)
@@ -163,7 +169,9 @@ TEST(LBTableEx, AppendedRowsFollowInOrderAndLeaveTheOtherTableEmpty)
     first.addRow({"c0", "\xE2\x82\xAC"});
     whole.addRow({"c0", "\xE2\x82\xAC"});
     for (LBTableEx* table : {&first, &whole}) {
-        table->setCell(10, 1, LBString("\xC2\xB1" "5%"));
+        table->setCell(10, 1,
+                       LBString("\xC2\xB1"
+                                "5%"));
         table->setCell(100, 0, LBString("a longer text than the cell held before"));
         table->setCell(119, 5, LBString("grown"));
         table->addCell("tail", 4);
@@ -192,7 +200,7 @@ TEST(LBTableEx, GrowingAnEarlierRowKeepsEveryRowWhole)
     table.setCell(1, 2, LBString("h\xCE\xA9"));
     table.addCell("i", 1);
     EXPECT_EQ(cellsOf(table, 6), (std::vector<std::string>{"a#1|b#1|#0|#0|f#1|#0|", "c#1|#0|h\xCE\xA9#2|#0|#0|#0|",
-                                                            "d#1|e#1|g#1|i#1|#0|#0|"}));
+                                                           "d#1|e#1|g#1|i#1|#0|#0|"}));
 }
 
 // A text stored again takes the cell's place when it needs no more room, else goes to the end of
@@ -204,8 +212,9 @@ TEST(LBTableEx, StoredAgainACellReadsAsStoredAndLeavesItsNeighbours)
         std::string after;
     };
     const std::vector<Case> cases = {
-        {"plain text", "short"},           {"plain text", ""},         {"", "grown from nothing"},
-        {"plain", "\xCE\xA9\xCE\xA9"},     {"\xCE\xA9\xCE\xA9x", "\xC2\xB1"}, {"\xCE\xA9\xCE\xA9x", "abcd"},
+        {"plain text", "short"},           {"plain text", ""},
+        {"", "grown from nothing"},        {"plain", "\xCE\xA9\xCE\xA9"},
+        {"\xCE\xA9\xCE\xA9x", "\xC2\xB1"}, {"\xCE\xA9\xCE\xA9x", "abcd"},
         {"\xCE\xA9", "\xCE\xA9 and more"}, {"abc", "abc"},
     };
     for (const Case& c : cases) {
@@ -213,10 +222,11 @@ TEST(LBTableEx, StoredAgainACellReadsAsStoredAndLeavesItsNeighbours)
         table.addRow({"left", c.before, "right\xC2\xB1"});
         table.addRow({"below"});
         table.setCell(0, 1, LBString(c.after.c_str()));
-        EXPECT_EQ(cellsOf(table, 3),
-                  (std::vector<std::string>{"left#4|" + c.after + "#" +
-                                                std::to_string(LBString(c.after.c_str()).getLength()) + "|right\xC2\xB1#6|",
-                                            "below#5|#0|#0|"}))
+        EXPECT_EQ(
+            cellsOf(table, 3),
+            (std::vector<std::string>{"left#4|" + c.after + "#" +
+                                          std::to_string(LBString(c.after.c_str()).getLength()) + "|right\xC2\xB1#6|",
+                                      "below#5|#0|#0|"}))
             << c.before << " -> " << c.after;
     }
 }

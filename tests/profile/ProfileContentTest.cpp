@@ -41,10 +41,7 @@ struct BodyCase {
     std::string body;
 };
 
-void PrintTo(const BodyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.name; }
 
 class ProfileBody : public ::testing::TestWithParam<BodyCase> {};
 
@@ -66,10 +63,7 @@ TEST_P(ProfileBody, FileHoldsHeaderAndExpectedKeyLines)
 const std::string fiveLines = emptyRecordBody;
 
 // Stores a byte other than 0 and 1 in a flag, as the host may.
-void setFlagByte(bool& flag, unsigned char byte)
-{
-    std::memcpy(&flag, &byte, 1);
-}
+void setFlagByte(bool& flag, unsigned char byte) { std::memcpy(&flag, &byte, 1); }
 
 const std::vector<BodyCase> bodyCases = {
     {"AllEmpty", [](LBProfileFileInfo&) {}, fiveLines},
@@ -235,11 +229,10 @@ const std::vector<BodyCase> bodyCases = {
          addTranslation(r, "", "");
          addTranslation(r, "Signal", "Name");
      },
-     fiveLines +
-         "ColTranslation,\"Signal\",\"Name\"\n"
-         "ColTranslation,\"Pin Number\",\"Number\"\n"
-         "ColTranslation,\"\",\"\"\n"
-         "ColTranslation,\"Signal\",\"Name\"\n"},
+     fiveLines + "ColTranslation,\"Signal\",\"Name\"\n"
+                 "ColTranslation,\"Pin Number\",\"Number\"\n"
+                 "ColTranslation,\"\",\"\"\n"
+                 "ColTranslation,\"Signal\",\"Name\"\n"},
     {"NullTranslationListWritesNoTranslation",
      [](LBProfileFileInfo& r) {
          delete r.colTranslations;

@@ -15,17 +15,11 @@
 namespace {
 
 // The text of one write of the sample record.
-std::string sampleFile()
-{
-    return readFile(testDataDir() + "/profile_sample.txt");
-}
+std::string sampleFile() { return readFile(testDataDir() + "/profile_sample.txt"); }
 
 class ProfileLifecycle : public ::testing::Test {
 protected:
-    ProfileLifecycle() : path(dir.file("profile.prf").c_str())
-    {
-        fillSampleRecord(record);
-    }
+    ProfileLifecycle() : path(dir.file("profile.prf").c_str()) { fillSampleRecord(record); }
 
     TempDir dir;
     LBString path;

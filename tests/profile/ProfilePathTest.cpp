@@ -2,20 +2,20 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "LBStatus.h"
 #include "LBString.h"
 #include "LDProfileFileWriter.h"
 #include "ProfileTestSupport.h"
 #include "StatusAssert.h"
 #include "TempDir.h"
-#include "ChildProcess.h"
 #include "Unprivileged.h"
 
 #if !defined(_WIN32)
@@ -59,10 +59,7 @@ std::string writeEmptyRecord(LBString* path, bool overwrite, const std::string& 
 // Makes folder the current folder until the guard goes.
 class CurrentFolder {
 public:
-    explicit CurrentFolder(const std::string& folder) : previous(fs::current_path())
-    {
-        fs::current_path(folder);
-    }
+    explicit CurrentFolder(const std::string& folder) : previous(fs::current_path()) { fs::current_path(folder); }
     CurrentFolder(const CurrentFolder&) = delete;
     CurrentFolder& operator=(const CurrentFolder&) = delete;
     ~CurrentFolder()
@@ -93,10 +90,7 @@ struct ExistingCase {
     bool replaced;
 };
 
-void PrintTo(const ExistingCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ExistingCase& c, std::ostream* out) { *out << c.name; }
 
 class ProfileExistingFile : public ::testing::TestWithParam<ExistingCase> {};
 
@@ -179,10 +173,7 @@ struct DeniedCase {
     bool needsFolderRights;  // relies on a folder that may not be written
 };
 
-void PrintTo(const DeniedCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const DeniedCase& c, std::ostream* out) { *out << c.name; }
 
 std::string expand(const std::string& pattern, const TempDir& dir)
 {
@@ -204,7 +195,7 @@ TEST_P(ProfileDenied, ReportsOneMessage)
     fs::create_directory(dir.file("locked"));
     writeFile(dir.file("locked/existing.prf"), "kept\n");
     fs::permissions(dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     writeFile(dir.file("readonly.prf"), "old\n");
     fs::permissions(dir.file("readonly.prf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string path = expand(c.path, dir);
@@ -234,17 +225,15 @@ TEST_P(ProfileDenied, ReportsOneMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileDenied,
     ::testing::Values(
-        DeniedCase{"FolderCannotBeCreated", "{dir}/locked/new/sub/profile.prf", "", true, "105",
-                   "{dir}/locked/new/sub", true},
+        DeniedCase{"FolderCannotBeCreated", "{dir}/locked/new/sub/profile.prf", "", true, "105", "{dir}/locked/new/sub",
+                   true},
         DeniedCase{"FolderCannotBeWritten", "{dir}/locked/profile.prf", "", true, "105", "{dir}/locked", true},
         DeniedCase{"ExistingFileInUnwritableFolder", "{dir}/locked/existing.prf", "", true, "105", "{dir}/locked",
                    true},
         DeniedCase{"ReadOnlyFileWithOverwrite", "{dir}/readonly.prf", "", true, "105", "{dir}/readonly.prf", false},
-        DeniedCase{"ReadOnlyFileWithoutOverwrite", "{dir}/readonly.prf", "", false, "138", "{dir}/readonly.prf",
-                   false},
+        DeniedCase{"ReadOnlyFileWithoutOverwrite", "{dir}/readonly.prf", "", false, "138", "{dir}/readonly.prf", false},
         DeniedCase{"NoSlashInUnwritableCurrentFolder", "profile.prf", "{dir}/locked", true, "105", ".", true},
-        DeniedCase{"OnlyLeadingSlashIsTheRoot", "/scrivix-profile-test-never-written.prf", "", true, "105", "/",
-                   true}),
+        DeniedCase{"OnlyLeadingSlashIsTheRoot", "/scrivix-profile-test-never-written.prf", "", true, "105", "/", true}),
     [](const ::testing::TestParamInfo<DeniedCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileFileWrite, ReplacementRefusedAfterTheWriteReportsThePath)

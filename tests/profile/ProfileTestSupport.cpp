@@ -14,12 +14,11 @@ std::string profileHeader()
            rule + "\n\n\n";
 }
 
-const char* const emptyRecordBody =
-    "TextDelimiters,\"\"\n"
-    "TreatConsecutiveAsOne,0\n"
-    "GenerateSymbol,0\n"
-    "SetFirstRowAsHeader,0\n"
-    "PinNumasPinname,0\n";
+const char* const emptyRecordBody = "TextDelimiters,\"\"\n"
+                                    "TreatConsecutiveAsOne,0\n"
+                                    "GenerateSymbol,0\n"
+                                    "SetFirstRowAsHeader,0\n"
+                                    "PinNumasPinname,0\n";
 
 void addTranslation(LBProfileFileInfo& record, const char* name, const char* value)
 {

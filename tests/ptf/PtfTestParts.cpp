@@ -160,10 +160,7 @@ PartLayout drv()
     layout.hasInjected = true;
     layout.injected = {4, 4};
     layout.rows = {
-        {"", "", "PACK", "SPEED", "PN"},
-        {"", "", "", "", ""},
-        {"", "", "", "o", ""},
-        {"", "", "SOIC", "FAST", "X-11"},
+        {"", "", "PACK", "SPEED", "PN"}, {"", "", "", "", ""}, {"", "", "", "o", ""}, {"", "", "SOIC", "FAST", "X-11"},
         {"", "", "QFN", "SLOW", "X-12"},
     };
     return layout;

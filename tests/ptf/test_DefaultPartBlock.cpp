@@ -95,7 +95,12 @@ TEST_F(DefaultPartBlockTest, ContextsAndSettingsShapeTheBlock)
     const std::vector<Case> cases = {
         // A context is compared whole: " 1" and "30" are none of the four.
         {"a key and injected entry first, then delimiters in both sections",
-         {{"A", "v", "3"}, {"B", "", "2"}, {"C", "", "0"}, {"D", "", " 1"}, {"E", "x", "1"}, {"F", "", "1"},
+         {{"A", "v", "3"},
+          {"B", "", "2"},
+          {"C", "", "0"},
+          {"D", "", " 1"},
+          {"E", "x", "1"},
+          {"F", "", "1"},
           {"G", "y", "30"}},
          {},
          "N",

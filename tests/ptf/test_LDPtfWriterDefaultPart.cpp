@@ -15,8 +15,8 @@
 namespace {
 
 const std::vector<Property> kAbcTemplate = {
-    {"KIND", "IC", "1"},   {"CODE", "", "0"}, {"BODY", "DIP", "3"},  {"RATING", "", "2"},
-    {"MEMO", "x", "7"},    {"SPEED", "FAST", "0"}, {"LOC", "", "1"},
+    {"KIND", "IC", "1"}, {"CODE", "", "0"},      {"BODY", "DIP", "3"}, {"RATING", "", "2"},
+    {"MEMO", "x", "7"},  {"SPEED", "FAST", "0"}, {"LOC", "", "1"},
 };
 
 // A default part name list of the one-name shape.
@@ -90,17 +90,25 @@ TEST_F(PtfDefaultPartBlock, EveryShapeOfDefaultNamesGivesItsBlocks)
         {"empty list", [] { return new LBListOb(true, false, false); }, {}},
         {"one name, upper-cased", [] { return oneName("res_a\xC3\xA4"); }, {"PART 'RES_A\xC3\xA4'"}},
         {"heading and rows, case kept",
-         [] { return listOf({row({"Name", "Kind"}), row({"res_a", "x"}), row({"Cap_B"})}); },
+         [] {
+             return listOf({row({"Name", "Kind"}), row({"res_a", "x"}), row({"Cap_B"})});
+         },
          {"PART 'res_a'", "PART 'Cap_B'"}},
         {"heading row alone", [] { return listOf({row({"Name"})}); }, {}},
         {"a row without elements is passed over",
-         [] { return listOf({row({"Name"}), row({}), row({"R1"})}); },
+         [] {
+             return listOf({row({"Name"}), row({}), row({"R1"})});
+         },
          {"PART 'R1'"}},
         {"an element that is not a row is passed over",
-         [] { return listOf({row({"Name"}), new LBString("loose"), row({"R2"})}); },
+         [] {
+             return listOf({row({"Name"}), new LBString("loose"), row({"R2"})});
+         },
          {"PART 'R2'"}},
         {"a row whose first element is not a string is passed over",
-         [] { return listOf({row({"Name"}), listOf({row({"nested"})}), row({"R3"})}); },
+         [] {
+             return listOf({row({"Name"}), listOf({row({"nested"})}), row({"R3"})});
+         },
          {"PART 'R3'"}},
     };
     for (const Case& c : cases) {

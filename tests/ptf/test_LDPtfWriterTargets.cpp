@@ -159,7 +159,8 @@ TEST_F(PtfTargets, ExistingFileIsTakenOnlyWithOverwriteAndEitherWayAllPartsGoToE
         const std::string existing = dir.file("old/parts.ptf");
         fs::create_directories(dir.file("old"));
         writeFile(existing, "old text\n");
-        std::unique_ptr<LBListOb> parts(newPartList({drvPart("A", dir.file("a.ptf")), drvPart("B", dir.file("b.ptf"))}));
+        std::unique_ptr<LBListOb> parts(
+            newPartList({drvPart("A", dir.file("a.ptf")), drvPart("B", dir.file("b.ptf"))}));
         LDPtfWriter writer(parts.get(), nullptr);
 
         LBStatus status;
@@ -330,8 +331,8 @@ TEST_F(PtfTargets, PerNameModeAsksEachPartForItsPathUpToTheFirstNull)
 #endif
 
     // The lines of both targets, the first target's first.
-    const std::vector<std::string> expectedLines = {kHeader, drvBlockNamed("A"), blockC, kEnd,
-                                                    kHeader, drvBlockNamed("B"), drvBlockNamed("D"), kEnd};
+    const std::vector<std::string> expectedLines = {
+        kHeader, drvBlockNamed("A"), blockC, kEnd, kHeader, drvBlockNamed("B"), drvBlockNamed("D"), kEnd};
     EXPECT_EQ(linesOf(writer), expectedLines);
 }
 
@@ -439,10 +440,14 @@ TEST_F(PtfTargets, FirstTargetThatCannotBeWrittenEndsTheWalk)
         bool needsFolderRights;  // cases that need them come last
     };
     const std::vector<Case> cases = {
-        {"it is a folder", [](const TempDir& dir) { fs::create_directories(dir.file("one/first.ptf")); },
-         {"first.ptf"}, false},
+        {"it is a folder",
+         [](const TempDir& dir) { fs::create_directories(dir.file("one/first.ptf")); },
+         {"first.ptf"},
+         false},
         {"its folder became read-only",
-         [](const TempDir& dir) { fs::permissions(dir.file("one"), kReadOnlyFolder); }, {}, true},
+         [](const TempDir& dir) { fs::permissions(dir.file("one"), kReadOnlyFolder); },
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

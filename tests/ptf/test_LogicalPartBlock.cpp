@@ -122,7 +122,9 @@ TEST(LogicalPartBlock, PadsKeyAndInjectedColumnsToTheirMeasuredWidths)
         // A value without comment that sets the last key column's width gets 5 blanks of closing
         // pad, one that sets another key column's width 2: the last key column is measured with
         // "(~" and ")" around the empty comment.
-        Case c{"closing pad", {}, R"(
+        Case c{"closing pad",
+               {},
+               R"(
 PART 'P'$
 $
 {========================================================================================}$
@@ -132,18 +134,21 @@ $
  'Y'        |'LONGER1'     $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "P";
         c.layout.hasKeys = true;
         c.layout.keys = {2, 3};
-        c.layout.rows = {{"", "", "A", "B"}, {"", "", "", ""}, {"", "", "", ""},
-                         {"", "", "LONGVAL", "X"}, {"", "", "Y", "LONGER1"}};
+        c.layout.rows = {
+            {"", "", "A", "B"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "LONGVAL", "X"}, {"", "", "Y", "LONGER1"}};
         cases.push_back(c);
     }
     {
         // Marks "O" and "o" make a key optional, others do not; only an optional key's default
         // counts in row 1, and row 2 never widens a key column. No part row follows row 2.
-        Case c{"optional marks", {}, R"(
+        Case c{"optional marks",
+               {},
+               R"(
 PART 'M'$
 $
 {========================================================================================}$
@@ -151,7 +156,8 @@ $
 {========================================================================================}$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "M";
         c.layout.hasKeys = true;
         c.layout.keys = {2, 6};
@@ -164,7 +170,9 @@ END_PART$
         // Key and injected texts lose one pair of quotes; comments and additional names and values
         // keep theirs. Rows 1 and 2 widen injected columns. The header's injected entries run two
         // characters wider than the part rows'.
-        Case c{"quotes and sections", {}, R"(
+        Case c{"quotes and sections",
+               {},
+               R"(
 PART 'Q'$
 $
 {========================================================================================}$
@@ -173,7 +181,8 @@ $
  'v' (~'c')    = 'w'             |'z'     : 'ADD' = ''a'', B = '"b"'$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "Q";
         c.layout.hasKeys = true;
         c.layout.keys = {2, 2};
@@ -189,7 +198,9 @@ END_PART$
     }
     {
         // Widths count characters, not bytes.
-        Case c{"multi-byte values", {}, R"(
+        Case c{"multi-byte values",
+               {},
+               R"(
 PART 'U'$
 $
 {========================================================================================}$
@@ -199,19 +210,22 @@ $
  '1k'        = '1%'   $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "U";
         c.layout.hasKeys = true;
         c.layout.keys = {2, 2};
         c.layout.hasInjected = true;
         c.layout.injected = {3, 3};
-        c.layout.rows = {{"", "", "VAL", "TOL"}, {"", "", "", ""}, {"", "", "", ""},
-                         {"", "", "10kΩ", "±5%"}, {"", "", "1k", "1%"}};
+        c.layout.rows = {
+            {"", "", "VAL", "TOL"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "10kΩ", "±5%"}, {"", "", "1k", "1%"}};
         cases.push_back(c);
     }
     // Columns far to the right, in the widths' dense store and in their sparse one.
     for (const int first : {200, 70000}) {
-        Case c{"columns far to the right", {}, R"(
+        Case c{"columns far to the right",
+               {},
+               R"(
 PART 'W'$
 $
 {========================================================================================}$
@@ -221,7 +235,8 @@ $
  's'              |'t'      = 'LONGINJECTED'  $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "W";
         c.layout.hasKeys = true;
         c.layout.keys = {first, first + 1};
@@ -242,7 +257,9 @@ TEST(LogicalPartBlock, LaysOutEveryShapeOfTable)
     std::vector<Case> cases;
     {
         // Negative columns read as empty cells and get no width, the closing pad included.
-        Case c{"negative columns", {}, R"(
+        Case c{"negative columns",
+               {},
+               R"(
 PART 'N'$
 $
 {========================================================================================}$
@@ -252,7 +269,8 @@ $
  ''|'' (~keep) = 'w'  $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "N";
         c.layout.hasKeys = true;
         c.layout.keys = {-2, -1};
@@ -264,7 +282,9 @@ END_PART$
         cases.push_back(c);
     }
     {
-        Case c{"table of one row", {}, R"(
+        Case c{"table of one row",
+               {},
+               R"(
 PART 'F'$
 $
 {========================================================================================}$
@@ -272,14 +292,17 @@ $
 {========================================================================================}$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("F", {{"", "", "K", "J"}});
         c.layout.hasInjected = true;
         c.layout.injected = {3, 3};
         cases.push_back(c);
     }
     {
-        Case c{"table without rows", {}, R"(
+        Case c{"table without rows",
+               {},
+               R"(
 PART 'E'$
 $
 {========================================================================================}$
@@ -287,7 +310,8 @@ $
 {========================================================================================}$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("E", {});
         c.layout.hasInjected = true;
         c.layout.injected = {3, 3};
@@ -295,7 +319,9 @@ END_PART$
     }
     {
         // Without key properties a part row's key section is the blank and the comment, unpadded.
-        Case c{"no key properties", {}, R"(
+        Case c{"no key properties",
+               {},
+               R"(
 PART 'K0'$
 $
 {========================================================================================}$
@@ -305,20 +331,23 @@ $
   = 'w'  $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "K0";
         c.layout.hasInjected = true;
         c.layout.injected = {2, 2};
         c.layout.hasAdditional = true;
         c.layout.additional = {3, 3};
-        c.layout.rows = {{"", "", "I", "A"}, {"", "", "", ""}, {"", "", "", ""},
-                         {"", "note", "v", "x"}, {"", "", "w", ""}};
+        c.layout.rows = {
+            {"", "", "I", "A"}, {"", "", "", ""}, {"", "", "", ""}, {"", "note", "v", "x"}, {"", "", "w", ""}};
         cases.push_back(c);
     }
     {
         // A key range whose start lies beyond its end holds no column and gets no closing pad,
         // although its end column has a width as an injected column.
-        Case c{"key range without columns", {}, R"(
+        Case c{"key range without columns",
+               {},
+               R"(
 PART 'K1'$
 $
 {========================================================================================}$
@@ -327,7 +356,8 @@ $
   = 'v'    $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout.name = "K1";
         c.layout.hasKeys = true;
         c.layout.keys = {4, 3};
@@ -338,7 +368,9 @@ END_PART$
     }
     {
         // A comment of blanks is measured but not written.
-        Case c{"comment of blanks", {}, R"(
+        Case c{"comment of blanks",
+               {},
+               R"(
 PART 'B'$
 $
 {========================================================================================}$
@@ -347,13 +379,16 @@ $
  'v'       $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("B", {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", " \t", "v"}});
         cases.push_back(c);
     }
     {
         // An additional cell of blanks alone is not empty, and is written; an empty one is not.
-        Case c{"additional cell of blanks", {}, R"(
+        Case c{"additional cell of blanks",
+               {},
+               R"(
 PART 'A'$
 $
 {========================================================================================}$
@@ -363,14 +398,17 @@ $
  'w'     : B = 'x'$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("A", {{"", "", "K", "A", "B"}, {}, {}, {"", "", "v", "  ", ""}, {"", "", "w", "", "x"}});
         c.layout.hasAdditional = true;
         c.layout.additional = {3, 4};
         cases.push_back(c);
     }
     {
-        Case c{"percent signs", {}, R"(
+        Case c{"percent signs",
+               {},
+               R"(
 PART 'P%s'$
 N%n = %s%d $
 $
@@ -380,7 +418,8 @@ $
  '%s' (~%n) : A%s = '100%'$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("P%s", {{"", "", "K%", "A%s"}, {"", "", "", ""}, {"", "", "", ""}, {"", "%n", "%s", "100%"}});
         c.layout.hasGlobals = true;
         c.layout.globals = {{"N%n", "%s%d"}};
@@ -390,7 +429,9 @@ END_PART$
     }
     {
         // Row 3 lies before the first part row: it widens the column but is not written.
-        Case c{"rows before the first part row", {}, R"(
+        Case c{"rows before the first part row",
+               {},
+               R"(
 PART 'S'$
 $
 {========================================================================================}$
@@ -399,7 +440,8 @@ $
  'a'              $
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("S", {{"", "", "K"}, {"", "", ""}, {"", "", ""}, {"", "", "MUCHLONGER"}, {"", "", "a"}});
         c.layout.startRow = 4;
         cases.push_back(c);
@@ -407,7 +449,9 @@ END_PART$
     for (const int startRow : {-1, INT_MIN}) {
         // A negative first part row lies past the last row when compared unsigned: no part rows,
         // while the part rows are measured as ever.
-        Case c{"negative first part row", {}, R"(
+        Case c{"negative first part row",
+               {},
+               R"(
 PART 'R'$
 $
 {========================================================================================}$
@@ -415,7 +459,8 @@ $
 {========================================================================================}$
 $
 END_PART$
-)", {}};
+)",
+               {}};
         c.layout = oneKey("R", {{"", "", "K"}, {"", "", "d"}, {"", "", ""}, {"", "", "value"}});
         c.layout.startRow = startRow;
         cases.push_back(c);
@@ -428,7 +473,9 @@ TEST(LogicalPartBlock, SettingsOfSeveralBytesAreUsedWhole)
 {
     std::vector<Case> cases;
     {
-        Case c{"two characters each", {}, R"(
+        Case c{"two characters each",
+               {},
+               R"(
 PART 'S'$
 $
 {========================================================================================}$
@@ -450,7 +497,9 @@ END_PART$
     }
     {
         // One character of two bytes and one of three: entries are padded by characters.
-        Case c{"multi-byte characters", {}, R"(
+        Case c{"multi-byte characters",
+               {},
+               R"(
 PART 'U8'$
 $
 {========================================================================================}$

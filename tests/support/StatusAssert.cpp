@@ -15,8 +15,7 @@ std::string describe(const LBMessage& message)
 
 }  // namespace
 
-::testing::AssertionResult statusIs(const LBStatus& status, const std::vector<ExpectedMessage>& messages,
-                                    bool failed)
+::testing::AssertionResult statusIs(const LBStatus& status, const std::vector<ExpectedMessage>& messages, bool failed)
 {
     if (status.isFailed() != failed) {
         return ::testing::AssertionFailure() << "failed mark is " << status.isFailed() << ", expected " << failed;
@@ -43,13 +42,9 @@ std::string describe(const LBMessage& message)
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult statusIsClean(const LBStatus& status)
-{
-    return statusIs(status, {}, false);
-}
+::testing::AssertionResult statusIsClean(const LBStatus& status) { return statusIs(status, {}, false); }
 
-::testing::AssertionResult statusFailedWith(const LBStatus& status, const std::string& code,
-                                            const std::string& text)
+::testing::AssertionResult statusFailedWith(const LBStatus& status, const std::string& code, const std::string& text)
 {
     return statusIs(status, {{"znt", code, text}}, true);
 }

@@ -16,10 +16,8 @@ struct ExpectedMessage {
 };
 
 // Asserts the status's messages exactly, in order, and its failed mark.
-::testing::AssertionResult statusIs(const LBStatus& status, const std::vector<ExpectedMessage>& messages,
-                                    bool failed);
+::testing::AssertionResult statusIs(const LBStatus& status, const std::vector<ExpectedMessage>& messages, bool failed);
 
 // The usual cases: no message and not failed; one "znt" message and failed.
 ::testing::AssertionResult statusIsClean(const LBStatus& status);
-::testing::AssertionResult statusFailedWith(const LBStatus& status, const std::string& code,
-                                            const std::string& text);
+::testing::AssertionResult statusFailedWith(const LBStatus& status, const std::string& code, const std::string& text);

@@ -53,15 +53,9 @@ TempDir::~TempDir()
     fs::remove_all(root, error);
 }
 
-const std::string& TempDir::path() const
-{
-    return root;
-}
+const std::string& TempDir::path() const { return root; }
 
-std::string TempDir::file(const std::string& relative) const
-{
-    return root + "/" + relative;
-}
+std::string TempDir::file(const std::string& relative) const { return root + "/" + relative; }
 
 std::string readFile(const std::string& path)
 {

@@ -2,15 +2,9 @@
 
 #if defined(_WIN32)
 
-std::string runUnprivileged(const std::function<std::string()>& work)
-{
-    return work();
-}
+std::string runUnprivileged(const std::function<std::string()>& work) { return work(); }
 
-bool dropsPrivileges()
-{
-    return false;
-}
+bool dropsPrivileges() { return false; }
 
 #else
 
@@ -23,17 +17,11 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
-bool dropToNobody()
-{
-    return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
-}
+bool dropToNobody() { return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0; }
 
 }  // namespace
 
-bool dropsPrivileges()
-{
-    return geteuid() == 0;
-}
+bool dropsPrivileges() { return geteuid() == 0; }
 
 std::string runUnprivileged(const std::function<std::string()>& work)
 {

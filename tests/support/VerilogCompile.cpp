@@ -13,8 +13,8 @@ VerilogCompile VerilogCompile::of(const std::string& iverilog, const std::string
     const std::string source = dir.file("module.v");
     const std::string messages = dir.file("messages.txt");
     writeFile(source, text);
-    const std::string command = "'" + iverilog + "' -g2001 -o '" + dir.file("module.vvp") + "' '" + source + "' >'" +
-                                messages + "' 2>&1";
+    const std::string command =
+        "'" + iverilog + "' -g2001 -o '" + dir.file("module.vvp") + "' '" + source + "' >'" + messages + "' 2>&1";
     const int status = std::system(command.c_str());
     VerilogCompile result;
     result.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;

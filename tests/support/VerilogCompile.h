@@ -16,4 +16,3 @@ struct VerilogCompile {
 
 // Succeeds when iverilog is a program that can be run; the failure says how to install it.
 ::testing::AssertionResult iverilogFound(const std::string& iverilog);
-

@@ -14,13 +14,38 @@ struct MarkPair {
 // The writer's defaults most often, then others: several characters, UTF-8, a separation character
 // that starts with what it ends with, delimiters with blanks, and one that is a blank.
 const MarkPair markPairs[] = {
-    {"'", "|"}, {"'", "|"}, {"'", "|"}, {"\"", ";"}, {"#", "||"}, {"\xC2\xAB", "\xC2\xBB"}, {"<#>", " | "},
-    {"\xC2\xA7\xC2\xA7", "\xC2\xA6"}, {"''", "|"}, {"~", " "}, {"\xE2\x82\xAC", "\xE2\x86\x92"}, {"'", ", "},
+    {"'", "|"},
+    {"'", "|"},
+    {"'", "|"},
+    {"\"", ";"},
+    {"#", "||"},
+    {"\xC2\xAB", "\xC2\xBB"},
+    {"<#>", " | "},
+    {"\xC2\xA7\xC2\xA7", "\xC2\xA6"},
+    {"''", "|"},
+    {"~", " "},
+    {"\xE2\x82\xAC", "\xE2\x86\x92"},
+    {"'", ", "},
 };
 
-const char* const characters[] = {"a", "b", "c", "X", "Y", "Z", "0", "1", "9", " ", " ", "-", "_", ".", ",", ":",
-                                  ";", "(", ")", "=", "~", "%", "/", "+", "'", "\"", "|", "#", "<", ">",
-                                  "\xCE\xA9", "\xC2\xB5", "\xC3\xBC", "\xE4\xB8\xAD", "\xE2\x82\xAC"};
+const char* const characters[] = {"a",           "b",
+                                  "c",           "X",
+                                  "Y",           "Z",
+                                  "0",           "1",
+                                  "9",           " ",
+                                  " ",           "-",
+                                  "_",           ".",
+                                  ",",           ":",
+                                  ";",           "(",
+                                  ")",           "=",
+                                  "~",           "%",
+                                  "/",           "+",
+                                  "'",           "\"",
+                                  "|",           "#",
+                                  "<",           ">",
+                                  "\xCE\xA9",    "\xC2\xB5",
+                                  "\xC3\xBC",    "\xE4\xB8\xAD",
+                                  "\xE2\x82\xAC"};
 
 const char* const syntaxPieces[] = {") : ", " = ", "(~", ") ", ", ", ": ", " (~", "(OPT)", "(OPT=", ")  = ", "  "};
 
@@ -45,15 +70,9 @@ RandomPtfJob::RandomPtfJob(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15
     made["partTable"] = partTable;
 }
 
-const nlohmann::ordered_json& RandomPtfJob::job() const
-{
-    return made;
-}
+const nlohmann::ordered_json& RandomPtfJob::job() const { return made; }
 
-const std::vector<std::string>& RandomPtfJob::files() const
-{
-    return written;
-}
+const std::vector<std::string>& RandomPtfJob::files() const { return written; }
 
 std::string RandomPtfJob::summary() const
 {
@@ -68,15 +87,9 @@ std::uint64_t RandomPtfJob::next()
     return z ^ (z >> 31);
 }
 
-std::size_t RandomPtfJob::below(std::size_t bound)
-{
-    return bound == 0 ? 0 : static_cast<std::size_t>(next() % bound);
-}
+std::size_t RandomPtfJob::below(std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(next() % bound); }
 
-bool RandomPtfJob::chance(std::size_t inSix)
-{
-    return below(6) < inSix;
-}
+bool RandomPtfJob::chance(std::size_t inSix) { return below(6) < inSix; }
 
 // The texts use no character of either mark, so that none holds one.
 void RandomPtfJob::chooseMarks()
@@ -288,8 +301,8 @@ void RandomPtfJob::addDefaultParts(nlohmann::ordered_json& job, nlohmann::ordere
     nlohmann::ordered_json properties = nlohmann::ordered_json::array();
     const char* const contexts[] = {"0", "1", "2", "3", "7", ""};
     for (std::size_t p = below(7); p > 0; --p) {
-        properties.push_back({{"name", text(8)}, {"value", chance(3) ? text(6) : std::string()},
-                              {"context", contexts[below(6)]}});
+        properties.push_back(
+            {{"name", text(8)}, {"value", chance(3) ? text(6) : std::string()}, {"context", contexts[below(6)]}});
     }
     job["templates"]["ZNT/Ptf/PtfProperty"] = properties;
     partTable["file"] = "defaults.ptf";

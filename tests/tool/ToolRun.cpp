@@ -20,8 +20,7 @@ void drain(int fd, std::string& into, bool& open)
     }
 }
 
-[[noreturn]] void execInChild(const std::vector<std::string>& args, const std::string& folder, int outFd,
-                              int errFd)
+[[noreturn]] void execInChild(const std::vector<std::string>& args, const std::string& folder, int outFd, int errFd)
 {
     if (dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
         _exit(127);

@@ -72,17 +72,18 @@ const std::vector<std::string>& texts()
         // multi-byte UTF-8, blanks kept, a byte-order mark, no line end at the end.
         ",,KEY,PN\r\n,,,\r\n,,O,\r\n,note,\"a,b\",P-1\r\n\r\n,\"x\"\"y\",\"line1\nline2\",P-2\r\n,,Gr\xC3\xBC\xC3\x9F"
         "e,\xE2\x82\xAC\r\n",
-        "\xEF\xBB\xBF" "a,b\nc,\"d\ne\"\n\n\"\"\"\"\n  spaced  ,x\ry\nlast",
+        "\xEF\xBB\xBF"
+        "a,b\nc,\"d\ne\"\n\n\"\"\"\"\n  spaced  ,x\ry\nlast",
         "one\n\"two\r\nlines\",\"\"\n\"\"\n,\n,,\n\xF0\x9F\x98\x80,\"\xCE\xA9\"\n",
         // Faulty tables, each fault after several rows so that some splits put it in either piece or
         // just behind the boundary.
-        "a,b\nc,d\ne,\"f\ng,h\n",                          // a quoted field that never closes
-        "a,b\nc,d\n\"e\nf\",g\nh,i\"j\nk,l\n",             // a quote inside an unquoted field
-        "a,b\nc,d\ne,\"f\" ,g\nh,i\n",                     // text after a closing quote
-        "a,b\nc,d\ne,f\xC3(\ng,h\n",                       // invalid UTF-8
-        std::string("a,b\nc,d\ne,f\0g\nh,i\n", 18),        // a NUL byte
-        "a,\"b\nc\",\"d\n\xFF,e\n\"x\ny,\"z\n",            // invalid UTF-8 after a fault of the syntax
-        "a,b\nc\"d\ne,f\n\xE2\x82\nk\n",                   // a syntax fault before a truncated sequence
+        "a,b\nc,d\ne,\"f\ng,h\n",                    // a quoted field that never closes
+        "a,b\nc,d\n\"e\nf\",g\nh,i\"j\nk,l\n",       // a quote inside an unquoted field
+        "a,b\nc,d\ne,\"f\" ,g\nh,i\n",               // text after a closing quote
+        "a,b\nc,d\ne,f\xC3(\ng,h\n",                 // invalid UTF-8
+        std::string("a,b\nc,d\ne,f\0g\nh,i\n", 18),  // a NUL byte
+        "a,\"b\nc\",\"d\n\xFF,e\n\"x\ny,\"z\n",      // invalid UTF-8 after a fault of the syntax
+        "a,b\nc\"d\ne,f\n\xE2\x82\nk\n",             // a syntax fault before a truncated sequence
     };
     return all;
 }
@@ -120,9 +121,10 @@ TEST(CsvTableReader, OneReadingKeepsEveryCellAndPlacesEachFault)
         return text;
     };
     const std::vector<Case> cases = {
-        {texts()[1], {{row({"a", "b"}), row({"c", "d\ne"}), row({}), row({"\""}), row({"  spaced  ", "x"}),
-                       row({"y"}), row({"last"})},
-                      ""}},
+        {texts()[1],
+         {{row({"a", "b"}), row({"c", "d\ne"}), row({}), row({"\""}), row({"  spaced  ", "x"}), row({"y"}),
+           row({"last"})},
+          ""}},
         {texts()[3], {{}, "scrivix: t.csv:3:3: a quoted field is not closed"}},
         {texts()[4], {{}, "scrivix: t.csv:5:4: a quote inside an unquoted field"}},
         {texts()[5], {{}, "scrivix: t.csv:3:6: a quoted field must end at a comma or a line end"}},
@@ -142,8 +144,8 @@ TEST(CsvTableReader, ALargeTextIsReadInTwoPiecesInOrder)
 {
     std::string text;
     for (int r = 0; r < 20000; ++r) {
-        text += std::to_string(r) + ",\"cell " + std::to_string(r) + ", with a comma\",\xCE\xA9" + std::to_string(r % 7) +
-                "\r\n";
+        text += std::to_string(r) + ",\"cell " + std::to_string(r) + ", with a comma\",\xCE\xA9" +
+                std::to_string(r % 7) + "\r\n";
     }
     CsvTableReader::Pieces pieces;
     pieces.smallest = 1024;

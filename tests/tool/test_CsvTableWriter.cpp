@@ -56,8 +56,12 @@ TEST(CsvTableWriter, EveryTableReadsBackCellForCell)
         {{"line\nbreak", "cr\ronly", "crlf\r\nend", "\r"}},
         {{"  blanks around  ", " ", "\t"}},
         {{""}, {}, {"", ""}, {""}},
-        {{"\xEF\xBB\xBF" "starts like a byte-order mark", "\xEF\xBB\xBF"}},
-        {{"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "\xE4\xB8\xAD"}},
+        {{"\xEF\xBB\xBF"
+          "starts like a byte-order mark",
+          "\xEF\xBB\xBF"}},
+        {{"Gr\xC3\xBC\xC3\x9F"
+          "e \xE2\x82\xAC",
+          "\xE4\xB8\xAD"}},
         {},
     };
     for (const Job::Rows& rows : tables) {

@@ -12,7 +12,8 @@ const std::string rule = "{" + std::string(88, '=') + "}";
 
 std::string jobWithTable(const std::string& file, const std::string& table)
 {
-    return R"({"partTable": {"file": ")" + file + R"(", "logicalParts": [{"name": "T", "keyColumns": [2, 2], )"
+    return R"({"partTable": {"file": ")" + file +
+           R"(", "logicalParts": [{"name": "T", "keyColumns": [2, 2], )"
            R"("injectedColumns": [3, 3], "additionalColumns": [4, 4], "firstPartRow": 1, "table": )" +
            table + "}]}}";
 }
@@ -30,14 +31,14 @@ std::string runJob(const TempDir& dir, const std::string& job)
 // The CSV file and the inline table hold the same cells, so the two part table files must match.
 TEST(ToolCsvTables, ACsvTableGivesTheSameFileAsTheSameRowsInline)
 {
-    const std::string csv =
-        "\xEF\xBB\xBF\"\",,NAME,PN,NOTE\r\n"       // byte-order mark, then a quoted first field
-        ",,,,\n"
-        "\n"                                       // an empty line: a row without cells
-        "x,,\"a,b\",P-1,\"line1\nline2\"\r\n"      // an embedded comma and line feed
-        ",,Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC,\"P-\"\"2\"\"\",   spaced  \r"  // UTF-8, doubled quotes, blanks
-        ",\"note, with comma\",c,P-3,\n"
-        ",,\"d\r\ne\",P-4,x";                      // a CR LF inside a field; no line end at the end
+    const std::string csv = "\xEF\xBB\xBF\"\",,NAME,PN,NOTE\r\n"  // byte-order mark, then a quoted first field
+                            ",,,,\n"
+                            "\n"                                   // an empty line: a row without cells
+                            "x,,\"a,b\",P-1,\"line1\nline2\"\r\n"  // an embedded comma and line feed
+                            ",,Gr\xC3\xBC\xC3\x9F"
+                            "e \xE2\x82\xAC,\"P-\"\"2\"\"\",   spaced  \r"  // UTF-8, doubled quotes, blanks
+                            ",\"note, with comma\",c,P-3,\n"
+                            ",,\"d\r\ne\",P-4,x";  // a CR LF inside a field; no line end at the end
     const std::string inlineRows =
         R"([["", "", "NAME", "PN", "NOTE"], ["", "", "", "", ""], [], ["x", "", "a,b", "P-1", "line1\nline2"], )"
         R"(["", "", "Grüße €", "P-\"2\"", "   spaced  "], ["", "note, with comma", "c", "P-3", ""], )"
@@ -60,11 +61,14 @@ TEST(ToolCsvTables, TwoPartsNamingOneCsvFileHaveTablesOfTheirOwn)
     const std::string part = R"("keyColumns": [2, 2], "table": "shared.csv")";
     runJob(dir, R"({"partTable": {"file": "out.ptf", "logicalParts": [{"name": "P1", )" + part +
                     R"(}, {"name": "Q1", )" + part + "}]}}");
-    EXPECT_EQ(readFile(dir.file("out.ptf")),
-              "FILE_TYPE = MULTI_PHYS_TABLE;\n\n"
-              "PART 'P1'\n\n" + rule + "\n:'K'     ;\n" + rule + "\n 'v'     \n\nEND_PART\n\n"
-              "PART 'Q1'\n\n" + rule + "\n:'K'         ;\n" + rule + "\n 'v' (~P1-v) \n\nEND_PART\n\n"
-              "END.\n\n");
+    EXPECT_EQ(readFile(dir.file("out.ptf")), "FILE_TYPE = MULTI_PHYS_TABLE;\n\n"
+                                             "PART 'P1'\n\n" +
+                                                 rule + "\n:'K'     ;\n" + rule +
+                                                 "\n 'v'     \n\nEND_PART\n\n"
+                                                 "PART 'Q1'\n\n" +
+                                                 rule + "\n:'K'         ;\n" + rule +
+                                                 "\n 'v' (~P1-v) \n\nEND_PART\n\n"
+                                                 "END.\n\n");
 }
 
 TEST(ToolCsvTables, ARelativeCsvPathIsTakenFromTheCurrentFolder)

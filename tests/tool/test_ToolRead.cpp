@@ -10,8 +10,8 @@
 #include "FolderContents.h"
 #include "Job.h"
 #include "JobError.h"
-#include "JobLoader.h"
 #include "JobFolderWriter.h"
+#include "JobLoader.h"
 #include "JobRunner.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
@@ -156,8 +156,8 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
             }
             const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
             EXPECT_EQ(again.exitCode, 0) << context << "\n" << again.errors;
-            EXPECT_EQ(readFile(readFolder + "/" + name), text) << context << "\nread job: "
-                                                                << readFile(readFolder + "/job.json");
+            EXPECT_EQ(readFile(readFolder + "/" + name), text)
+                << context << "\nread job: " << readFile(readFolder + "/job.json");
             ++coverage.files;
             coverage.crLf += crLf ? 1 : 0;
             count(readFolder, coverage);
@@ -243,14 +243,13 @@ TEST(ToolRead, HiddenWidthsComeBackAsFillerCells)
     const std::string original = readFile(dir.file("f.ptf"));
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
     ASSERT_EQ(read.exitCode, 0) << read.err;
-    EXPECT_EQ(readFile(dir.file("out/tables/1-CAP.csv")),
-              ",,VALUE,VOLTAGE,PN\r\n"
-              ",,,,---------------------\r\n"
-              ",,,,\r\n"
-              "(widths),,--------------------,,\r\n"
-              ",,100n,16V,C-1\r\n"
-              ",,1u,25V,C-2\r\n"
-              ",\"CAP-2u2,25V\",\"\"\"2u2\"\"\",25V,C-3\r\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-CAP.csv")), ",,VALUE,VOLTAGE,PN\r\n"
+                                                          ",,,,---------------------\r\n"
+                                                          ",,,,\r\n"
+                                                          "(widths),,--------------------,,\r\n"
+                                                          ",,100n,16V,C-1\r\n"
+                                                          ",,1u,25V,C-2\r\n"
+                                                          ",\"CAP-2u2,25V\",\"\"\"2u2\"\"\",25V,C-3\r\n");
     EXPECT_NE(readFile(dir.file("out/job.json")).find("\"firstPartRow\": 4"), std::string::npos);
     EXPECT_EQ(runReadJob(dir), original);
 }
@@ -319,32 +318,53 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
         {"another first line", "FILE_TYPE = SINGLE;\n\nEND.\n\n", {}, "f.ptf:1:1: " + notPtf},
         {"the first line alone", h, {}, "f.ptf:2:1: the file breaks off: expected an empty line after the first line"},
         {"no END.", h + "\n", {}, "f.ptf:3:1: the file ends before END."},
-        {"a block without END_PART", h + "\n" + part + " 'v'    \n", {},
+        {"a block without END_PART",
+         h + "\n" + part + " 'v'    \n",
+         {},
          "f.ptf:9:1: the file ends inside the block of line 3: END_PART is missing"},
-        {"a block broken off after END_PART", h + "\n" + part + " 'v'    \n\nEND_PART\n", {},
+        {"a block broken off after END_PART",
+         h + "\n" + part + " 'v'    \n\nEND_PART\n",
+         {},
          "f.ptf:11:1: the file breaks off: expected an empty line after END_PART"},
-        {"a part name's quote not closed", block("PART 'A", ":;"), {},
+        {"a part name's quote not closed",
+         block("PART 'A", ":;"),
+         {},
          "f.ptf:3:6: the part name's closing \"'\" is missing"},
-        {"a header line without ;", block("PART 'A'", ":'K'    "), {},
+        {"a header line without ;",
+         block("PART 'A'", ":'K'    "),
+         {},
          "f.ptf:6:9: the header line does not end with \";\""},
-        {"a header quote not closed", block("PART 'A'", ":'K    ;"), {},
+        {"a header quote not closed",
+         block("PART 'A'", ":'K    ;"),
+         {},
          "f.ptf:6:2: the text that \"'\" opens here is not closed"},
-        {"a part row quote not closed", h + "\n" + part + " 'v    \n\nEND_PART\n\nEND.\n\n", {},
+        {"a part row quote not closed",
+         h + "\n" + part + " 'v    \n\nEND_PART\n\nEND.\n\n",
+         {},
          "f.ptf:8:2: the text that \"'\" opens here is not closed"},
-        {"a header line without :", block("PART 'A'", "'K'    ;"), {},
+        {"a header line without :",
+         block("PART 'A'", "'K'    ;"),
+         {},
          "f.ptf:6:1: the header line does not start with \":\""},
-        {"a broken separator line", h + "\nPART 'A'\n\n{====}\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n", {},
+        {"a broken separator line",
+         h + "\nPART 'A'\n\n{====}\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n",
+         {},
          "f.ptf:5:1: expected the separator line or END_PART"},
         {"a line that is no block", h + "\nPARTS\n", {}, "f.ptf:3:1: expected a PART line or END."},
         {"text after END.", h + "\nEND.\n\nmore\n", {}, "f.ptf:5:1: text after END. and its empty line"},
         {"both kinds of block",
-         h + "\n" + part + "\nEND_PART\n\nPART 'B'\n" + rule + "\n: =  ;\n" + rule + "\n\nEND_PART\nEND.\n\n", {},
+         h + "\n" + part + "\nEND_PART\n\nPART 'B'\n" + rule + "\n: =  ;\n" + rule + "\n\nEND_PART\nEND.\n\n",
+         {},
          "f.ptf:11:1: a default part block among logical-part blocks"},
         {"invalid UTF-8", h + "\nPART 'A\xFF'\n", {}, "f.ptf:3:8: invalid UTF-8"},
         {"a NUL character", h + std::string("\nPART '\0'\n", 11), {}, "f.ptf:3:7: NUL character"},
-        {"an empty separation character", h + "\nEND.\n\n", {"--separation", ""},
+        {"an empty separation character",
+         h + "\nEND.\n\n",
+         {"--separation", ""},
          "--separation: expected a text of one character or more"},
-        {"a file named like the job", h + "\nEND.\n\n", {"job.json"},
+        {"a file named like the job",
+         h + "\nEND.\n\n",
+         {"job.json"},
          "job.json: its name is one that the job folder takes for itself; rename the file first"},
     };
     for (const Case& c : cases) {
@@ -404,12 +424,10 @@ TEST(ToolRead, AValueHoldingTheDelimiterFromAnotherProgramIsReadAndItsLinesNamed
     const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     \n '4.7K|500'|'5%'     \n");
     const ToolRun read = readThroughTool(dir, text);
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_EQ(read.err,
-              "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
-              "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
-              "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
-    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")),
-              ",,VALUE,TOL\r\n,,,\r\n,,,\r\n,,10K,1%\r\n,,4.7K|500,5%\r\n");
+    EXPECT_EQ(read.err, "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
+                        "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
+                        "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,VALUE,TOL\r\n,,,\r\n,,,\r\n,,10K,1%\r\n,,4.7K|500,5%\r\n");
 }
 
 // The same value, as the writer would have written it, comes back exactly.

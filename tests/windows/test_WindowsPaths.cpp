@@ -33,17 +33,14 @@ namespace {
 // path and writes its file.
 struct WriterCase {
     const char* name;
-    const char* failureCode;   // the writer's code for a place that cannot be written
+    const char* failureCode;  // the writer's code for a place that cannot be written
     const char* extension;
-    const char* textStart;     // how every file of this writer begins
+    const char* textStart;  // how every file of this writer begins
     std::function<void(LBString* path, bool overwrite, LBStatus* status)> run;
 };
 
 // Names the case in test output.
-void PrintTo(const WriterCase& writer, std::ostream* out)
-{
-    *out << writer.name;
-}
+void PrintTo(const WriterCase& writer, std::ostream* out) { *out << writer.name; }
 
 void runPtfWriter(LBString* path, bool overwrite, LBStatus* status)
 {
@@ -66,15 +63,9 @@ std::string backslashed(std::string path)
     return path;
 }
 
-std::wstring widened(const std::string& utf8)
-{
-    return fs::u8path(utf8).wstring();
-}
+std::wstring widened(const std::string& utf8) { return fs::u8path(utf8).wstring(); }
 
-DWORD attributesOf(const std::string& utf8Path)
-{
-    return GetFileAttributesW(widened(utf8Path).c_str());
-}
+DWORD attributesOf(const std::string& utf8Path) { return GetFileAttributesW(widened(utf8Path).c_str()); }
 
 bool setReadOnly(const std::string& utf8Path, bool readOnly)
 {
@@ -111,8 +102,7 @@ std::vector<std::wstring> entriesOf(const std::string& utf8Folder)
 
 bool startsWithDrive(const std::string& path)
 {
-    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-           path[2] == '/';
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '/';
 }
 
 class WindowsPaths : public ::testing::TestWithParam<WriterCase> {};
@@ -123,7 +113,9 @@ TEST_P(WindowsPaths, DriveLetterBackslashesAndNonAsciiFoldersReachTheFileSystemA
     TempDir dir;
     ASSERT_TRUE(startsWithDrive(dir.path())) << dir.path();
     // "Ωmega\über\out" below the temporary folder, with backslashes throughout.
-    const std::string normalised = dir.file("\xCE\xA9mega/\xC3\xBC" "ber/out") + writer.extension;
+    const std::string normalised = dir.file("\xCE\xA9mega/\xC3\xBC"
+                                            "ber/out") +
+                                   writer.extension;
     LBString path(backslashed(normalised).c_str());
     LBStatus status;
     writer.run(&path, false, &status);

@@ -41,10 +41,7 @@ void AdditionalColumns::place(const std::size_t* first, std::size_t count, std::
     }
 }
 
-const std::vector<std::size_t>& AdditionalColumns::names() const
-{
-    return columns;
-}
+const std::vector<std::size_t>& AdditionalColumns::names() const { return columns; }
 
 std::size_t AdditionalColumns::find(std::size_t name, std::size_t from) const
 {

@@ -44,20 +44,11 @@ void CellRows::append(CellRows&& other)
     other = CellRows();
 }
 
-std::size_t CellRows::rowCount() const
-{
-    return rowPlaces.size();
-}
+std::size_t CellRows::rowCount() const { return rowPlaces.size(); }
 
-std::size_t CellRows::textBytes() const
-{
-    return bytes.size();
-}
+std::size_t CellRows::textBytes() const { return bytes.size(); }
 
-std::size_t CellRows::cellCount(std::size_t row) const
-{
-    return rowPlaces[row].count;
-}
+std::size_t CellRows::cellCount(std::size_t row) const { return rowPlaces[row].count; }
 
 std::string_view CellRows::cell(std::size_t row, std::size_t column) const
 {
@@ -75,10 +66,7 @@ void CellRows::setCell(std::size_t row, std::size_t column, std::string_view tex
     bytes.append(text);
 }
 
-const CellRows::Place* CellRows::places(std::size_t row) const
-{
-    return cellPlaces.data() + rowPlaces[row].first;
-}
+const CellRows::Place* CellRows::places(std::size_t row) const { return cellPlaces.data() + rowPlaces[row].first; }
 
 void CellRows::layOut(std::vector<Place>&& cells, std::size_t cellsPerRow)
 {

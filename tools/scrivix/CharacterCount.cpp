@@ -5,10 +5,7 @@
 
 namespace {
 
-bool continuesASequence(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
-}
+bool continuesASequence(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
 
 }  // namespace
 

@@ -27,10 +27,7 @@ constexpr unsigned char csvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_N
 constexpr std::size_t bytesPerCount = std::size_t{1} << 20;
 
 // libcsv trims blanks around unquoted fields unless told that nothing is a blank.
-int noBlanks(unsigned char /*c*/)
-{
-    return 0;
-}
+int noBlanks(unsigned char /*c*/) { return 0; }
 
 // The parser that a piece drives, freed on every way out.
 class Parser {
@@ -316,8 +313,8 @@ std::size_t CsvTableReader::secondPieceStart(std::string_view bytes, std::size_t
     if (size < 2 * pieces.smallest || size < 2) {
         return std::string_view::npos;
     }
-    const std::size_t from = pieces.secondFrom == std::string_view::npos ? start + size / 2
-                                                                         : std::max(start, pieces.secondFrom);
+    const std::size_t from =
+        pieces.secondFrom == std::string_view::npos ? start + size / 2 : std::max(start, pieces.secondFrom);
     bool odd = oddQuotes(bytes, start, std::min(from, bytes.size()));
     for (std::size_t at = from; at + 1 < bytes.size(); ++at) {
         if (bytes[at] == '"') {

@@ -10,10 +10,7 @@ const char* const byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-CsvTableWriter::CsvTableWriter(std::size_t expectedBytes)
-{
-    written.reserve(expectedBytes + expectedBytes / 64);
-}
+CsvTableWriter::CsvTableWriter(std::size_t expectedBytes) { written.reserve(expectedBytes + expectedBytes / 64); }
 
 void CsvTableWriter::addRow(const Job::Row& row)
 {
@@ -32,10 +29,7 @@ void CsvTableWriter::addRow(const CellRows& rows, std::size_t row)
     written.append("\r\n");
 }
 
-std::string CsvTableWriter::text()
-{
-    return std::move(written);
-}
+std::string CsvTableWriter::text() { return std::move(written); }
 
 std::string CsvTableWriter::text(const Job::Rows& rows)
 {

@@ -4,9 +4,7 @@
 
 DefaultBlockReader::DefaultBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
-    : lines(lines),
-      marks(marks),
-      problems(problems)
+    : lines(lines), marks(marks), problems(problems)
 {
 }
 

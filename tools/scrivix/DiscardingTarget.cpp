@@ -20,10 +20,7 @@ DiscardingTarget::~DiscardingTarget()
     fs::remove_all(folder, ignored);
 }
 
-const std::string& DiscardingTarget::path() const
-{
-    return file;
-}
+const std::string& DiscardingTarget::path() const { return file; }
 
 std::string DiscardingTarget::makeScratchFolder()
 {

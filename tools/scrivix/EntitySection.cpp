@@ -37,10 +37,7 @@ void EntitySection::run(LBStatus& status)
     }
 }
 
-const std::optional<std::string>& EntitySection::file() const
-{
-    return path;
-}
+const std::optional<std::string>& EntitySection::file() const { return path; }
 
 // Every line of the writer's list, each followed by a line feed.
 std::string EntitySection::generate(LBStatus& status)

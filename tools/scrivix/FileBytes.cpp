@@ -45,10 +45,7 @@ bool FileBytes::read(const std::string& path, std::string& reason)
     return readAll(file.get(), regular ? static_cast<std::size_t>(info.st_size) : 0, reason);
 }
 
-std::string_view FileBytes::view() const
-{
-    return std::string_view(buffer.get(), size);
-}
+std::string_view FileBytes::view() const { return std::string_view(buffer.get(), size); }
 
 // Reads to the end of the file into room for expected bytes and one more, so that a file that has
 // grown meanwhile is noticed and read whole as well.

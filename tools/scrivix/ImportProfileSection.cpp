@@ -16,10 +16,7 @@ void ImportProfileSection::run(LBStatus& status)
     writer.write(overwrite, &status);
 }
 
-const std::string& ImportProfileSection::file() const
-{
-    return path;
-}
+const std::string& ImportProfileSection::file() const { return path; }
 
 void ImportProfileSection::fillRecord(const Job::ImportProfile& job)
 {

@@ -29,17 +29,8 @@ JobError::JobError(std::string place, std::string problem)
 {
 }
 
-const std::string& JobError::place() const
-{
-    return where;
-}
+const std::string& JobError::place() const { return where; }
 
-const std::string& JobError::problem() const
-{
-    return problemText;
-}
+const std::string& JobError::problem() const { return problemText; }
 
-std::string JobError::line() const
-{
-    return printable("scrivix: " + where + ": " + problemText);
-}
+std::string JobError::line() const { return printable("scrivix: " + where + ": " + problemText); }

@@ -17,10 +17,7 @@ namespace {
 // Letters, digits and "-_." of the part name, the rest as "_", at most this many.
 constexpr std::size_t longestNameInPath = 40;
 
-bool isScalar(const nlohmann::ordered_json& value)
-{
-    return !value.is_object() && !value.is_array();
-}
+bool isScalar(const nlohmann::ordered_json& value) { return !value.is_object() && !value.is_array(); }
 
 // A list of texts and numbers, a list of such lists (as [NAME, VALUE] pairs), or an object of texts
 // and numbers: short enough to stand on one line.
@@ -35,10 +32,7 @@ bool fitsOnOneLine(const nlohmann::ordered_json& value)
            });
 }
 
-std::string keyOf(const std::string& key)
-{
-    return nlohmann::ordered_json(key).dump() + ": ";
-}
+std::string keyOf(const std::string& key) { return nlohmann::ordered_json(key).dump() + ": "; }
 
 // JSON as a person would write it: two blanks of indentation per level, and what fits on one line
 // (fitsOnOneLine) on one line, its elements parted by ", ".

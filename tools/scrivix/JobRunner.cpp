@@ -29,10 +29,7 @@ int JobRunner::run(Job&& job)
     return failed ? writerFailed : allWritten;
 }
 
-const std::vector<std::string>& JobRunner::writtenFiles() const
-{
-    return written;
-}
+const std::vector<std::string>& JobRunner::writtenFiles() const { return written; }
 
 bool JobRunner::runPartTable(Job::PartTable&& partTable)
 {

@@ -21,20 +21,11 @@ JsonNode JsonNode::child(const std::string& token, const Json& childValue) const
     return JsonNode(childValue, pointer / token, *sourceName, *oversized);
 }
 
-bool JsonNode::isNull() const
-{
-    return value->is_null();
-}
+bool JsonNode::isNull() const { return value->is_null(); }
 
-bool JsonNode::isString() const
-{
-    return value->is_string();
-}
+bool JsonNode::isString() const { return value->is_string(); }
 
-bool JsonNode::isList() const
-{
-    return value->is_array();
-}
+bool JsonNode::isList() const { return value->is_array(); }
 
 std::string JsonNode::text() const
 {
@@ -152,12 +143,6 @@ int JsonNode::integerOr(const char* key, int fallback) const
     return found ? found->integer() : fallback;
 }
 
-std::string JsonNode::place() const
-{
-    return pointer.empty() ? *sourceName : pointer.to_string();
-}
+std::string JsonNode::place() const { return pointer.empty() ? *sourceName : pointer.to_string(); }
 
-void JsonNode::fail(const std::string& problem) const
-{
-    throw JobError(place(), problem);
-}
+void JsonNode::fail(const std::string& problem) const { throw JobError(place(), problem); }

@@ -42,8 +42,7 @@ public:
     [[noreturn]] void fail(const std::string& problem) const;
 
 private:
-    JsonNode(const Json& value, Pointer pointer, const std::string& sourceName,
-             const std::set<std::string>& oversized);
+    JsonNode(const Json& value, Pointer pointer, const std::string& sourceName, const std::set<std::string>& oversized);
     JsonNode child(const std::string& token, const Json& value) const;
 
     const Json* value;

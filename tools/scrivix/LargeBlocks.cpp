@@ -180,10 +180,7 @@ void* operator new(std::size_t size)
     }
 }
 
-void* operator new[](std::size_t size)
-{
-    return ::operator new(size);
-}
+void* operator new[](std::size_t size) { return ::operator new(size); }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
@@ -194,37 +191,16 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return ::operator new(size, std::nothrow);
-}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return ::operator new(size, std::nothrow); }
 
-void operator delete(void* block) noexcept
-{
-    release(block);
-}
+void operator delete(void* block) noexcept { release(block); }
 
-void operator delete[](void* block) noexcept
-{
-    release(block);
-}
+void operator delete[](void* block) noexcept { release(block); }
 
-void operator delete(void* block, std::size_t) noexcept
-{
-    release(block);
-}
+void operator delete(void* block, std::size_t) noexcept { release(block); }
 
-void operator delete[](void* block, std::size_t) noexcept
-{
-    release(block);
-}
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    release(block);
-}
+void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
 
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    release(block);
-}
+void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }

@@ -18,11 +18,7 @@ constexpr long long measuredExtra = 3;
 
 LogicalBlockReader::LogicalBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece)
-    : lines(lines),
-      fileName(fileName),
-      marks(marks),
-      problems(problems),
-      smallestPiece(smallestPiece),
+    : lines(lines), fileName(fileName), marks(marks), problems(problems), smallestPiece(smallestPiece),
       separationLength(static_cast<long long>(CharacterCount::of(marks.separation)))
 {
 }

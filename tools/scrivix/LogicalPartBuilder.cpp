@@ -19,10 +19,7 @@ constexpr long long measuredExtra = 3;
 constexpr long long commentMarks = 3;
 constexpr long long optionMarks = 7;
 
-long long lengthOf(std::string_view text)
-{
-    return static_cast<long long>(CharacterCount::of(text));
-}
+long long lengthOf(std::string_view text) { return static_cast<long long>(CharacterCount::of(text)); }
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -32,19 +29,14 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
     });
 }
 
-std::string filler(long long length)
-{
-    return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-');
-}
+std::string filler(long long length) { return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'); }
 
 }  // namespace
 
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
-    : block(std::move(block)),
-      problems(problems),
-      separationLength(static_cast<long long>(CharacterCount::of(marks.separation))),
-      keys(this->block.keys.size()),
+    : block(std::move(block)), problems(problems),
+      separationLength(static_cast<long long>(CharacterCount::of(marks.separation))), keys(this->block.keys.size()),
       injected(this->block.injected.size())
 {
 }

@@ -24,10 +24,7 @@ PartTableSection::PartTableSection(Job::PartTable&& job) : file(std::move(job.fi
     }
 }
 
-void PartTableSection::run(LBStatus& status)
-{
-    run(status, nullptr);
-}
+void PartTableSection::run(LBStatus& status) { run(status, nullptr); }
 
 void PartTableSection::run(LBStatus& status, const std::function<void(LBListString& lines)>& generated)
 {

@@ -4,15 +4,11 @@
 
 ProgressDisplay::ProgressDisplay(std::FILE* stream, Shown when)
     : terminal(stream != nullptr && (when == Shown::Always || ::isatty(::fileno(stream)) != 0) ? stream : nullptr),
-      shown(false),
-      percentShown(-1)
+      shown(false), percentShown(-1)
 {
 }
 
-ProgressDisplay::~ProgressDisplay()
-{
-    finish();
-}
+ProgressDisplay::~ProgressDisplay() { finish(); }
 
 void ProgressDisplay::bytesRead(const std::string& source, std::size_t done, std::size_t total, std::size_t rows)
 {

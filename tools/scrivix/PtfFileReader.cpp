@@ -11,17 +11,12 @@
 #include "Utf8Check.h"
 
 PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::size_t piece)
-    : fileName(std::move(fileName)),
-      piece(piece),
-      textLines(checked(text, this->fileName))
+    : fileName(std::move(fileName)), piece(piece), textLines(checked(text, this->fileName))
 {
     frame = PtfFrameReader(textLines, this->fileName).read();
 }
 
-const PtfLines& PtfFileReader::lines() const
-{
-    return textLines;
-}
+const PtfLines& PtfFileReader::lines() const { return textLines; }
 
 std::vector<PtfModel::Marks> PtfFileReader::marks(std::optional<std::string> separation,
                                                   std::optional<std::string> delimiter) const

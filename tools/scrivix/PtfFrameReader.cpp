@@ -11,16 +11,12 @@ const char* const fileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;";
 const char* const separatorLine =
     "{========================================================================================}";
 
-bool startsWith(std::string_view line, std::string_view start)
-{
-    return line.substr(0, start.size()) == start;
-}
+bool startsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
 }  // namespace
 
 PtfFrameReader::PtfFrameReader(const PtfLines& lines, std::string fileName)
-    : lines(lines),
-      fileName(std::move(fileName))
+    : lines(lines), fileName(std::move(fileName))
 {
 }
 
@@ -179,7 +175,4 @@ void PtfFrameReader::fail(std::size_t index, std::size_t byteInLine, const std::
     throw JobError(lines.place(fileName, index, byteInLine), problem);
 }
 
-void PtfFrameReader::failAtEnd(const std::string& problem) const
-{
-    throw JobError(lines.endPlace(fileName), problem);
-}
+void PtfFrameReader::failAtEnd(const std::string& problem) const { throw JobError(lines.endPlace(fileName), problem); }

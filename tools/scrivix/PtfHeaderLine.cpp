@@ -13,10 +13,7 @@ PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, PtfModel::Mark
 }
 
 PtfHeaderLine::PtfHeaderLine(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown)
-    : marks(marks),
-      delimiterKnown(delimiterKnown),
-      scanner(line, marks),
-      end(line.empty() ? 0 : line.size() - 1)
+    : marks(marks), delimiterKnown(delimiterKnown), scanner(line, marks), end(line.empty() ? 0 : line.size() - 1)
 {
 }
 

@@ -6,30 +6,15 @@
 
 PtfLineScanner::PtfLineScanner(std::string_view line, const PtfModel::Marks& marks) : text(line), marks(marks) {}
 
-std::size_t PtfLineScanner::at() const
-{
-    return place;
-}
+std::size_t PtfLineScanner::at() const { return place; }
 
-void PtfLineScanner::moveTo(std::size_t to)
-{
-    place = to < text.size() ? to : text.size();
-}
+void PtfLineScanner::moveTo(std::size_t to) { place = to < text.size() ? to : text.size(); }
 
-bool PtfLineScanner::atEnd() const
-{
-    return place >= text.size();
-}
+bool PtfLineScanner::atEnd() const { return place >= text.size(); }
 
-std::string_view PtfLineScanner::line() const
-{
-    return text;
-}
+std::string_view PtfLineScanner::line() const { return text; }
 
-bool PtfLineScanner::startsWith(std::string_view piece) const
-{
-    return startsWithAt(place, piece);
-}
+bool PtfLineScanner::startsWith(std::string_view piece) const { return startsWithAt(place, piece); }
 
 bool PtfLineScanner::startsWithAt(std::size_t from, std::string_view piece) const
 {
@@ -119,7 +104,4 @@ long long PtfLineScanner::charactersFrom(std::size_t first) const
     return static_cast<long long>(CharacterCount::of(text.substr(first, place - first)));
 }
 
-std::string PtfLineScanner::shown(std::string_view piece)
-{
-    return "\"" + std::string(piece) + "\"";
-}
+std::string PtfLineScanner::shown(std::string_view piece) { return "\"" + std::string(piece) + "\""; }

@@ -24,20 +24,14 @@ PtfLines::PtfLines(std::string_view text) : text(text)
     }
 }
 
-std::size_t PtfLines::count() const
-{
-    return starts.size();
-}
+std::size_t PtfLines::count() const { return starts.size(); }
 
 std::string_view PtfLines::at(std::size_t index) const
 {
     return text.substr(starts[index], ends[index] - starts[index]);
 }
 
-std::size_t PtfLines::crLfEnds() const
-{
-    return crLfCount;
-}
+std::size_t PtfLines::crLfEnds() const { return crLfCount; }
 
 std::string PtfLines::withLfEnds() const
 {

@@ -20,10 +20,7 @@ constexpr std::size_t rowsTried = 3;
 // Blanks before a delimiter that a reading may take into it.
 constexpr std::size_t mostBlanksTried = 3;
 
-bool isBlank(std::string_view text)
-{
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 bool hasLetterOrDigit(std::string_view text)
 {
@@ -36,10 +33,7 @@ bool hasLetterOrDigit(std::string_view text)
 
 PtfMarksRecognizer::PtfMarksRecognizer(const PtfLines& lines, const PtfFrame& frame,
                                        std::optional<std::string> separation, std::optional<std::string> delimiter)
-    : lines(lines),
-      frame(frame),
-      separation(std::move(separation)),
-      delimiter(std::move(delimiter))
+    : lines(lines), frame(frame), separation(std::move(separation)), delimiter(std::move(delimiter))
 {
 }
 

@@ -6,18 +6,12 @@
 
 namespace {
 
-long long charactersOf(std::string_view text)
-{
-    return static_cast<long long>(CharacterCount::of(text));
-}
+long long charactersOf(std::string_view text) { return static_cast<long long>(CharacterCount::of(text)); }
 
 }  // namespace
 
 PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected)
-    : marks(marks),
-      keys(keys),
-      injected(injected),
-      pairStart(" = " + marks.separation)
+    : marks(marks), keys(keys), injected(injected), pairStart(" = " + marks.separation)
 {
 }
 
@@ -44,40 +38,19 @@ PtfPartRow::Outcome PtfPartRow::read(std::string_view line, const WidthEvidence*
     return readAdditionalSection(scanner) ? Outcome::Read : Outcome::Failed;
 }
 
-const std::vector<std::string_view>& PtfPartRow::keyTexts() const
-{
-    return keyValues;
-}
+const std::vector<std::string_view>& PtfPartRow::keyTexts() const { return keyValues; }
 
-const std::vector<PtfPartRow::Measure>& PtfPartRow::keyMeasures() const
-{
-    return keyEntries;
-}
+const std::vector<PtfPartRow::Measure>& PtfPartRow::keyMeasures() const { return keyEntries; }
 
-const std::optional<std::string_view>& PtfPartRow::commentText() const
-{
-    return comment;
-}
+const std::optional<std::string_view>& PtfPartRow::commentText() const { return comment; }
 
-const std::vector<std::string_view>& PtfPartRow::injectedTexts() const
-{
-    return injectedValues;
-}
+const std::vector<std::string_view>& PtfPartRow::injectedTexts() const { return injectedValues; }
 
-const std::vector<PtfPartRow::Measure>& PtfPartRow::injectedMeasures() const
-{
-    return injectedEntries;
-}
+const std::vector<PtfPartRow::Measure>& PtfPartRow::injectedMeasures() const { return injectedEntries; }
 
-const std::vector<std::pair<std::string_view, std::string_view>>& PtfPartRow::additionalPairs() const
-{
-    return pairs;
-}
+const std::vector<std::pair<std::string_view, std::string_view>>& PtfPartRow::additionalPairs() const { return pairs; }
 
-const PtfModel::Problem& PtfPartRow::problem() const
-{
-    return failure;
-}
+const PtfModel::Problem& PtfPartRow::problem() const { return failure; }
 
 bool PtfPartRow::readKeySection(PtfLineScanner& scanner, const WidthEvidence* lastKey, bool mayDefer)
 {

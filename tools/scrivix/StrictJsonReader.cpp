@@ -7,15 +7,9 @@
 
 namespace {
 
-bool looksLikeInteger(const std::string& literal)
-{
-    return literal.find_first_of(".eE") == std::string::npos;
-}
+bool looksLikeInteger(const std::string& literal) { return literal.find_first_of(".eE") == std::string::npos; }
 
-bool holdsNul(const std::string& text)
-{
-    return text.find('\0') != std::string::npos;
-}
+bool holdsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 // nlohmann's message without its exception tag, its own position and the echo of the text read,
 // which may hold line breaks or raw bytes.
@@ -108,7 +102,7 @@ private:
         Json* value;
         std::string token;  // this container's reference token in its parent
         std::set<std::string> keys;
-        std::string key;    // the key of the member being read
+        std::string key;  // the key of the member being read
     };
 
     Pointer containerPointer() const
@@ -135,10 +129,7 @@ private:
         return frame.value->is_object() ? frame.key : std::to_string(frame.value->size());
     }
 
-    std::string placeOf(const Pointer& pointer) const
-    {
-        return pointer.empty() ? sourceName : pointer.to_string();
-    }
+    std::string placeOf(const Pointer& pointer) const { return pointer.empty() ? sourceName : pointer.to_string(); }
 
     bool fail(const Pointer& pointer, const std::string& what)
     {
@@ -214,7 +205,4 @@ StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
     return std::move(builder.document());
 }
 
-const std::set<std::string>& StrictJsonReader::oversizedIntegers() const
-{
-    return oversized;
-}
+const std::set<std::string>& StrictJsonReader::oversizedIntegers() const { return oversized; }

@@ -2,10 +2,7 @@
 
 namespace {
 
-bool isContinuationByte(unsigned char byte)
-{
-    return (byte & 0xC0U) == 0x80U;
-}
+bool isContinuationByte(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
 
 }  // namespace
 
@@ -28,15 +25,9 @@ TextPosition TextPosition::of(std::string_view text, std::size_t offset, std::si
 
 TextPosition::TextPosition(std::size_t line, std::size_t column) : lineNumber(line), columnNumber(column) {}
 
-std::size_t TextPosition::line() const
-{
-    return lineNumber;
-}
+std::size_t TextPosition::line() const { return lineNumber; }
 
-std::size_t TextPosition::column() const
-{
-    return columnNumber;
-}
+std::size_t TextPosition::column() const { return columnNumber; }
 
 std::string TextPosition::in(const std::string& name) const
 {

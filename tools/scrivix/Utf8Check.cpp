@@ -5,15 +5,9 @@
 
 namespace {
 
-unsigned char byteAt(std::string_view text, std::size_t at)
-{
-    return static_cast<unsigned char>(text[at]);
-}
+unsigned char byteAt(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]); }
 
-bool inRange(unsigned char byte, unsigned char low, unsigned char high)
-{
-    return byte >= low && byte <= high;
-}
+bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
 // True when the eight bytes from at are ASCII and none of them is NUL: nothing there to check.
 bool isPlainAsciiWord(std::string_view text, std::size_t at)
@@ -56,15 +50,9 @@ std::size_t Utf8Check::byteOrderMarkLength(std::string_view text)
     return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
-Utf8Check::Fault Utf8Check::fault() const
-{
-    return found;
-}
+Utf8Check::Fault Utf8Check::fault() const { return found; }
 
-std::size_t Utf8Check::offset() const
-{
-    return at;
-}
+std::size_t Utf8Check::offset() const { return at; }
 
 // The length of the well-formed sequence starting at at, 0 when there is none (the ranges of the
 // Unicode standard's table of well-formed byte sequences).

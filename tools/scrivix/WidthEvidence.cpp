@@ -51,10 +51,7 @@ std::optional<long long> WidthEvidence::pinned() const
     return most.first;
 }
 
-std::optional<long long> WidthEvidence::bound() const
-{
-    return least;
-}
+std::optional<long long> WidthEvidence::bound() const { return least; }
 
 void WidthEvidence::pin(long long width)
 {

@@ -165,8 +165,7 @@ LDEntityWriter::LDEntityWriter(LBStatus* status, LBListString* list)
 }
 
 LDEntityWriter::LDEntityWriter(const LDEntityWriter& other)
-    : LDDbObjectVisitor(other),
-      stringList(OutputFile::copyOfLines(*other.stringList, false)),
+    : LDDbObjectVisitor(other), stringList(OutputFile::copyOfLines(*other.stringList, false)),
       currentLine(lastLineOf(*stringList))
 {
 }

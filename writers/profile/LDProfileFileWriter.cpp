@@ -99,18 +99,14 @@ void appendKeyLines(LBString* body, const LBProfileFileInfo& info)
 }  // namespace
 
 LDProfileFileWriter::LDProfileFileWriter(LBString* profilePath, LBProfileFileInfo* profileInfo, bool)
-    : LBObject(),
-      profileStrList(new LBListString(true, true, false, 0)),
-      profileInfo(profileInfo),
+    : LBObject(), profileStrList(new LBListString(true, true, false, 0)), profileInfo(profileInfo),
       profilePath(profilePath)
 {
 }
 
 LDProfileFileWriter::LDProfileFileWriter(const LDProfileFileWriter& other)
-    : LBObject(other),
-      profileStrList(OutputFile::copyOfLines(*other.profileStrList, true)),
-      profileInfo(other.profileInfo),
-      profilePath(other.profilePath)
+    : LBObject(other), profileStrList(OutputFile::copyOfLines(*other.profileStrList, true)),
+      profileInfo(other.profileInfo), profilePath(other.profilePath)
 {
 }
 
@@ -132,15 +128,9 @@ LDProfileFileWriter& LDProfileFileWriter::operator=(const LDProfileFileWriter& o
     return *this;
 }
 
-LDProfileFileWriter::~LDProfileFileWriter()
-{
-    delete profileStrList;
-}
+LDProfileFileWriter::~LDProfileFileWriter() { delete profileStrList; }
 
-bool LDProfileFileWriter::init(LBStatus*)
-{
-    return true;
-}
+bool LDProfileFileWriter::init(LBStatus*) { return true; }
 
 // No exception leaves write: when memory runs out, "105" is reported with the path, as for a write
 // that fails, and the file stays as it was. Every entry of the output line list is made before the

@@ -10,8 +10,7 @@
 // Writes the text-import profile: a fixed comment header and the key lines of the import settings.
 class SCRIVIX_API LDProfileFileWriter : public LBObject {
 public:
-    LDProfileFileWriter(LBString* profilePath = nullptr, LBProfileFileInfo* profileInfo = nullptr,
-                        bool unused = false);
+    LDProfileFileWriter(LBString* profilePath = nullptr, LBProfileFileInfo* profileInfo = nullptr, bool unused = false);
     LDProfileFileWriter(const LDProfileFileWriter& other);
     LDProfileFileWriter& operator=(const LDProfileFileWriter& other);
     ~LDProfileFileWriter() override;

@@ -46,10 +46,7 @@ const char* const kBlockEnd = "\nEND_PART";
 // Bytes of the fixed texts of a block and then some, for its room.
 constexpr std::size_t kFixedBytes = 64;
 
-bool hasContext(const LBString& context, const char* value)
-{
-    return context.compareNoCase(value, false) == 0;
-}
+bool hasContext(const LBString& context, const char* value) { return context.compareNoCase(value, false) == 0; }
 
 // One default part block while it is made: its three sections and how many entries the key and
 // injected sections hold. The class is this file's own, so that the compiler can fold its steps,

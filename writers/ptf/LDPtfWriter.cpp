@@ -42,22 +42,13 @@ LDPtfLogPart* nextLogPart(LBListOb& parts)
 }
 
 // The text of a path for a failure report; a failure before any path was in hand names none.
-const char* textOf(const LBString* path)
-{
-    return path != nullptr ? path->getChar() : "";
-}
+const char* textOf(const LBString* path) { return path != nullptr ? path->getChar() : ""; }
 
 }  // namespace
 
 LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
-    : LBObject(),
-      logParts(logParts),
-      defaultPartNames(defaultPartNames),
-      ptfStrList(nullptr),
-      targetFiles(nullptr),
-      allPartsToOneFile(false),
-      separationChar(),
-      delimiterChar()
+    : LBObject(), logParts(logParts), defaultPartNames(defaultPartNames), ptfStrList(nullptr), targetFiles(nullptr),
+      allPartsToOneFile(false), separationChar(), delimiterChar()
 {
     std::unique_ptr<LBListString> lines(new LBListString(true, false, false, 0));
     targetFiles = new LBListString(true, true, false, 0);
@@ -76,13 +67,8 @@ LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
 // A copy holds lists of its own with copies of the strings, so that no two writers delete the
 // same list.
 LDPtfWriter::LDPtfWriter(const LDPtfWriter& other)
-    : LBObject(other),
-      logParts(other.logParts),
-      defaultPartNames(other.defaultPartNames),
-      ptfStrList(nullptr),
-      targetFiles(nullptr),
-      allPartsToOneFile(other.allPartsToOneFile),
-      separationChar(other.separationChar),
+    : LBObject(other), logParts(other.logParts), defaultPartNames(other.defaultPartNames), ptfStrList(nullptr),
+      targetFiles(nullptr), allPartsToOneFile(other.allPartsToOneFile), separationChar(other.separationChar),
       delimiterChar(other.delimiterChar)
 {
     std::unique_ptr<LBListString> lines(OutputFile::copyOfLines(*other.ptfStrList, false));
@@ -176,8 +162,7 @@ void LDPtfWriter::writePtfFile(LBStatus* status)
             // followed by "\n", so that the text never has to be joined from the list again.
             targetText.clear();
             write(target, status);
-            if (!OutputFile::writeWhole(target->getChar(), targetText.c_str(), OutputMessage::fileNotWritten,
-                                        status)) {
+            if (!OutputFile::writeWhole(target->getChar(), targetText.c_str(), OutputMessage::fileNotWritten, status)) {
                 break;
             }
         }
@@ -187,10 +172,7 @@ void LDPtfWriter::writePtfFile(LBStatus* status)
     std::string().swap(targetText);  // the text of a large file is not kept once written
 }
 
-LBListString* LDPtfWriter::getPtfStrList()
-{
-    return ptfStrList;
-}
+LBListString* LDPtfWriter::getPtfStrList() { return ptfStrList; }
 
 bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
 {

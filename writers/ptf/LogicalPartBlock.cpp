@@ -69,10 +69,7 @@ const char* const kBlockEnd = "\nEND_PART\n";
 // After this many part rows plus one, the block is given room for the rest at their mean size.
 constexpr unsigned long long kRowSample = 63;
 
-int lengthOf(const char* text)
-{
-    return static_cast<int>(std::strlen(text));
-}
+int lengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 void appendBlanks(LBString& text, int count)
 {
@@ -104,10 +101,7 @@ bool isAscii(const LBString& text)
 }
 
 // The length, as LBString counts it, of the block's text from byte from on.
-int charactersFrom(const std::string& block, std::size_t from)
-{
-    return LBString(block.c_str() + from).getLength();
-}
+int charactersFrom(const std::string& block, std::size_t from) { return LBString(block.c_str() + from).getLength(); }
 
 void stripBothQuotes(LBString& text)
 {
@@ -115,23 +109,14 @@ void stripBothQuotes(LBString& text)
     text.stripQuotes('"');
 }
 
-bool isOptionalMark(const LBString& mark)
-{
-    return mark.compareNoCase(kOptionalMark, false) == 0;
-}
+bool isOptionalMark(const LBString& mark) { return mark.compareNoCase(kOptionalMark, false) == 0; }
 
 // Column and row loops run on wider counters than the numbers they visit, so that a range ending
 // at the largest int, or a last row at the largest unsigned value, still ends the loop.
-int columnNumber(long long column)
-{
-    return static_cast<int>(column);
-}
+int columnNumber(long long column) { return static_cast<int>(column); }
 
 // Bytes that a text adds to a generated row name.
-std::size_t rowNameBytesOf(const LBString& text)
-{
-    return std::strlen(text.getChar());
-}
+std::size_t rowNameBytesOf(const LBString& text) { return std::strlen(text.getChar()); }
 
 // The separation character and the delimiter as a part row's entries write them, taken once.
 struct EntryMarks {
@@ -239,16 +224,9 @@ private:
 
 LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar,
                                        LDPtfLogPart* logicalPart, std::string& text)
-    : separationChar(separationChar),
-      delimiterChar(delimiterChar),
-      part(logicalPart),
-      block(&text),
-      partName(part->getName()),
-      table(part->getPartRowTable()),
-      lastRow(table->getLastRowId()),
-      sep(separationChar.getChar()),
-      delim(delimiterChar.getChar()),
-      sepLength(separationChar.getLength())
+    : separationChar(separationChar), delimiterChar(delimiterChar), part(logicalPart), block(&text),
+      partName(part->getName()), table(part->getPartRowTable()), lastRow(table->getLastRowId()),
+      sep(separationChar.getChar()), delim(delimiterChar.getChar()), sepLength(separationChar.getLength())
 {
 }
 
@@ -351,8 +329,7 @@ int LogicalBlockWriter::measuredKeyValue(unsigned long long r, long long k, RowN
 int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes)
 {
     readCell(r, kCommentColumn, comment);
-    if (std::strlen(comment.getChar()) == rowNameBytes &&
-        comment.compareNoCase(makeRowName(r, k), false) == 0) {
+    if (std::strlen(comment.getChar()) == rowNameBytes && comment.compareNoCase(makeRowName(r, k), false) == 0) {
         comment.empty();
         table->setCell(static_cast<unsigned int>(r), kCommentColumn, comment);
     }
