@@ -61,6 +61,13 @@ std::string HoldPoint::plan() const
            std::to_string(go[0]) + " " + prefix;
 }
 
+std::string HoldPoint::inForkedChild()
+{
+    closeOnce(held[0]);
+    closeOnce(go[1]);
+    return plan();
+}
+
 void HoldPoint::inExecChild() const
 {
     ::setenv("LD_PRELOAD", SCRIVIX_HOLD_LIBRARY, 1);

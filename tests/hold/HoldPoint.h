@@ -5,7 +5,7 @@
 // The test's side of the hold library (HoldShim.h): a process that writes a file through a
 // temporary is held at one point of it, whatever the machine's load, and goes on only when the test
 // lets it. A process started with exec gets the library preloaded (inExecChild); a forked child of
-// a program that links the library arms it itself with plan().
+// a program that links the library arms it itself (inForkedChild).
 //
 //   HoldPoint hold(HoldPoint::Point::writing, ".parts.ptf.");
 //   start the process (calling hold.inExecChild() in the child before exec)
@@ -25,8 +25,9 @@ public:
 
     static const char* nameOf(Point point);
 
-    // The plan's text, for scrivixHoldArm.
-    std::string plan() const;
+    // In a forked child that goes on without exec: the test's ends are closed, and the plan's text
+    // is given for scrivixHoldArm.
+    std::string inForkedChild();
     // In a forked child about to exec: its environment preloads the library with the plan.
     void inExecChild() const;
     // In the test after the fork: true once the process is held at the point; false when it ended
@@ -36,6 +37,8 @@ public:
     void release();
 
 private:
+    std::string plan() const;
+
     Point point;
     std::string prefix;
     int nth;

@@ -12,7 +12,7 @@
 //   writing   the first write to the temporary has handed over half its bytes (none of one byte)
 //   renaming  the rename of the temporary over its target is about to be made
 //   renamed   that rename is made and has not yet returned
-// The text of a plan: "POINT NTH HELD GO PREFIX", as HoldPoint::plan gives it.
+// The text of a plan: "POINT NTH HELD GO PREFIX", as HoldPoint gives it.
 
 extern "C" {
 
