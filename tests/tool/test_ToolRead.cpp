@@ -462,6 +462,8 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
          "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
         {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
          "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
+        {"a comment without its \")\"", oneBlock(":'K'            ;", " 'v' (~pull-up  \n 'w'            \n"),
+         "scrivix: f.ptf:8:8: not written again exactly: the comment that \" (~\" opens is not closed by \")\"\n"},
         {"no empty line after END.", fileHeader + "END.\n",
          "scrivix: f.ptf:4:1: the job writes a line here that the file does not hold\n"},
         {"more lines than are named", oneBlock(":;", manyRows),
