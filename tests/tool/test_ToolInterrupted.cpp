@@ -66,11 +66,20 @@ End waitFor(int child)
 }
 
 // `scrivix run job.json` in folder, held at the point; once it is held there, the signal is sent,
-// and then the tool goes on. inChild prepares the child further before the exec.
+// and then the tool goes on. The tool starts with the stopping signals at their default action and
+// not blocked, whatever this process was started with (a shell's background job ignores SIGINT);
+// inChild prepares the child further before the exec.
 End runHeldAndSignalled(const std::string& folder, HoldPoint& hold, int signal,
                         const std::function<void()>& inChild = nullptr)
 {
     const int child = ToolRun::start({"run", "job.json"}, folder, [&] {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        for (const int stoppingSignal : {SIGINT, SIGTERM, SIGHUP}) {
+            ::signal(stoppingSignal, SIG_DFL);
+            sigaddset(&stopping, stoppingSignal);
+        }
+        sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
         hold.inExecChild();
         if (inChild) {
             inChild();
