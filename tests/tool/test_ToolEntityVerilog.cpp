@@ -210,7 +210,7 @@ std::string refusalKind(const std::string& line)
 constexpr std::uint32_t seed = 17;
 constexpr int jobs = 300;
 // The jobs are run in this many pieces, each a test of its own, which can run side by side.
-constexpr int pieces = 6;
+constexpr int pieces = 10;
 
 }  // namespace
 
