@@ -18,6 +18,7 @@
 # Not run: the consumer_project test, which configures and builds a CMake project rather than
 # running library code of its own.
 # Logs: build/valgrind/memcheck/PROGRAM.PID.log, one per process; PROGRAM/TEST.out, each test's output.
+# Usage: scripts/valgrind.sh [--build-only]   (--build-only: configure and build, run nothing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,6 +29,7 @@ scripts/setup-deps.sh valgrind
 echo "== valgrind: configure and build (Debug)" >&2
 cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=Debug -DSCRIVIX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/valgrind -j "$jobs" >/dev/null
+[ "${1:-}" = --build-only ] && exit 0
 
 logs="$root/build/valgrind/memcheck"
 times="$root/build/valgrind/test-times"
