@@ -655,7 +655,7 @@ void defineCases()
     addOneTargetCase(
         "ptf_default_1000props/10000names",
         [] {
-            workload::installPropertyTemplate(1000);
+            installPropertyTemplate(workload::templateProperties(1000));
             g_defaultNames = workload::makeDefaultPartNames(10000);
         },
         nullptr, [] { return g_defaultNames.get(); }, nullptr);
