@@ -48,6 +48,42 @@ void defineCases()
 #endif
 }
 
+// The suite's own options; the other arguments, after the suite's defaults, are Google Benchmark's.
+struct CommandLine {
+    std::string requestedDir;
+    bool measureMemory = true;
+    std::vector<char*> benchmarkArgs;
+};
+
+CommandLine readCommandLine(int argc, char** argv)
+{
+    CommandLine line;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    line.benchmarkArgs = {argv[0], repetitions, aggregatesOnly};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--bench-dir=", 12) == 0) {
+            line.requestedDir = argv[i] + 12;
+        } else if (std::strcmp(argv[i], "--no-memory") == 0) {
+            line.measureMemory = false;
+        } else {
+            line.benchmarkArgs.push_back(argv[i]);
+        }
+    }
+    return line;
+}
+
+#ifdef SCRIVIX_TOOL_PATH
+// The tool's jobs alone, into a folder, for timing `scrivix run` by hand.
+void writeToolJobs(const std::string& folder)
+{
+    for (int rows : {100000, 1000000}) {
+        bench::writeToolJob(folder, rows);
+        std::printf("%s\n", bench::toolFiles(folder, rows).job.c_str());
+    }
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,40 +94,20 @@ int main(int argc, char** argv)
     }
 
 #ifdef SCRIVIX_TOOL_PATH
-    // The tool's jobs alone, into a folder, for timing `scrivix run` by hand.
     if (argc == 2 && std::strncmp(argv[1], "--write-tool-jobs=", 18) == 0) {
-        for (int rows : {100000, 1000000}) {
-            bench::writeToolJob(argv[1] + 18, rows);
-            std::printf("%s\n", bench::toolFiles(argv[1] + 18, rows).job.c_str());
-        }
+        writeToolJobs(argv[1] + 18);
         return 0;
     }
 #endif
     ProcessRunner::startHelper();
-    std::string requestedDir;
-    bool measureMemory = true;
-    std::vector<char*> args;
-    args.push_back(argv[0]);
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
-    args.push_back(repetitions);
-    args.push_back(aggregatesOnly);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--bench-dir=", 12) == 0) {
-            requestedDir = argv[i] + 12;
-        } else if (std::strcmp(argv[i], "--no-memory") == 0) {
-            measureMemory = false;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    CommandLine line = readCommandLine(argc, argv);
+    int count = static_cast<int>(line.benchmarkArgs.size());
+    benchmark::Initialize(&count, line.benchmarkArgs.data());
+    if (benchmark::ReportUnrecognizedArguments(count, line.benchmarkArgs.data())) {
         return 2;
     }
 
-    bench::makeRunFolder(requestedDir);
+    bench::makeRunFolder(line.requestedDir);
     std::printf("scrivix_bench: files in %s\n", bench::runFolder().c_str());
     defineCases();
     bench::registerCaseBenchmarks();
@@ -103,13 +119,13 @@ int main(int argc, char** argv)
     bench::freeCaseData();
 
     PeakMemory memory;
-    if (measureMemory) {
+    if (line.measureMemory) {
         memory = measurePeakMemory(argv[0], bench::runFolder());
         if (!memory.valid) {
             std::fprintf(stderr, "scrivix_bench: the peak memory child failed: %s\n", memory.error.c_str());
         }
     }
-    bench::printSummary(reporter, measureMemory ? &memory : nullptr);
+    bench::printSummary(reporter, line.measureMemory ? &memory : nullptr);
     benchmark::Shutdown();
     bench::removeTree(bench::runFolder());
     return 0;

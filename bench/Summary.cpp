@@ -104,11 +104,9 @@ void printToolTargets(const SummaryReporter& reporter, Verdicts& verdicts)
     }
 }
 
-}  // namespace
-
-void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
+// Every case that ran: its median, its baseline's and its floor's with the ratios, and its speed.
+void printCaseTable(const SummaryReporter& reporter)
 {
-    Verdicts verdicts;
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::printf("\nSummary: medians, %u cores, files on %s (%s)%s%s\n", std::thread::hardware_concurrency(),
                 fileSystemOf(runFolder()).c_str(), runFolder().c_str(), tunables != nullptr ? ", GLIBC_TUNABLES=" : "",
@@ -125,8 +123,11 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
                     timeAndRatio(writer, reporter.median("baseline/" + c->name)).c_str(), mbps,
                     timeAndRatio(writer, reporter.median("floor/" + c->name)).c_str());
     }
+}
 
-    std::printf("\nTargets, each on the best of the repetitions\n");
+// The block's scaling from 10,000 to 1,000,000 rows.
+void printBlockTargets(const SummaryReporter& reporter, Verdicts& verdicts)
+{
     const double b10k = reporter.best("ptf_block/10000");
     const double b100k = reporter.best("ptf_block/100000");
     const double b1m = reporter.best("ptf_block/1000000");
@@ -138,6 +139,11 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
     if (b100k > 0 && b1m > 0) {
         verdicts.check("scaling: ptf_block/1000000 / ptf_block/100000", b1m / b100k, 11, "x");
     }
+}
+
+// The 1,000,000-row file against its floor, and both against the plain fwrite baseline as figures.
+void printFileTargets(const SummaryReporter& reporter, Verdicts& verdicts)
+{
     const double file = reporter.best("ptf_file/1000000");
     const double fileFloor = reporter.best("floor/ptf_file/1000000");
     if (file > 0 && fileFloor > 0) {
@@ -149,7 +155,12 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
             printFloorRatio("  its floor / plain fwrite baseline (a figure)", fileFloor, fileBaseline);
         }
     }
-    printToolTargets(reporter, verdicts);
+}
+
+// Reading the 1,000,000-row file against writing it, and `scrivix read` beside `scrivix run`.
+void printReaderTargets(const SummaryReporter& reporter, Verdicts& verdicts)
+{
+    const double file = reporter.best("ptf_file/1000000");
     const double reading = reporter.best("ptf_read/1000000");
     if (reading > 0 && file > 0) {
         verdicts.check("reading the 1,000,000-row file / writing it (ptf_file)", reading / file, 1, "x");
@@ -162,15 +173,33 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
         std::printf("  %-58s %9.2fx\n", "scrivix read, its check included / scrivix run (a figure)",
                     toolRead / toolRun);
     }
+}
+
+// The peak resident size of the memory child against the table in memory and three times the file.
+void printMemoryTarget(const PeakMemory& memory, Verdicts& verdicts)
+{
+    const double mb = 1024.0 * 1024.0;
+    std::printf("  peak RSS of writing the 1,000,000-row file: before %.1f MB, table built %.1f MB, "
+                "file %.1f MB\n",
+                static_cast<double>(memory.startBytes) / mb, static_cast<double>(memory.tableBytes) / mb,
+                static_cast<double>(memory.fileBytes) / mb);
+    verdicts.check("peak RSS (MB), bound: table in memory + 3 x file size", static_cast<double>(memory.peakBytes) / mb,
+                   static_cast<double>(memory.tableBytes + 3 * memory.fileBytes) / mb, " MB");
+}
+
+}  // namespace
+
+void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
+{
+    printCaseTable(reporter);
+    std::printf("\nTargets, each on the best of the repetitions\n");
+    Verdicts verdicts;
+    printBlockTargets(reporter, verdicts);
+    printFileTargets(reporter, verdicts);
+    printToolTargets(reporter, verdicts);
+    printReaderTargets(reporter, verdicts);
     if (memory != nullptr && memory->valid) {
-        const double mb = 1024.0 * 1024.0;
-        std::printf("  peak RSS of writing the 1,000,000-row file: before %.1f MB, table built %.1f MB, "
-                    "file %.1f MB\n",
-                    static_cast<double>(memory->startBytes) / mb, static_cast<double>(memory->tableBytes) / mb,
-                    static_cast<double>(memory->fileBytes) / mb);
-        verdicts.check("peak RSS (MB), bound: table in memory + 3 x file size",
-                       static_cast<double>(memory->peakBytes) / mb,
-                       static_cast<double>(memory->tableBytes + 3 * memory->fileBytes) / mb, " MB");
+        printMemoryTarget(*memory, verdicts);
     }
     std::printf("  %d of %d targets met\n", verdicts.checked - verdicts.failed, verdicts.checked);
 }
