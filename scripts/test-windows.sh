@@ -2,6 +2,7 @@
 # Runs the Windows tests: cross-builds the mingw preset (Korvat.dll, Dravimo.dll, Scrivix.dll and
 # the test programs) with MinGW-w64 and runs its ctest under Wine, the export check included.
 # Does its own set-up on a fresh Debian machine. Extra arguments go to ctest.
+# Usage: scripts/test-windows.sh [--build-only | CTEST-ARGUMENT ...]   (--build-only: run no test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -40,6 +41,8 @@ fi
 echo "== mingw: configure and build" >&2
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
+
+[ "${1:-}" = --build-only ] && exit 0
 
 echo "== mingw: tests under Wine" >&2
 ctest --preset mingw -j "$jobs" "$@"

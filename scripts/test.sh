@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-scripts/setup-deps.sh
+# Every stage's packages at once: the stages that run side by side install nothing of their own.
+scripts/setup-deps.sh clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix wine wine64 googletest
 
 run_suite() {
     local preset=$1
@@ -21,7 +22,16 @@ run_suite() {
 run_suite sanitize
 
 # The fuzz targets, 60 s each (at once) on their seed corpora; any finding fails (scripts/fuzz.sh).
-scripts/fuzz.sh 60
+# They keep five processors busy for that minute: the builds of the next two stages are made
+# meanwhile on the others.
+scripts/fuzz.sh 60 &
+fuzzing=$!
+built=0
+{ scripts/valgrind.sh --build-only && scripts/test-windows.sh --build-only; } || built=$?
+fuzzed=0
+wait "$fuzzing" || fuzzed=$?
+[ "$built" -eq 0 ] && [ "$fuzzed" -eq 0 ] || exit 1
+
 # The whole unit-test suite of a Debug build under valgrind memcheck (scripts/valgrind.sh).
 scripts/valgrind.sh
 

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -121,29 +123,59 @@ bool handOverOwnership(int descriptor, const struct stat& old)
            ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// While alive, the calling thread holds back every signal that may come from outside the process, so
+// that a handler that removes the registry's temporaries never runs between the creation of a
+// temporary and its entry, nor between its rename or removal and its leaving: such a signal waits
+// until the step is done, and then finds the registry telling the truth. The signals that a fault of
+// the code itself raises are left to come as they do.
+class RegistryStep {
+public:
+    RegistryStep()
+    {
+        sigset_t outside;
+        sigfillset(&outside);
+        for (const int raisedByAFault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+            sigdelset(&outside, raisedByAFault);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &outside, &before);
+    }
+    ~RegistryStep() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    RegistryStep(const RegistryStep&) = delete;
+    RegistryStep& operator=(const RegistryStep&) = delete;
+
+private:
+    sigset_t before;
+};
+
 // mkstemp beside the target: "<folder>/.<name>.XXXXXX", close-on-exec, with the given mode and,
 // when it replaces a file, that file's owner. The name is made in temporary itself, so that nothing
 // is left to allocate once the file exists. The temporary is entered in the registry of temporaries
-// from its creation until it is renamed or removed.
+// from its creation until it is renamed or removed, with no instant between in which a signal from
+// outside could find it there and not entered.
 int createTemporary(const std::string& target, mode_t mode, const struct stat* old, std::string* temporary)
 {
     const std::string suffix = ".XXXXXX";
     const std::size_t room = FileStreamPlatform::longestName - 1 - suffix.size();
     *temporary = folderOf(target) + "." + shortenedName(nameOf(target), room) + suffix;
-    const int descriptor = ::mkstemp(&(*temporary)[0]);
+    int descriptor = -1;
+    {
+        const RegistryStep step;
+        descriptor = ::mkstemp(&(*temporary)[0]);
+        if (descriptor >= 0) {
+            LBTemporaryFileRegistry::enter(temporary->c_str());
+        }
+    }
     if (descriptor < 0) {
         temporary->clear();
         return -1;
     }
-    LBTemporaryFileRegistry::enter(temporary->c_str());
     if (old != nullptr) {
         handOverOwnership(descriptor, *old);
     }
     // fchmod after fchown, which may clear the set-user and set-group bits.
     if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(descriptor, mode) != 0) {
         ::close(descriptor);
-        ::unlink(temporary->c_str());
-        LBTemporaryFileRegistry::leave(temporary->c_str());
+        FileStreamPlatform::removeFile(*temporary);
         temporary->clear();
         return -1;
     }
@@ -242,6 +274,7 @@ bool FileStreamPlatform::closeHandle(void* handle) { return ::close(asDescriptor
 
 void FileStreamPlatform::removeFile(const std::string& path)
 {
+    const RegistryStep step;
     ::unlink(path.c_str());
     LBTemporaryFileRegistry::leave(path.c_str());
 }
@@ -250,10 +283,13 @@ void FileStreamPlatform::removeFile(const std::string& path)
 bool FileStreamPlatform::replaceFile(const std::string& temporary, const std::string& target)
 {
     const std::string folder = folderOf(target);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return false;
+    {
+        const RegistryStep step;
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        LBTemporaryFileRegistry::leave(temporary.c_str());
     }
-    LBTemporaryFileRegistry::leave(temporary.c_str());
     syncFolder(folder);
     return true;
 }

@@ -11,6 +11,11 @@
 // handler. A temporary that finds the registry full, or whose path is too long for it, is written
 // all the same, without an entry. Nothing in the libraries reads the registry: without a handler
 // that calls removeAll it has no effect. POSIX only.
+//
+// The streams create a temporary and enter it, and rename or remove it and leave it, with every
+// signal from outside the process held back on their thread, so that the registry holds every
+// temporary that exists whenever such a signal's handler runs on that thread. A program whose other
+// threads might take the signal instead runs them with the handled signals blocked.
 class KORVAT_API LBTemporaryFileRegistry {
 public:
     static constexpr int capacity = 64;

@@ -61,8 +61,9 @@ std::string cellText(unsigned row, int column)
 }
 
 // A logical part of rows part rows: comment in column 1, key columns 2 to 1+keys (the second one
-// optional with a default), injected columns after them, two additional columns at the end.
-std::unique_ptr<LDPtfLogPart> makePart(unsigned rows, int keys, int injected)
+// optional with a default), injected columns after them, two additional columns at the end. With
+// alike, every part row is the first one again.
+std::unique_ptr<LDPtfLogPart> makePart(unsigned rows, int keys, int injected, bool alike = false)
 {
     const int injectedStart = 2 + keys;
     const int additionalStart = injectedStart + injected;
@@ -83,7 +84,8 @@ std::unique_ptr<LDPtfLogPart> makePart(unsigned rows, int keys, int injected)
     table->addRow(std::move(names));
     table->addRow(std::move(defaults));
     table->addRow(std::move(marks));
-    for (unsigned r = 0; r < rows; ++r) {
+    for (unsigned i = 0; i < rows; ++i) {
+        const unsigned r = alike ? 0 : i;
         std::vector<std::string> row(static_cast<std::size_t>(columns));
         for (int c = 2; c < columns; ++c) {
             if (c < additionalStart || (r + static_cast<unsigned>(c)) % 2 == 0) {
@@ -266,6 +268,27 @@ TEST(AllocationScaling, LogicalPartBlockStaysWithinBoundPerOutputByte)
             // of two, so some rise from size to size is allowed; a cost growing with the rows is not.
             EXPECT_LE(m.perByte(), smallest.perByte() * 1.5 + 1.0);
         }
+    }
+}
+
+// A file of many logical parts, each large enough to be given room for its rows at once: 10 to 50
+// blocks of 800 part rows alike. The file text's room must grow by at least doubling: the room a
+// block is given leaves some to spare, in which the next block's first rows fit, so that room of
+// the exact size asked for would copy the whole text before each block once more.
+TEST(AllocationScaling, ManyLargeBlocksStayWithinBoundPerOutputByte)
+{
+    constexpr double bound = 6.0;
+    constexpr unsigned rows = 800;
+    for (int blocks : {10, 50}) {
+        SCOPED_TRACE("blocks: " + std::to_string(blocks));
+        LBListOb parts(true, false, false);
+        for (int i = 0; i < blocks; ++i) {
+            parts.add(makePart(rows, 3, 3, true).release());
+        }
+        const Measure m = runPtfWriter(&parts, nullptr);
+        report("blocks", blocks, m);
+        ASSERT_GT(m.written, static_cast<std::size_t>(blocks) * rows * 40u);
+        ASSERT_LE(m.perByte(), bound) << "a cost that grows faster than the output";
     }
 }
 

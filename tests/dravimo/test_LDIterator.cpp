@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LBStatus.h"
+#include "LBTreeNodeVisitor.h"
 #include "LDCell.h"
 #include "LDDbObjectVisitor.h"
 #include "LDIterator.h"
@@ -76,6 +77,37 @@ TEST(Traversal, APlainVisitorHandsBackTheStatusItWasGiven)
         EXPECT_EQ(visitor->visitStartLDPort(lone), given);
         EXPECT_EQ(visitor->visitLDPort(lone), given);
         EXPECT_EQ(visitor->visitLDCell(&cell), given);
+    }
+}
+
+// A visitor is a kind of each of its base classes, as the host asks it by name, and of nothing else;
+// a visitor of the host's own answers for its bases the same way.
+TEST(Visitor, IsAKindOfItsClassAndOfEachOfItsBases)
+{
+    LBStatus status;
+    const LBTreeNodeVisitor treeVisitor(&status);
+    const LDDbObjectVisitor dbVisitor(&status, nullptr);
+    const RecordingVisitor recording(&status);
+    struct Case {
+        const LBObject* visitor;
+        std::vector<const char*> kinds;
+        std::vector<const char*> others;
+    };
+    const std::vector<Case> cases = {
+        {&treeVisitor, {"LBTreeNodeVisitor", "LBObject"}, {"LDDbObjectVisitor", "LBString", "", nullptr}},
+        {&dbVisitor,
+         {"LDDbObjectVisitor", "LBTreeNodeVisitor", "LBObject"},
+         {"LDIterator", "LDCell", "LBString", "", nullptr}},
+        {&recording, {"LDDbObjectVisitor", "LBTreeNodeVisitor", "LBObject"}, {"LDCell", "LBString", nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visitor->getClassName());
+        for (const char* kind : c.kinds) {
+            EXPECT_TRUE(c.visitor->isKindOf(kind)) << kind;
+        }
+        for (const char* other : c.others) {
+            EXPECT_FALSE(c.visitor->isKindOf(other)) << (other != nullptr ? other : "(null)");
+        }
     }
 }
 

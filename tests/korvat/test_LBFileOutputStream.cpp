@@ -5,7 +5,6 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -233,19 +232,6 @@ void makeFile(const std::string& path, const std::string& content, mode_t mode)
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// A stream that never opened the FIFO would leave its reader waiting for ever; an empty writer
-// lets it go.
-void releaseReader(const std::string& fifo, const std::atomic<bool>& readerDone)
-{
-    while (!readerDone) {
-        const int descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 class UmaskScope {
 public:
     explicit UmaskScope(mode_t mask) : previous(::umask(mask)) {}
@@ -323,15 +309,18 @@ TEST(LBFileOutputStream, FifoIsWrittenInPlace)
     TempDir dir;
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    std::atomic<bool> readerDone{false};
-    std::thread reader([&] {
-        received = readFile(fifo);
-        readerDone = true;
-    });
+    // The reading end is open before the stream opens the FIFO, so that its open does not wait,
+    // and without waiting itself: what the stream wrote is in the pipe once it has closed, and a
+    // stream that never opened the FIFO leaves nothing to read.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     const std::string results = writeAndClose(fifo, {"through ", "the pipe\n"});
-    releaseReader(fifo, readerDone);
-    reader.join();
+    std::string received;
+    char buffer[256];
+    for (ssize_t got = 0; (got = ::read(reader, buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
     EXPECT_EQ(results, "write:11 close:1");
     EXPECT_EQ(received, "through the pipe\n");
     EXPECT_EQ(kindOf(fifo), static_cast<mode_t>(S_IFIFO));

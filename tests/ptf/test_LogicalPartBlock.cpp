@@ -221,8 +221,9 @@ END_PART$
             {"", "", "VAL", "TOL"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "10kΩ", "±5%"}, {"", "", "1k", "1%"}};
         cases.push_back(c);
     }
-    // Columns far to the right, in the widths' dense store and in their sparse one.
-    for (const int first : {200, 70000}) {
+    // Columns far to the right, in the widths' dense store and in their sparse one, and across the
+    // bound between them: 65,536 is the first column of the sparse store.
+    for (const int first : {200, 65534, 65535, 70000}) {
         Case c{"columns far to the right",
                {},
                R"(

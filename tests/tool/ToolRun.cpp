@@ -80,7 +80,8 @@ ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& fol
     return run;
 }
 
-int ToolRun::start(const std::vector<std::string>& args, const std::string& folder)
+int ToolRun::start(const std::vector<std::string>& args, const std::string& folder,
+                   const std::function<void()>& inChild)
 {
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere < 0) {
@@ -92,6 +93,9 @@ int ToolRun::start(const std::vector<std::string>& args, const std::string& fold
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
+        if (inChild) {
+            inChild();
+        }
         execInChild(args, folder, nowhere, nowhere);
     }
     close(nowhere);

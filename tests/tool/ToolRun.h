@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct ToolRun {
     // Runs scrivix with args in folder and waits for it.
     static ToolRun of(const std::vector<std::string>& args, const std::string& folder);
     // Starts scrivix with args in folder, what it prints thrown away, and gives its process id at
-    // once: the caller waits for it (waitpid).
-    static int start(const std::vector<std::string>& args, const std::string& folder);
+    // once: the caller waits for it (waitpid). inChild, when given, runs in the child before the exec.
+    static int start(const std::vector<std::string>& args, const std::string& folder,
+                     const std::function<void()>& inChild = nullptr);
 };

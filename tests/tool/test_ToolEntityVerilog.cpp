@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JobError.h"
+#include "JobLoader.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 #include "VerilogCompile.h"
@@ -205,48 +207,33 @@ std::string refusalKind(const std::string& line)
     return std::string();
 }
 
+constexpr std::uint32_t seed = 17;
+constexpr int jobs = 300;
+// The jobs are run in this many pieces, each a test of its own, which can run side by side.
+constexpr int pieces = 10;
+
 }  // namespace
 
-// Every entity job that the loader accepts gives a file that Icarus Verilog compiles without a
-// message; the jobs it refuses are refused at a name or a Verilog mode of a cell.
-TEST(ToolEntityVerilog, EveryAcceptedJobCompiles)
+// The generated jobs hold every word of the pool as a whole name in some job that the loader
+// accepts, many accepted jobs, and refusals of every kind: the loader alone tells, in this process.
+TEST(ToolEntityVerilog, TheGeneratedJobsHoldEveryNameAndEveryRefusal)
 {
-    ASSERT_TRUE(iverilogFound(SCRIVIX_IVERILOG));
-    constexpr std::uint32_t seed = 17;
-    constexpr int jobs = 300;
     JobGenerator generator(seed);
     int accepted = 0;
     int acceptedCells = 0;
-    int failures = 0;
     std::set<std::string> acceptedBareWords;
     std::map<std::string, int> refusals;
-    for (int i = 0; i < jobs && failures < 3; ++i) {
+    for (int i = 0; i < jobs; ++i) {
         const JobGenerator::Generated generated = generator.next();
-        const std::string job = generated.job.dump();
-        TempDir dir;
-        writeFile(dir.file("job.json"), job);
-        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-        if (run.exitCode == 2) {
-            const std::string kind = refusalKind(run.err);
-            EXPECT_NE(kind, "") << "refused for another fault: " << run.err << job;
-            ++refusals[kind];
-            EXPECT_EQ(run.err.rfind("scrivix: /entity/cells/", 0), 0U) << run.err << job;
-            EXPECT_FALSE(fileExists(dir.file("e.v"))) << job;
+        try {
+            JobLoader().loadText(generated.job.dump(), "job.json");
+        } catch (const JobError& fault) {
+            ++refusals[refusalKind(fault.line())];
             continue;
         }
-        ASSERT_EQ(run.exitCode, 0) << run.err << job;
         ++accepted;
         acceptedCells += generated.cells;
         acceptedBareWords.insert(generated.bareWords.begin(), generated.bareWords.end());
-        const std::string text = readFile(dir.file("e.v"));
-        EXPECT_EQ(countOf(text, "\nendmodule\n"), static_cast<std::size_t>(generated.cells)) << job;
-        const VerilogCompile result = VerilogCompile::of(SCRIVIX_IVERILOG, text);
-        if (result.exitCode != 0 || !result.diagnostics.empty()) {
-            ++failures;
-            ADD_FAILURE() << "iverilog refuses the file of an accepted job (exit " << result.exitCode << "):\n"
-                          << result.diagnostics << "job: " << job << "\nfile:\n"
-                          << text;
-        }
     }
     int refused = 0;
     for (const auto& [kind, count] : refusals) {
@@ -263,3 +250,43 @@ TEST(ToolEntityVerilog, EveryAcceptedJobCompiles)
         EXPECT_EQ(acceptedBareWords.count(word), 1U) << "no accepted job holds the bare name \"" << word << "\"";
     }
 }
+
+// Every entity job that the tool accepts gives a file that Icarus Verilog compiles without a
+// message; the jobs it refuses are refused at a name or a Verilog mode of a cell, and write nothing.
+// Each piece runs every pieces-th job of the generated ones.
+class EveryAcceptedJob : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryAcceptedJob, Compiles)
+{
+    ASSERT_TRUE(iverilogFound(SCRIVIX_IVERILOG));
+    JobGenerator generator(seed);
+    int failures = 0;
+    for (int i = 0; i < jobs && failures < 3; ++i) {
+        const JobGenerator::Generated generated = generator.next();
+        if (i % pieces != GetParam()) {
+            continue;
+        }
+        const std::string job = generated.job.dump();
+        TempDir dir;
+        writeFile(dir.file("job.json"), job);
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
+        if (run.exitCode == 2) {
+            EXPECT_NE(refusalKind(run.err), "") << "refused for another fault: " << run.err << job;
+            EXPECT_EQ(run.err.rfind("scrivix: /entity/cells/", 0), 0U) << run.err << job;
+            EXPECT_FALSE(fileExists(dir.file("e.v"))) << job;
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.err << job;
+        const std::string text = readFile(dir.file("e.v"));
+        EXPECT_EQ(countOf(text, "\nendmodule\n"), static_cast<std::size_t>(generated.cells)) << job;
+        const VerilogCompile result = VerilogCompile::of(SCRIVIX_IVERILOG, text);
+        if (result.exitCode != 0 || !result.diagnostics.empty()) {
+            ++failures;
+            ADD_FAILURE() << "iverilog refuses the file of an accepted job (exit " << result.exitCode << "):\n"
+                          << result.diagnostics << "job: " << job << "\nfile:\n"
+                          << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolEntityVerilog, EveryAcceptedJob, ::testing::Range(0, pieces));

@@ -1,28 +1,31 @@
-// scrivix stopped by a signal while it writes a large file: the temporary file beside the target goes,
-// the old file stays whole, and the tool ends by that signal, as a program does by default.
+// scrivix stopped by a signal while it writes a file: the temporary file beside the target goes, the
+// old file stays whole, and the tool ends by that signal, as a program does by default. The tool is
+// held at the instant each test needs by the hold library (HoldPoint), so that the signal lands
+// there whatever the machine's load.
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FolderContents.h"
+#include "HoldPoint.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
 namespace {
 
-// A part table file of some 60 MB from a job of some 70 KB: 1,500 default part blocks, each with
-// the 1,000 properties of the template in both its sections.
+// A part table file of about 6 MB from a job of some 70 KB: default part blocks, each with the 1,000
+// properties of the template in both its sections. Its text is a block large enough for the tool
+// to fault its pages in on a thread beside the writer.
 std::string largeJob()
 {
     std::string properties;
@@ -31,84 +34,165 @@ std::string largeJob()
                       R"(", "value": ")" + (i % 3 == 0 ? "" : "V" + std::to_string(i)) + R"(", "context": "3"})";
     }
     std::string names = R"([["NAME"])";
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 150; ++i) {
         names += R"(, ["PART_)" + std::to_string(i) + R"("])";
     }
     return R"({"templates": {"ZNT/Ptf/PtfProperty": [)" + properties + R"(]}, )" +
            R"("partTable": {"file": "big.ptf", "overwrite": true, "defaultPartNames": )" + names + "]}}";
 }
 
-// Watches a folder for new entries.
-class FolderWatch {
-public:
-    explicit FolderWatch(const std::string& folder) : fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
-    {
-        if (fd < 0 || inotify_add_watch(fd, folder.c_str(), IN_CREATE) < 0) {
-            throw std::runtime_error("cannot watch " + folder);
-        }
-    }
-    ~FolderWatch() { close(fd); }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
+const char* const smallJob =
+    R"({"partTable": {"file": "big.ptf", "overwrite": true, "logicalParts": [{"name": "P", "keyColumns": [2, 2], )"
+    R"("table": [["", "", "K"], [], [], ["", "", "v"]]}]}})";
 
-    // Waits until an entry whose name starts with prefix is created, up to timeoutMs; false when none was.
-    bool waitFor(const std::string& prefix, int timeoutMs)
-    {
-        for (;;) {
-            pollfd ready{fd, POLLIN, 0};
-            if (poll(&ready, 1, timeoutMs) <= 0) {
-                return false;
-            }
-            alignas(inotify_event) char buffer[4096];
-            const ssize_t length = read(fd, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && std::strncmp(event->name, prefix.c_str(), prefix.size()) == 0) {
-                    return true;
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int fd;
+// How a run of the tool ended.
+struct End {
+    bool signalled = false;
+    int signal = 0;
+    int exitCode = -1;
 };
+
+End waitFor(int child)
+{
+    int state = 0;
+    End end;
+    if (waitpid(child, &state, 0) != child) {
+        return end;
+    }
+    end.signalled = WIFSIGNALED(state);
+    end.signal = end.signalled ? WTERMSIG(state) : 0;
+    end.exitCode = WIFEXITED(state) ? WEXITSTATUS(state) : -1;
+    return end;
+}
+
+// `scrivix run job.json` in folder, held at the point; once it is held there, the signal is sent,
+// and then the tool goes on. The tool starts with the stopping signals at their default action and
+// not blocked, whatever this process was started with (a shell's background job ignores SIGINT);
+// inChild prepares the child further before the exec.
+End runHeldAndSignalled(const std::string& folder, HoldPoint& hold, int signal,
+                        const std::function<void()>& inChild = nullptr)
+{
+    const int child = ToolRun::start({"run", "job.json"}, folder, [&] {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        for (const int stoppingSignal : {SIGINT, SIGTERM, SIGHUP}) {
+            ::signal(stoppingSignal, SIG_DFL);
+            sigaddset(&stopping, stoppingSignal);
+        }
+        sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+        hold.inExecChild();
+        if (inChild) {
+            inChild();
+        }
+    });
+    const bool held = hold.waitUntilHeld();
+    if (held) {
+        kill(child, signal);
+    }
+    hold.release();
+    const End end = waitFor(child);
+    EXPECT_TRUE(held) << "the tool did not reach the point";
+    return end;
+}
+
+// The file of the run alone, as the tool writes it when nothing stops it.
+std::string undisturbedFile(const std::string& job)
+{
+    TempDir dir;
+    writeFile(dir.file("job.json"), job);
+    const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return readFile(dir.file("big.ptf"));
+}
 
 }  // namespace
 
-// The signal goes as soon as the temporary file appears, while the text is being written. When the
-// tool is faster than the signal, the run counts for nothing (the new file must then be whole) and
-// is made again.
-TEST(ToolInterrupted, ASignalWhileALargeFileIsWrittenLeavesTheOldFileAndNoTemporary)
+// The signal comes while half of the text is in the temporary file.
+TEST(ToolInterrupted, ASignalWhileTheFileIsWrittenLeavesTheOldFileAndNoTemporary)
 {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         TempDir dir;
-        writeFile(dir.file("job.json"), largeJob());
-        bool interrupted = false;
-        for (int attempt = 0; attempt < 3 && !interrupted; ++attempt) {
-            writeFile(dir.file("big.ptf"), "old\n");
-            FolderWatch watch(dir.path());
-            const int child = ToolRun::start({"run", "job.json"}, dir.path());
-            const bool temporarySeen = watch.waitFor(".big.ptf.", 300000);
-            if (temporarySeen) {
-                kill(child, signal);
-            }
-            int state = 0;
-            ASSERT_EQ(waitpid(child, &state, 0), child);
-            ASSERT_TRUE(temporarySeen) << "no temporary file appeared";
-            if (WIFSIGNALED(state)) {
-                EXPECT_EQ(WTERMSIG(state), signal);
-                interrupted = true;
-            } else {
-                ASSERT_TRUE(WIFEXITED(state));
-                ASSERT_EQ(WEXITSTATUS(state), 0) << "the tool neither ended by the signal nor wrote its file";
-                ASSERT_GT(readFile(dir.file("big.ptf")).size(), std::size_t{50} << 20);
-            }
-        }
-        ASSERT_TRUE(interrupted) << "the tool wrote its file before the signal came, three times";
+        writeFile(dir.file("job.json"), smallJob);
+        writeFile(dir.file("big.ptf"), "old\n");
+        HoldPoint hold(HoldPoint::Point::writing, ".big.ptf.");
+        const End end = runHeldAndSignalled(dir.path(), hold, signal);
+        EXPECT_TRUE(end.signalled) << "exit code " << end.exitCode;
+        EXPECT_EQ(end.signal, signal);
         EXPECT_EQ(readFile(dir.file("big.ptf")), "old\n");
         EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
     }
+}
+
+// Every instant of the write, the one between the temporary's creation and its entry in the registry
+// of temporaries included, and those around its rename: the temporary never stays. Up to the rename
+// the old file stays; a signal that comes while the temporary is being put in place waits until it
+// is there. The large text has the tool's page-faulting thread running beside the writer, which
+// must leave the signal to the writer's thread.
+TEST(ToolInterrupted, NoInstantOfTheWriteLeavesATemporary)
+{
+    const std::string job = largeJob();
+    const std::string fresh = undisturbedFile(job);
+    ASSERT_GT(fresh.size(), std::size_t{5} << 20);
+    struct Case {
+        HoldPoint::Point point;
+        bool oldStays;
+    };
+    const std::vector<Case> cases = {{HoldPoint::Point::made, true},
+                                     {HoldPoint::Point::writing, true},
+                                     {HoldPoint::Point::renaming, false},
+                                     {HoldPoint::Point::renamed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HoldPoint::nameOf(c.point));
+        TempDir dir;
+        writeFile(dir.file("job.json"), job);
+        writeFile(dir.file("big.ptf"), "old\n");
+        HoldPoint hold(c.point, ".big.ptf.");
+        const End end = runHeldAndSignalled(dir.path(), hold, SIGTERM);
+        EXPECT_TRUE(end.signalled) << "exit code " << end.exitCode;
+        EXPECT_EQ(end.signal, SIGTERM);
+        EXPECT_TRUE(readFile(dir.file("big.ptf")) == (c.oldStays ? "old\n" : fresh));
+        EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
+    }
+}
+
+// Each file of a job takes a temporary of its own, one after another: the registry makes room for
+// every next one, however many came before.
+TEST(ToolInterrupted, ASignalAfterManyFilesLeavesNoTemporary)
+{
+    constexpr int files = 70;
+    std::string parts;
+    std::vector<std::string> written;
+    for (int i = 1; i <= files; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".ptf";
+        parts += std::string(i > 1 ? ", " : "") + R"({"name": "P", "file": ")" + name +
+                 R"(", "keyColumns": [2, 2], "table": [["", "", "K"], [], [], ["", "", "v"]]})";
+        if (i < files) {
+            written.push_back(name);
+        }
+    }
+    TempDir dir;
+    writeFile(dir.file("job.json"), R"({"partTable": {"overwrite": true, "logicalParts": [)" + parts + "]}}");
+    HoldPoint hold(HoldPoint::Point::writing, ".f" + std::to_string(files) + ".ptf.");
+    const End end = runHeldAndSignalled(dir.path(), hold, SIGTERM);
+    EXPECT_TRUE(end.signalled) << "exit code " << end.exitCode;
+    EXPECT_EQ(end.signal, SIGTERM);
+    written.push_back("job.json");
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(FolderContents::of(dir.path()), written);
+}
+
+// Started with SIGHUP ignored, as under nohup: the signal stays ignored, and the file is written.
+TEST(ToolInterrupted, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    TempDir dir;
+    writeFile(dir.file("job.json"), smallJob);
+    writeFile(dir.file("big.ptf"), "old\n");
+    const std::string fresh = undisturbedFile(smallJob);
+    HoldPoint hold(HoldPoint::Point::writing, ".big.ptf.");
+    const End end = runHeldAndSignalled(dir.path(), hold, SIGHUP, [] { signal(SIGHUP, SIG_IGN); });
+    EXPECT_FALSE(end.signalled) << strsignal(end.signal);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(readFile(dir.file("big.ptf")), fresh);
+    EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
 }

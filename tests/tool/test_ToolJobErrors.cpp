@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -397,11 +398,19 @@ std::vector<std::string> inputsOf(const BadJob& bad)
     return inputs;
 }
 
+// The faulty jobs are run in this many pieces, each a test of its own, which can run side by side.
+constexpr std::size_t pieces = 4;
+
 }  // namespace
 
-TEST(ToolJobErrors, EachFaultIsOneLineAndWritesNothing)
+// Each piece runs every pieces-th faulty job.
+class EachFault : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(EachFault, IsOneLineAndWritesNothing)
 {
-    for (const BadJob& bad : badJobs()) {
+    const std::vector<BadJob> jobs = badJobs();
+    for (std::size_t i = GetParam(); i < jobs.size(); i += pieces) {
+        const BadJob& bad = jobs[i];
         TempDir dir;
         writeFile(dir.file("job.json"), bad.job);
         for (const auto& [name, content] : bad.csvFiles) {
@@ -417,6 +426,8 @@ TEST(ToolJobErrors, EachFaultIsOneLineAndWritesNothing)
         EXPECT_EQ(FolderContents::of(dir.path()), inputsOf(bad)) << bad.what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ToolJobErrors, EachFault, ::testing::Range(std::size_t{0}, pieces));
 
 TEST(ToolJobErrors, NestingIsLimited)
 {

@@ -402,6 +402,34 @@ TEST(ToolRead, AFolderThatIsNotEmptyIsRefusedAndLeftAsItWas)
     EXPECT_FALSE(fs::exists(dir.file("new")));
 }
 
+// A file that cannot be written stops the folder's write: the files written before it go, and so
+// does the folder when the write made it; a folder that was there stays, empty again.
+TEST(ToolRead, AFolderWriteFailingPartwayRemovesWhatItWrote)
+{
+    const std::string tooLong = "tables/" + std::string(300, 'x') + ".csv";
+    const std::vector<JobFolderWriter::File> files = {
+        {"job.json", "{}\n"}, {"tables/1-A.csv", "a\r\n"}, {"tables/2-B.csv", "b\r\n"}, {tooLong, "c\r\n"}};
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "an empty folder" : "a new folder");
+        TempDir dir;
+        const std::string folder = dir.file("out");
+        if (existed) {
+            fs::create_directories(folder);
+        }
+        try {
+            JobFolderWriter::write(folder, files);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const JobError& fault) {
+            EXPECT_EQ(fault.place(), (fs::path(folder) / tooLong).string());
+        }
+        if (existed) {
+            EXPECT_EQ(FolderContents::of(folder), std::vector<std::string>{});
+        } else {
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
+}
+
 TEST(ToolRead, AnEmptyFolderAndMissingParentsAreTaken)
 {
     TempDir dir;
@@ -462,6 +490,8 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
          "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
         {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
          "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
+        {"a comment without its \")\"", oneBlock(":'K'            ;", " 'v' (~pull-up  \n 'w'            \n"),
+         "scrivix: f.ptf:8:8: not written again exactly: the comment that \" (~\" opens is not closed by \")\"\n"},
         {"no empty line after END.", fileHeader + "END.\n",
          "scrivix: f.ptf:4:1: the job writes a line here that the file does not hold\n"},
         {"more lines than are named", oneBlock(":;", manyRows),

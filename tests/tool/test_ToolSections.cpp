@@ -198,6 +198,7 @@ TEST(ToolSections, DefaultPartNamesInEachShape)
     const std::vector<Case> cases = {
         {R"(["abc"])", block("ABC")},
         {R"([["NAME", "DESCR"], ["abc", "x"], ["Def"]])", block("abc") + block("Def")},
+        {R"([[], ["A"]])", block("A")},
         {"[]", ""},
         {"null", ""},
     };

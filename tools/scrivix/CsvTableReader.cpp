@@ -15,6 +15,7 @@
 #include "JobError.h"
 #include "LBTableEx.h"
 #include "ProgressDisplay.h"
+#include "StoppingSignals.h"
 #include "TextPosition.h"
 #include "Utf8Check.h"
 
@@ -331,7 +332,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     Counts counts;
     Piece first(bytes, start, counts);
     Piece second(bytes, split, counts);
-    std::future<void> secondRead = std::async(std::launch::async, [&second, &bytes] {
+    std::future<void> secondRead = StoppingSignals::async([&second, &bytes] {
         second.read(bytes.size(), nullptr);
         second.finish();
     });

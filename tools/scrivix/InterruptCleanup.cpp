@@ -3,16 +3,11 @@
 #include <signal.h>
 
 #include "LBTemporaryFileRegistry.h"
-
-namespace {
-
-const int stoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-}  // namespace
+#include "StoppingSignals.h"
 
 void InterruptCleanup::install()
 {
-    for (const int signal : stoppingSignals) {
+    for (const int signal : StoppingSignals::all) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
             continue;
@@ -22,7 +17,7 @@ void InterruptCleanup::install()
         // The other stopping signals wait while the files are removed; the handler runs once, as
         // the default action is back in place on entry.
         sigemptyset(&action.sa_mask);
-        for (const int other : stoppingSignals) {
+        for (const int other : StoppingSignals::all) {
             sigaddset(&action.sa_mask, other);
         }
         action.sa_flags = SA_RESETHAND;

@@ -4,7 +4,8 @@
 // streams still open are removed, and the tool then ends as the signal ends a program by default, so
 // that its parent sees the signal. The files at the targets stay as they were: a temporary file
 // replaces its target only when its stream is closed. A signal that the tool was started with
-// ignored stays ignored.
+// ignored stays ignored. The signals are those of StoppingSignals, which the tool's other threads
+// block, so that the handler runs on the thread that writes the files.
 class InterruptCleanup {
 public:
     static void install();

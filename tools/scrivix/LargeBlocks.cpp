@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <thread>
+
+#include "StoppingSignals.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
         if (!usable.load(std::memory_order_relaxed)) {
             return;
         }
-        std::call_once(started, [this] { std::thread([this] { run(); }).detach(); });
+        std::call_once(started, [this] { StoppingSignals::detach([this] { run(); }); });
         const std::lock_guard<std::mutex> lock(mutex);
         for (Range& range : ranges) {
             if (range.block == nullptr) {

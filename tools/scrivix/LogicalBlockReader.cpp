@@ -9,6 +9,7 @@
 #include "PtfHeaderLine.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
+#include "StoppingSignals.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
         std::vector<PtfModel::Problem> secondProblems;
         LogicalBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
         std::vector<std::size_t> secondDeferred;
-        std::future<void> later = std::async(std::launch::async, [&] {
+        std::future<void> later = StoppingSignals::async([&] {
             secondReader.readPiece(middle, block.rowsEnd, second, header ? &*header : nullptr, secondDeferred);
         });
         try {

@@ -9,6 +9,7 @@
 #include "CharacterCount.h"
 #include "CsvTableWriter.h"
 #include "LBTableEx.h"
+#include "StoppingSignals.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     // The CSV text and the base library's table both come from the same rows, which neither
     // changes: the text is made on a thread of its own meanwhile.
     const Job::Rows head = headerRows();
-    std::future<std::string> csv = std::async(std::launch::async, [this, &head] { return csvOf(head); });
+    std::future<std::string> csv = StoppingSignals::async([this, &head] { return csvOf(head); });
     part.table = tableOf(head);
     Built built{std::move(part), csv.get()};
     block.rows = CellRows();
