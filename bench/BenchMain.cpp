@@ -40,10 +40,10 @@
 #include "Workloads.h"
 #ifdef SCRIVIX_READER
 #include "Job.h"
-#include "JobError.h"
 #include "JobFolderWriter.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
+#include "ToolError.h"
 #endif
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "CsvTableReader.h"
 #include "FuzzScratch.h"
-#include "JobError.h"
 #include "LBString.h"
 #include "LBTableEx.h"
+#include "ToolError.h"
 
 namespace {
 

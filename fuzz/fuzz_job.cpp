@@ -26,9 +26,9 @@
 #include "FuzzScratch.h"
 #include "FuzzWorkingFolder.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 

@@ -18,10 +18,10 @@
 #include "FuzzScratch.h"
 #include "FuzzWorkingFolder.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
-#include "PtfReadCommand.h"
+#include "ReadCommand.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 

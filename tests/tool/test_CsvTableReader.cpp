@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CsvTableReader.h"
-#include "JobError.h"
 #include "LBString.h"
 #include "LBTableEx.h"
+#include "ToolError.h"
 
 namespace {
 

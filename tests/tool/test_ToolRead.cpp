@@ -9,15 +9,15 @@
 
 #include "FolderContents.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobFolderWriter.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
-#include "PtfReadCommand.h"
 #include "RandomPtfJob.h"
+#include "ReadCommand.h"
 #include "TempDir.h"
+#include "ToolError.h"
 #include "ToolRun.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "Utf8Check.h"
+#include "Utf8.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "PtfReadCommand.h"
+#include "ReadCommand.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "FileBytes.h"
-#include "JobError.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "PtfLines.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "JobError.h"
+#include "ToolError.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "DefaultBlockReader.h"
+#include "DefaultPartBlockReader.h"
 
 #include "PtfLines.h"
 

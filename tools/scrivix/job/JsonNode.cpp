@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "JobError.h"
+#include "ToolError.h"
 
 JsonNode::JsonNode(const Json& value, const std::string& sourceName, const std::set<std::string>& oversized)
     : JsonNode(value, Pointer(), sourceName, oversized)

@@ -6,11 +6,11 @@
 
 #include "DiscardingTarget.h"
 #include "HostGlobals.h"
-#include "JobError.h"
 #include "LBListString.h"
 #include "LBStatus.h"
 #include "PartTableSection.h"
 #include "StatusPrinter.h"
+#include "ToolError.h"
 
 namespace {
 

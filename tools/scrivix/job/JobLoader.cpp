@@ -4,11 +4,11 @@
 
 #include "CsvTableReader.h"
 #include "FileBytes.h"
-#include "JobError.h"
 #include "LBFile.h"
 #include "LBString.h"
 #include "LDPort.h"
 #include "StrictJsonReader.h"
+#include "ToolError.h"
 #include "VerilogNames.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "JobError.h"
+#include "ToolError.h"
 
 // Parses a job's JSON text into a document that keeps the order of object members, refusing what
 // the job format refuses beyond JSON itself: duplicate keys, NUL in strings or keys, and nesting

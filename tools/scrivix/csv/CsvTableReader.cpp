@@ -12,11 +12,11 @@
 #include <optional>
 #include <utility>
 
-#include "JobError.h"
 #include "LBTableEx.h"
 #include "ProgressDisplay.h"
 #include "TextPosition.h"
-#include "Utf8Check.h"
+#include "ToolError.h"
+#include "Utf8.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <system_error>
 
-#include "JobError.h"
 #include "NullDeviceLink.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "JobError.h"
 #include "PtfLines.h"
+#include "ToolError.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "JobError.h"
 #include "LBFileOutputStream.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 

@@ -6,11 +6,11 @@
 #include <new>
 
 #include "DemoJob.h"
-#include "JobError.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "ProgressDisplay.h"
-#include "PtfReadCommand.h"
+#include "ReadCommand.h"
+#include "ToolError.h"
 
 int ScrivixCommand::main(int argc, char** argv)
 {

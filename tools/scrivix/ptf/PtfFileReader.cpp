@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "DefaultBlockReader.h"
-#include "JobError.h"
-#include "LogicalBlockReader.h"
+#include "DefaultPartBlockReader.h"
+#include "LogicalPartBlockReader.h"
 #include "PtfFrameReader.h"
 #include "PtfMarksRecognizer.h"
 #include "TextPosition.h"
-#include "Utf8Check.h"
+#include "ToolError.h"
+#include "Utf8.h"
 
 PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::size_t piece)
     : fileName(std::move(fileName)), piece(piece), textLines(checked(text, this->fileName))

@@ -1,14 +1,14 @@
-#include "LogicalBlockReader.h"
+#include "LogicalPartBlockReader.h"
 
 #include <algorithm>
 #include <future>
 #include <utility>
 
 #include "CharacterCount.h"
-#include "JobError.h"
 #include "PtfHeaderLine.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
+#include "ToolError.h"
 
 namespace {
 

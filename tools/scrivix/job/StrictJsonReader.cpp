@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "TextPosition.h"
-#include "Utf8Check.h"
+#include "Utf8.h"
 
 namespace {
 
