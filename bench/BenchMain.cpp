@@ -546,7 +546,7 @@ std::string runReader(std::size_t* bytesOut)
         if (bytesOut != nullptr) {
             *bytesOut = bytes;
         }
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         return fault.line();
     }
     return std::string();

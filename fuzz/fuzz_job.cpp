@@ -8,7 +8,7 @@
 // anything else. The loader runs with that folder as the current directory, so give libFuzzer an
 // absolute -artifact_prefix (scripts/fuzz.sh does).
 //
-// Besides "no crash, no leak, no hang", it checks: a faulty job throws a JobError whose line is one
+// Besides "no crash, no leak, no hang", it checks: a faulty job throws a ToolError whose line is one
 // line "scrivix: PLACE: PROBLEM" and leaves the output folder empty; any other exception is a
 // finding; a loaded job runs to exit code 0 or 1, each message line starts with "scrivix: ", and
 // with 0 every file it names exists, part table files from their header line to their end line.
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const FuzzWorkingFolder inInput(inputFolder(), kTarget);  // the loader reads tables from there
         job = JobLoader().loadText(text, "job.json");
-    } catch (const JobError& error) {
+    } catch (const ToolError& error) {
         const std::string line = error.line();
         if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != std::string::npos ||
             line.find('\r') != std::string::npos) {

@@ -53,7 +53,7 @@ Outcome read(const std::string& text, CsvTableReader::Pieces pieces)
 {
     try {
         return outcomeOf(*CsvTableReader("t.csv", nullptr, pieces).parse(text));
-    } catch (const JobError& error) {
+    } catch (const ToolError& error) {
         return Outcome{{}, error.line()};
     }
 }

@@ -47,11 +47,11 @@ Outcome readInProcess(const std::string& file, const std::string& folder)
     std::ostringstream errors;
     Outcome outcome;
     try {
-        PtfReadCommand::Options options;
+        ReadCommand::Options options;
         options.file = file;
         options.folder = folder;
-        outcome.exitCode = PtfReadCommand(errors).run(options);
-    } catch (const JobError& fault) {
+        outcome.exitCode = ReadCommand(errors).run(options);
+    } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
         outcome.exitCode = JobRunner::jobFault;
     }
@@ -68,7 +68,7 @@ Outcome runInProcess(const std::string& folder, const std::string& jobText)
     Outcome outcome;
     try {
         outcome.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json"));
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
         outcome.exitCode = JobRunner::jobFault;
     }
@@ -530,7 +530,7 @@ std::string readingOf(const std::string& text, std::size_t piece)
             reading += "problem " + problem + "\n";
         }
         return reading;
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         return "fault " + fault.line();
     }
 }

@@ -24,13 +24,13 @@ std::string printable(const std::string& text)
 
 }  // namespace
 
-JobError::JobError(std::string place, std::string problem)
+ToolError::ToolError(std::string place, std::string problem)
     : std::runtime_error(place + ": " + problem), where(std::move(place)), problemText(std::move(problem))
 {
 }
 
-const std::string& JobError::place() const { return where; }
+const std::string& ToolError::place() const { return where; }
 
-const std::string& JobError::problem() const { return problemText; }
+const std::string& ToolError::problem() const { return problemText; }
 
-std::string JobError::line() const { return printable("scrivix: " + where + ": " + problemText); }
+std::string ToolError::line() const { return printable("scrivix: " + where + ": " + problemText); }

@@ -3,11 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-// A fault of the job: its file, its JSON or a CSV table it names; or of a file or folder that a
-// command reads or makes. place says where: a JSON pointer, "FILE:LINE:COLUMN" or a path.
-class JobError : public std::runtime_error {
+// A fault that stops a command of the tool: of a job (its file, its JSON), of a CSV table, of a
+// part table file, of a file or folder that a command reads or makes, or of the command line.
+// place says where: a JSON pointer, "FILE:LINE:COLUMN", a path or an option.
+class ToolError : public std::runtime_error {
 public:
-    JobError(std::string place, std::string problem);
+    ToolError(std::string place, std::string problem);
 
     const std::string& place() const;
     const std::string& problem() const;

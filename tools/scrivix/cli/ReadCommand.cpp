@@ -12,9 +12,9 @@
 
 namespace fs = std::filesystem;
 
-PtfReadCommand::PtfReadCommand(std::ostream& errors) : errors(errors) {}
+ReadCommand::ReadCommand(std::ostream& errors) : errors(errors) {}
 
-int PtfReadCommand::run(const Options& options)
+int ReadCommand::run(const Options& options)
 {
     checkOptions(options);
     checkFolder(options.folder);
@@ -22,7 +22,7 @@ int PtfReadCommand::run(const Options& options)
     FileBytes bytes;
     std::string reason;
     if (!bytes.read(options.file, reason)) {
-        throw JobError(options.file, "cannot be read: " + reason);
+        throw ToolError(options.file, "cannot be read: " + reason);
     }
     const std::string_view text = bytes.view();
     const PtfFileReader reader(text, options.file);
@@ -32,17 +32,17 @@ int PtfReadCommand::run(const Options& options)
     return reading.check.exact && reader.lines().crLfEnds() == 0 ? 0 : 1;
 }
 
-void PtfReadCommand::checkOptions(const Options& options)
+void ReadCommand::checkOptions(const Options& options)
 {
     if (options.separation && options.separation->empty()) {
-        throw JobError("--separation", "expected a text of one character or more");
+        throw ToolError("--separation", "expected a text of one character or more");
     }
     if (options.delimiter && options.delimiter->empty()) {
-        throw JobError("--delimiter", "expected a text of one character or more");
+        throw ToolError("--delimiter", "expected a text of one character or more");
     }
 }
 
-void PtfReadCommand::checkFolder(const std::string& folder)
+void ReadCommand::checkFolder(const std::string& folder)
 {
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
@@ -50,24 +50,24 @@ void PtfReadCommand::checkFolder(const std::string& folder)
         return;
     }
     if (!fs::is_directory(status)) {
-        throw JobError(folder, "exists and is not a folder");
+        throw ToolError(folder, "exists and is not a folder");
     }
     if (!fs::is_empty(folder, error) || error) {
-        throw JobError(folder, "the folder exists and is not empty");
+        throw ToolError(folder, "the folder exists and is not empty");
     }
 }
 
 // The job writes the file under its own name into the folder, beside job.json and tables/.
-std::string PtfReadCommand::outputName(const std::string& file)
+std::string ReadCommand::outputName(const std::string& file)
 {
     std::string name = fs::path(file).filename().string();
     const std::size_t backslash = name.rfind('\\');
     name = backslash == std::string::npos ? name : name.substr(backslash + 1);
     if (name.empty() || name == "." || name == "..") {
-        throw JobError(file, "names no file");
+        throw ToolError(file, "names no file");
     }
     if (name == JobFolderWriter::jobFile || name == JobFolderWriter::tableFolder) {
-        throw JobError(file, "its name is one that the job folder takes for itself; rename the file first");
+        throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;
 }
@@ -75,14 +75,14 @@ std::string PtfReadCommand::outputName(const std::string& file)
 // Each reading of the marks that the lines allow is tried until one gives the file exactly; when
 // none does, the first that reads the file stands. When none reads it, the first one's fault is
 // the file's.
-PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, const PtfFileReader& reader,
-                                                    std::string_view text, const std::string& name) const
+ReadCommand::Reading ReadCommand::bestReading(const Options& options, const PtfFileReader& reader,
+                                              std::string_view text, const std::string& name) const
 {
     const PtfLines& lines = reader.lines();
     const std::string lfText = lines.crLfEnds() > 0 ? lines.withLfEnds() : std::string();
     const std::string_view expected = lines.crLfEnds() > 0 ? std::string_view(lfText) : text;
     std::optional<Reading> best;
-    std::optional<JobError> firstFault;
+    std::optional<ToolError> firstFault;
     for (const PtfModel::Marks& marks : reader.marks(options.separation, options.delimiter)) {
         Reading reading;
         try {
@@ -91,7 +91,7 @@ PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, cons
             reading.files = JobFolderWriter::filesOf(built.job, std::move(built.tables));
             reading.check = RegenerationCheck::compare(std::move(built.job), expected);
             reading.problems = std::move(model.problems);
-        } catch (const JobError& fault) {
+        } catch (const ToolError& fault) {
             if (!firstFault) {
                 firstFault = fault;
             }
@@ -110,26 +110,26 @@ PtfReadCommand::Reading PtfReadCommand::bestReading(const Options& options, cons
     return std::move(*best);
 }
 
-void PtfReadCommand::report(const Options& options, const PtfLines& lines, const Reading& reading) const
+void ReadCommand::report(const Options& options, const PtfLines& lines, const Reading& reading) const
 {
     if (lines.crLfEnds() > 0) {
-        errors << JobError(options.file, "the lines end with CR LF; the job writes LF line ends").line() << "\n";
+        errors << ToolError(options.file, "the lines end with CR LF; the job writes LF line ends").line() << "\n";
     }
     for (const RegenerationCheck::Difference& difference : reading.check.first) {
         std::size_t byteInLine = difference.byteInLine;
         const std::string problem = problemOf(reading, difference, byteInLine);
-        errors << JobError(lines.place(options.file, difference.line, byteInLine), problem).line() << "\n";
+        errors << ToolError(lines.place(options.file, difference.line, byteInLine), problem).line() << "\n";
     }
     const std::size_t more = reading.check.differingLines - reading.check.first.size();
     if (more > 0) {
-        errors << JobError(options.file, std::to_string(more) + " more lines that the job writes differently").line()
+        errors << ToolError(options.file, std::to_string(more) + " more lines that the job writes differently").line()
                << "\n";
     }
 }
 
 // What the reader found wrong with the line, where it found something; else how the lines part.
-std::string PtfReadCommand::problemOf(const Reading& reading, const RegenerationCheck::Difference& difference,
-                                      std::size_t& byteInLine)
+std::string ReadCommand::problemOf(const Reading& reading, const RegenerationCheck::Difference& difference,
+                                   std::size_t& byteInLine)
 {
     for (const PtfModel::Problem& problem : reading.problems) {
         if (problem.line == difference.line) {

@@ -21,7 +21,7 @@ class PtfLines;
 // FILE differently, and the first of them are named on errors; 2 a fault (usage, FILE unreadable,
 // not a part table file or broken off, DIR not empty or not writable): one line
 // "scrivix: PLACE: PROBLEM" on errors, and DIR is not created.
-class PtfReadCommand {
+class ReadCommand {
 public:
     struct Options {
         std::string file;
@@ -30,9 +30,9 @@ public:
         std::optional<std::string> delimiter;
     };
 
-    explicit PtfReadCommand(std::ostream& errors);
+    explicit ReadCommand(std::ostream& errors);
 
-    // A fault throws JobError.
+    // A fault throws ToolError.
     int run(const Options& options);
 
 private:

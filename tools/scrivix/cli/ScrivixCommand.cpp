@@ -30,7 +30,7 @@ int ScrivixCommand::main(int argc, char** argv)
                                                 "and print the paths written.");
     demo->add_option("DIR", folder, "the folder of the files")->capture_default_str();
 
-    PtfReadCommand::Options readOptions;
+    ReadCommand::Options readOptions;
     std::string separation;
     std::string delimiter;
     CLI::App* read = app.add_subcommand(
@@ -64,10 +64,10 @@ int ScrivixCommand::main(int argc, char** argv)
             if (delimiterOption->count() > 0) {
                 readOptions.delimiter = delimiter;
             }
-            return PtfReadCommand(std::cerr).run(readOptions);
+            return ReadCommand(std::cerr).run(readOptions);
         }
         return run->parsed() ? runJob(jobPath) : runDemo(folder);
-    } catch (const JobError& error) {
+    } catch (const ToolError& error) {
         std::cerr << error.line() << "\n";
     } catch (const std::bad_alloc&) {
         std::cerr << "scrivix: out of memory\n";

@@ -375,5 +375,5 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
 void CsvTableReader::fail(std::string_view bytes, std::size_t start, std::size_t offset,
                           const std::string& problem) const
 {
-    throw JobError(TextPosition::of(bytes, offset, start).in(name), problem);
+    throw ToolError(TextPosition::of(bytes, offset, start).in(name), problem);
 }

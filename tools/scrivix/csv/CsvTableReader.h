@@ -11,7 +11,7 @@ class ProgressDisplay;
 // Reads an RFC 4180 table (UTF-8) into a table of the base library with libcsv in strict mode. LF,
 // CR and CR LF end a line; a line break inside a quoted field belongs to the field; an empty line is a
 // row without cells; a byte-order mark at the start is skipped; blanks are kept. A fault throws
-// JobError naming NAME:LINE:COLUMN: a byte that is not UTF-8 or is NUL comes first, wherever it lies,
+// ToolError naming NAME:LINE:COLUMN: a byte that is not UTF-8 or is NUL comes first, wherever it lies,
 // then the first fault of the table's syntax.
 //
 // A large text is read in two pieces at once, on this thread and on one more: the second piece starts

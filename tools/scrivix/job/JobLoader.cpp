@@ -27,7 +27,7 @@ Job JobLoader::loadFile(const std::string& path)
     FileBytes bytes;
     std::string reason;
     if (!bytes.read(path, reason)) {
-        throw JobError(path, "cannot be read: " + reason);
+        throw ToolError(path, "cannot be read: " + reason);
     }
     return loadText(std::string(bytes.view()), path);
 }

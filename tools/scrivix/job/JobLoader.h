@@ -9,7 +9,7 @@ class ProgressDisplay;
 class VerilogNames;
 
 // Reads a job file, and every CSV table it names, into a Job and checks it whole: the first fault
-// throws JobError, so that nothing of a faulty job ever runs. Relative paths of CSV tables are taken
+// throws ToolError, so that nothing of a faulty job ever runs. Relative paths of CSV tables are taken
 // from the current directory; backslashes in paths become "/".
 class JobLoader {
 public:

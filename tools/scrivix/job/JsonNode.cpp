@@ -145,4 +145,4 @@ int JsonNode::integerOr(const char* key, int fallback) const
 
 std::string JsonNode::place() const { return pointer.empty() ? *sourceName : pointer.to_string(); }
 
-void JsonNode::fail(const std::string& problem) const { throw JobError(place(), problem); }
+void JsonNode::fail(const std::string& problem) const { throw ToolError(place(), problem); }

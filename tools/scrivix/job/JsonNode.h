@@ -9,7 +9,7 @@
 #include "StrictJsonReader.h"
 
 // One value of a job document with its JSON pointer, read with the job format's type rules.
-// Every accessor throws JobError naming the pointer when the value is not of the type asked for.
+// Every accessor throws ToolError naming the pointer when the value is not of the type asked for.
 class JsonNode {
 public:
     using Json = StrictJsonReader::Json;

@@ -95,7 +95,7 @@ public:
     }
 
     Json& document() { return root; }
-    const std::optional<JobError>& fault() const { return problem; }
+    const std::optional<ToolError>& fault() const { return problem; }
 
 private:
     struct Frame {
@@ -181,7 +181,7 @@ private:
     std::set<std::string>& oversized;
     Json root;
     std::vector<Frame> frames;
-    std::optional<JobError> problem;
+    std::optional<ToolError> problem;
 };
 
 StrictJsonReader::StrictJsonReader(std::string sourceName) : sourceName(std::move(sourceName)) {}
@@ -191,8 +191,8 @@ StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
     oversized.clear();
     const Utf8Check check(text);
     if (check.fault() == Utf8Check::Fault::InvalidUtf8) {
-        throw JobError(TextPosition::of(text, check.offset(), Utf8Check::byteOrderMarkLength(text)).in(sourceName),
-                       "invalid UTF-8");
+        throw ToolError(TextPosition::of(text, check.offset(), Utf8Check::byteOrderMarkLength(text)).in(sourceName),
+                        "invalid UTF-8");
     }
     Builder builder(text, sourceName, oversized);
     const bool parsed = Json::sax_parse(text, &builder, Json::input_format_t::json, true, false);
@@ -200,7 +200,7 @@ StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
         throw *builder.fault();
     }
     if (!parsed) {
-        throw JobError(sourceName, "not JSON");
+        throw ToolError(sourceName, "not JSON");
     }
     return std::move(builder.document());
 }

@@ -12,7 +12,7 @@
 
 // Parses a job's JSON text into a document that keeps the order of object members, refusing what
 // the job format refuses beyond JSON itself: duplicate keys, NUL in strings or keys, and nesting
-// deeper than maxDepth. The text is checked for UTF-8 first. Faults are thrown as JobError: faults
+// deeper than maxDepth. The text is checked for UTF-8 first. Faults are thrown as ToolError: faults
 // of the text name NAME:LINE:COLUMN, faults of a value its JSON pointer.
 class StrictJsonReader {
 public:

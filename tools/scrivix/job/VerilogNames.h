@@ -17,7 +17,7 @@ public:
     explicit VerilogNames(Scope scope);
 
     // The name at node, a cell's in Modules and a port's in Ports; its Verilog name is taken in
-    // this scope. Throws JobError at node when the name is empty, holds "`" or is taken already.
+    // this scope. Throws ToolError at node when the name is empty, holds "`" or is taken already.
     std::string take(const JsonNode& node);
 
 private:

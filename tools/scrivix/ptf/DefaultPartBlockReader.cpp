@@ -2,13 +2,13 @@
 
 #include "PtfLines.h"
 
-DefaultBlockReader::DefaultBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,
-                                       std::vector<PtfModel::Problem>& problems)
+DefaultPartBlockReader::DefaultPartBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,
+                                               std::vector<PtfModel::Problem>& problems)
     : lines(lines), marks(marks), problems(problems)
 {
 }
 
-void DefaultBlockReader::read(const std::vector<PtfFrame::Block>& blocks, PtfModel& model)
+void DefaultPartBlockReader::read(const std::vector<PtfFrame::Block>& blocks, PtfModel& model)
 {
     for (const PtfFrame::Block& block : blocks) {
         model.defaultBlocks.push_back(readPartLine(block.partLine));
@@ -22,7 +22,7 @@ void DefaultBlockReader::read(const std::vector<PtfFrame::Block>& blocks, PtfMod
     }
 }
 
-PtfModel::DefaultBlock DefaultBlockReader::readPartLine(std::size_t index)
+PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
 {
     const std::string_view name = lines.at(index).substr(5);
     const std::string& separation = marks.separation;
@@ -40,7 +40,7 @@ PtfModel::DefaultBlock DefaultBlockReader::readPartLine(std::size_t index)
 
 // The template's global properties, then its key properties, then its injected ones: each kind
 // keeps its own order, which is all that the block shows.
-std::vector<Job::TemplateProperty> DefaultBlockReader::readTemplate(const PtfFrame::Block& block)
+std::vector<Job::TemplateProperty> DefaultPartBlockReader::readTemplate(const PtfFrame::Block& block)
 {
     std::vector<Job::TemplateProperty> properties;
     for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
@@ -51,7 +51,7 @@ std::vector<Job::TemplateProperty> DefaultBlockReader::readTemplate(const PtfFra
 }
 
 // Any "=" may part a name from its value: each parting gives the same line again.
-void DefaultBlockReader::readGlobalLine(std::size_t index, std::vector<Job::TemplateProperty>& properties)
+void DefaultPartBlockReader::readGlobalLine(std::size_t index, std::vector<Job::TemplateProperty>& properties)
 {
     const std::string_view line = lines.at(index);
     const std::size_t equals = line.find('=');
@@ -64,7 +64,7 @@ void DefaultBlockReader::readGlobalLine(std::size_t index, std::vector<Job::Temp
         Job::TemplateProperty{std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)), "1"});
 }
 
-void DefaultBlockReader::readHeader(std::size_t index, std::vector<Job::TemplateProperty>& properties)
+void DefaultPartBlockReader::readHeader(std::size_t index, std::vector<Job::TemplateProperty>& properties)
 {
     const std::string_view line = lines.at(index);
     std::string_view sections = line.substr(1, line.size() - 2);  // between ":" and ";"
@@ -90,7 +90,7 @@ void DefaultBlockReader::readHeader(std::size_t index, std::vector<Job::Template
 
 // NAME(OPT=SEP VALUE SEP) with a value, or the name alone. An entry of any other shape is a name of
 // its own: the block shows names as they are.
-Job::TemplateProperty DefaultBlockReader::keyProperty(std::string_view entry) const
+Job::TemplateProperty DefaultPartBlockReader::keyProperty(std::string_view entry) const
 {
     const std::string& separation = marks.separation;
     const std::string opening = "(OPT=" + separation;
@@ -108,7 +108,7 @@ Job::TemplateProperty DefaultBlockReader::keyProperty(std::string_view entry) co
 }
 
 // The names of a section, joined by a blank, the delimiter and a blank; none in an empty section.
-std::vector<std::string_view> DefaultBlockReader::namesOf(std::string_view section) const
+std::vector<std::string_view> DefaultPartBlockReader::namesOf(std::string_view section) const
 {
     std::vector<std::string_view> names;
     if (section.empty()) {
@@ -124,7 +124,7 @@ std::vector<std::string_view> DefaultBlockReader::namesOf(std::string_view secti
     return names;
 }
 
-bool DefaultBlockReader::sameBody(const PtfFrame::Block& block, const PtfFrame::Block& first) const
+bool DefaultPartBlockReader::sameBody(const PtfFrame::Block& block, const PtfFrame::Block& first) const
 {
     if (block.headerLine - block.partLine != first.headerLine - first.partLine) {
         return false;
@@ -137,7 +137,7 @@ bool DefaultBlockReader::sameBody(const PtfFrame::Block& block, const PtfFrame::
     return true;
 }
 
-void DefaultBlockReader::note(std::size_t index, std::size_t byteInLine, const std::string& text)
+void DefaultPartBlockReader::note(std::size_t index, std::size_t byteInLine, const std::string& text)
 {
     problems.push_back(PtfModel::Problem{index, byteInLine, text});
 }

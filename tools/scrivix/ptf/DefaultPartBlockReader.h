@@ -17,9 +17,10 @@ class PtfLines;
 // names and " ;", the names of a section joined by a blank, the delimiter and a blank. One property
 // template writes every default block of a file: it comes from the first block, and a later block
 // that the template would not write is noted among the problems.
-class DefaultBlockReader {
+class DefaultPartBlockReader {
 public:
-    DefaultBlockReader(const PtfLines& lines, const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems);
+    DefaultPartBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,
+                           std::vector<PtfModel::Problem>& problems);
 
     void read(const std::vector<PtfFrame::Block>& blocks, PtfModel& model);
 

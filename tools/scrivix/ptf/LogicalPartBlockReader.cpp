@@ -16,14 +16,15 @@ constexpr long long measuredExtra = 3;
 
 }  // namespace
 
-LogicalBlockReader::LogicalBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
-                                       std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece)
+LogicalPartBlockReader::LogicalPartBlockReader(const PtfLines& lines, const std::string& fileName,
+                                               const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems,
+                                               std::size_t smallestPiece)
     : lines(lines), fileName(fileName), marks(marks), problems(problems), smallestPiece(smallestPiece),
       separationLength(static_cast<long long>(CharacterCount::of(marks.separation)))
 {
 }
 
-PtfModel::LogicalBlock LogicalBlockReader::read(const PtfFrame::Block& block)
+PtfModel::LogicalBlock LogicalPartBlockReader::read(const PtfFrame::Block& block)
 {
     names.clear();
     nameIndex.clear();
@@ -37,7 +38,7 @@ PtfModel::LogicalBlock LogicalBlockReader::read(const PtfFrame::Block& block)
 }
 
 // The part name stands in "'" whatever the separation character.
-void LogicalBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBlock& part)
 {
     part.partLine = index;
     const std::string_view line = lines.at(index);
@@ -54,7 +55,7 @@ void LogicalBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBlock&
 }
 
 // Any " = " may part a name from its value: each parting gives the same line again.
-void LogicalBlockReader::readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     if (block.globalsEnd == block.partLine + 1) {
         return;
@@ -73,7 +74,7 @@ void LogicalBlockReader::readGlobalProperties(const PtfFrame::Block& block, PtfM
     }
 }
 
-void LogicalBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& part)
 {
     PtfModel::Marks known = marks;
     PtfHeaderLine::Reading header = PtfHeaderLine::read(lines.at(index), known, true);
@@ -94,7 +95,7 @@ void LogicalBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& p
 // A row whose comment end only the last key column's width tells, while no line before it has
 // pinned that width, is read again after all others. A large block is read in two pieces at once,
 // the second on a thread of its own with a reader of its own, and the pieces joined in order.
-void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     part.measured.assign(part.keys.size() + part.injected.size(), 0);
     const std::size_t first = block.headerLine + 2;
@@ -112,7 +113,7 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
         const std::optional<WidthEvidence> header =
             part.keys.empty() ? std::nullopt : std::optional<WidthEvidence>(part.widths[part.keys.size() - 1]);
         std::vector<PtfModel::Problem> secondProblems;
-        LogicalBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
+        LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
         std::vector<std::size_t> secondDeferred;
         std::future<void> later = std::async(std::launch::async, [&] {
             secondReader.readPiece(middle, block.rowsEnd, second, header ? &*header : nullptr, secondDeferred);
@@ -140,8 +141,8 @@ void LogicalBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Logica
 
 // Lines first up to end onto the rows of part. Where those rows pin no width of the last key column
 // yet, what the header shows of it decides (headerLastKey, for a piece after the first).
-void LogicalBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
-                                   const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred)
+void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
+                                       const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred)
 {
     const std::size_t rowCount = end - first;
     const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
@@ -171,9 +172,9 @@ void LogicalBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel:
 
 // The second piece's rows after the first's: its additional names take this reader's indexes, its
 // width evidence and measures join the first's.
-void LogicalBlockReader::join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second,
-                              const LogicalBlockReader& secondReader, const std::vector<std::size_t>& secondDeferred,
-                              std::vector<std::size_t>& deferred)
+void LogicalPartBlockReader::join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second,
+                                  const LogicalPartBlockReader& secondReader,
+                                  const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred)
 {
     const std::size_t rowOffset = part.rows.rowCount();
     std::vector<std::size_t> nameOf;
@@ -198,7 +199,7 @@ void LogicalBlockReader::join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlo
 }
 
 // Cells: nothing in column 0, the comment, the key texts, the injected texts, the additional values.
-void LogicalBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
 {
     const std::size_t keys = part.keys.size();
     CellRows& cells = part.rows;
@@ -234,8 +235,8 @@ void LogicalBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, Pt
 }
 
 // The line itself goes into column 0, which the writer never reads, so that nothing of it is lost.
-void LogicalBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
-                                       PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
+                                           PtfModel::LogicalBlock& part)
 {
     if (problem.unclosed) {
         fail(index, problem);
@@ -254,23 +255,23 @@ void LogicalBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Proble
 
 // The measuring pass adds three characters to every text, and to the last key column's the
 // comment with "(~" and ")".
-long long LogicalBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
+long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
 {
     const std::size_t commentLength = comment ? CharacterCount::of(*comment) : 0;
     return static_cast<long long>(CharacterCount::of(key) + commentLength) + 2 * measuredExtra;
 }
 
-void LogicalBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)
+void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)
 {
     part.measured[column] = std::max(part.measured[column], measuredWidth);
 }
 
-const WidthEvidence* LogicalBlockReader::lastKeyEvidence(const PtfModel::LogicalBlock& part) const
+const WidthEvidence* LogicalPartBlockReader::lastKeyEvidence(const PtfModel::LogicalBlock& part) const
 {
     return part.keys.empty() ? nullptr : &part.widths[part.keys.size() - 1];
 }
 
-std::size_t LogicalBlockReader::additionalName(std::string_view name)
+std::size_t LogicalPartBlockReader::additionalName(std::string_view name)
 {
     const auto found = nameIndex.find(name);
     if (found != nameIndex.end()) {
@@ -281,12 +282,12 @@ std::size_t LogicalBlockReader::additionalName(std::string_view name)
     return names.size() - 1;
 }
 
-void LogicalBlockReader::note(std::size_t index, std::size_t byteInLine, const std::string& text)
+void LogicalPartBlockReader::note(std::size_t index, std::size_t byteInLine, const std::string& text)
 {
     problems.push_back(PtfModel::Problem{index, byteInLine, text});
 }
 
-void LogicalBlockReader::fail(std::size_t index, const PtfModel::Problem& problem) const
+void LogicalPartBlockReader::fail(std::size_t index, const PtfModel::Problem& problem) const
 {
-    throw JobError(lines.place(fileName, index, problem.byteInLine), problem.text);
+    throw ToolError(lines.place(fileName, index, problem.byteInLine), problem.text);
 }

@@ -17,13 +17,13 @@ class PtfPartRow;
 // Reads one logical-part block: the PART line, the global property lines ("NAME = VALUE "), the
 // header line and the part rows, with what their padding shows of the column widths. A line that
 // the writer would not write is kept as well as it can be and noted among the problems; a text
-// that its separation character opens and the line does not close throws JobError.
-class LogicalBlockReader {
+// that its separation character opens and the line does not close throws ToolError.
+class LogicalPartBlockReader {
 public:
     // A block of fewer part rows than twice smallestPiece is read in one piece, a larger one in two
     // at once.
-    LogicalBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
-                       std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece);
+    LogicalPartBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
+                           std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece);
 
     PtfModel::LogicalBlock read(const PtfFrame::Block& block);
 
@@ -34,7 +34,7 @@ private:
     void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
     void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part, const WidthEvidence* headerLastKey,
                    std::vector<std::size_t>& deferred);
-    void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalBlockReader& secondReader,
+    void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalPartBlockReader& secondReader,
               const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
     void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,

@@ -29,10 +29,10 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
     PtfModel model;
     model.marks = marks;
     if (frame.kind == PtfFrame::Kind::DefaultParts) {
-        DefaultBlockReader(textLines, model.marks, model.problems).read(frame.blocks, model);
+        DefaultPartBlockReader(textLines, model.marks, model.problems).read(frame.blocks, model);
         return model;
     }
-    LogicalBlockReader blocks(textLines, fileName, model.marks, model.problems, piece);
+    LogicalPartBlockReader blocks(textLines, fileName, model.marks, model.problems, piece);
     for (const PtfFrame::Block& block : frame.blocks) {
         model.logicalBlocks.push_back(blocks.read(block));
     }
@@ -44,8 +44,8 @@ std::string_view PtfFileReader::checked(std::string_view text, const std::string
 {
     const Utf8Check check(text);
     if (check.fault() != Utf8Check::Fault::None) {
-        throw JobError(TextPosition::of(text, check.offset()).in(fileName),
-                       check.fault() == Utf8Check::Fault::Nul ? "NUL character" : "invalid UTF-8");
+        throw ToolError(TextPosition::of(text, check.offset()).in(fileName),
+                        check.fault() == Utf8Check::Fault::Nul ? "NUL character" : "invalid UTF-8");
     }
     return text;
 }

@@ -11,7 +11,7 @@
 
 // Reads a part table file as the part-table writer writes it: its frame at construction, then its
 // blocks with a given reading of the separation character and the delimiter. Faults that make the
-// text no part table file, or that show it broken off, throw JobError naming FILE:LINE:COLUMN.
+// text no part table file, or that show it broken off, throw ToolError naming FILE:LINE:COLUMN.
 class PtfFileReader {
 public:
     // A block of fewer part rows than twice this is read in one piece, a larger one in two at once.

@@ -172,7 +172,7 @@ void PtfFrameReader::takeKind(PtfFrame& frame, PtfFrame::Kind kind, std::size_t 
 
 void PtfFrameReader::fail(std::size_t index, std::size_t byteInLine, const std::string& problem) const
 {
-    throw JobError(lines.place(fileName, index, byteInLine), problem);
+    throw ToolError(lines.place(fileName, index, byteInLine), problem);
 }
 
-void PtfFrameReader::failAtEnd(const std::string& problem) const { throw JobError(lines.endPlace(fileName), problem); }
+void PtfFrameReader::failAtEnd(const std::string& problem) const { throw ToolError(lines.endPlace(fileName), problem); }

@@ -9,7 +9,7 @@ class PtfLines;
 
 // Reads the frame of a part table file: the first line and the empty line after it, the blocks
 // with their separator lines, header lines, END_PART lines and empty lines, and END. with its empty
-// line. A file that is not a part table file, or that breaks off, throws JobError naming
+// line. A file that is not a part table file, or that breaks off, throws ToolError naming
 // FILE:LINE:COLUMN.
 class PtfFrameReader {
 public:

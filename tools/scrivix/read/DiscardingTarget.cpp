@@ -27,7 +27,7 @@ std::string DiscardingTarget::makeScratchFolder()
     std::error_code error;
     const fs::path base = fs::temp_directory_path(error);
     if (error) {
-        throw JobError("scrivix read", "no folder for temporary files: " + error.message());
+        throw ToolError("scrivix read", "no folder for temporary files: " + error.message());
     }
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -37,5 +37,5 @@ std::string DiscardingTarget::makeScratchFolder()
             return candidate.generic_string();
         }
     }
-    throw JobError((base / "scrivix-read-*").generic_string(), "cannot be created: " + error.message());
+    throw ToolError((base / "scrivix-read-*").generic_string(), "cannot be created: " + error.message());
 }

@@ -126,8 +126,8 @@ void JobFolderWriter::write(const std::string& folder, const std::vector<File>& 
         } else {
             fs::remove_all(folder, error);
         }
-        const auto* jobError = dynamic_cast<const JobError*>(&fault);
-        throw jobError != nullptr ? *jobError : JobError(folder, std::string("cannot be written: ") + fault.what());
+        const auto* toolError = dynamic_cast<const ToolError*>(&fault);
+        throw toolError != nullptr ? *toolError : ToolError(folder, std::string("cannot be written: ") + fault.what());
     }
 }
 
@@ -185,6 +185,6 @@ void JobFolderWriter::writeFile(const std::string& path, const std::string& text
 {
     LBFileOutputStream stream(path.c_str(), LBFileOutputStream::Replace);
     if (!stream.write(text.c_str(), 1) || !stream.close()) {
-        throw JobError(path, "cannot be written");
+        throw ToolError(path, "cannot be written");
     }
 }

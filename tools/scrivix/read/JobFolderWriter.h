@@ -23,7 +23,7 @@ public:
     // the CSV text of each logical part's table.
     static std::vector<File> filesOf(const Job& job, std::vector<std::string>&& tables);
     // Creates the folder, and its missing parents, and writes the files into it, each in full or
-    // not at all. A fault throws JobError naming the path, and removes what was written.
+    // not at all. A fault throws ToolError naming the path, and removes what was written.
     static void write(const std::string& folder, const std::vector<File>& files);
 
 private:

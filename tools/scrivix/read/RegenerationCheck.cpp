@@ -73,7 +73,7 @@ RegenerationCheck::Result RegenerationCheck::compare(Job&& job, std::string_view
     section.run(status, [&](LBListString& lines) { written = differingText(lines, expected, same); });
     std::ostringstream messages;
     if (StatusPrinter(messages).report(status)) {
-        throw JobError("scrivix read", "the writer could not run on the job to check it: " + messages.str());
+        throw ToolError("scrivix read", "the writer could not run on the job to check it: " + messages.str());
     }
     if (same) {
         Result result;
