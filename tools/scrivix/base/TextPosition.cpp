@@ -1,10 +1,6 @@
 #include "TextPosition.h"
 
-namespace {
-
-bool isContinuationByte(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
-
-}  // namespace
+#include "Utf8.h"
 
 TextPosition TextPosition::of(std::string_view text, std::size_t offset, std::size_t start)
 {
@@ -16,7 +12,7 @@ TextPosition TextPosition::of(std::string_view text, std::size_t offset, std::si
         if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
             ++line;
             column = 1;
-        } else if (c != '\r' && !isContinuationByte(static_cast<unsigned char>(c))) {
+        } else if (c != '\r' && !scrivix::base::isContinuationByte(c)) {
             ++column;
         }
     }

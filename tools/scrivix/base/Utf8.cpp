@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace scrivix::base {
+
 namespace {
 
 unsigned char byteAt(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]); }
@@ -20,43 +22,9 @@ bool isPlainAsciiWord(std::string_view text, std::size_t at)
     return (word & highBits) == 0 && !hasNul;
 }
 
-}  // namespace
-
-Utf8Check::Utf8Check(std::string_view text, std::size_t from) : found(Fault::None), at(text.size())
-{
-    std::size_t i = from;
-    while (i < text.size()) {
-        if (text.size() - i >= 8 && isPlainAsciiWord(text, i)) {
-            i += 8;
-            continue;
-        }
-        if (text[i] == '\0') {
-            found = Fault::Nul;
-            at = i;
-            return;
-        }
-        const std::size_t length = sequenceLength(text, i);
-        if (length == 0) {
-            found = Fault::InvalidUtf8;
-            at = i;
-            return;
-        }
-        i += length;
-    }
-}
-
-std::size_t Utf8Check::byteOrderMarkLength(std::string_view text)
-{
-    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-}
-
-Utf8Check::Fault Utf8Check::fault() const { return found; }
-
-std::size_t Utf8Check::offset() const { return at; }
-
 // The length of the well-formed sequence starting at at, 0 when there is none (the ranges of the
 // Unicode standard's table of well-formed byte sequences).
-std::size_t Utf8Check::sequenceLength(std::string_view text, std::size_t at)
+std::size_t sequenceLength(std::string_view text, std::size_t at)
 {
     const unsigned char lead = byteAt(text, at);
     if (lead < 0x80U) {
@@ -88,3 +56,61 @@ std::size_t Utf8Check::sequenceLength(std::string_view text, std::size_t at)
     }
     return length;
 }
+
+}  // namespace
+
+// Eight bytes at a time: a byte continues a sequence when its top bit is set and the next is not;
+// the marks, one bit in each byte, are summed by a multiplication.
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t continuations = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+        continuations += static_cast<std::size_t>((marks * 0x0101010101010101ULL) >> 56);
+    }
+    for (; at < text.size(); ++at) {
+        continuations += isContinuationByte(text[at]) ? 1U : 0U;
+    }
+    return text.size() - continuations;
+}
+
+std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        if (!isContinuationByte(text[at])) {
+            if (seen == count) {
+                return at;
+            }
+            ++seen;
+        }
+    }
+    return text.size();
+}
+
+std::size_t byteOrderMarkLength(std::string_view text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
+
+Utf8Fault firstUtf8Fault(std::string_view text, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (text.size() - i >= 8 && isPlainAsciiWord(text, i)) {
+            i += 8;
+            continue;
+        }
+        if (text[i] == '\0') {
+            return Utf8Fault{Utf8Fault::Kind::Nul, i};
+        }
+        const std::size_t length = sequenceLength(text, i);
+        if (length == 0) {
+            return Utf8Fault{Utf8Fault::Kind::InvalidUtf8, i};
+        }
+        i += length;
+    }
+    return Utf8Fault{Utf8Fault::Kind::None, text.size()};
+}
+
+}  // namespace scrivix::base

@@ -155,11 +155,11 @@ public:
     // others follow end with a line feed, so that no character of the text is cut in two.
     void read(std::size_t to, const std::function<void()>& told)
     {
-        const Utf8Check check(bytes.substr(0, to), from);
-        if (check.fault() == Utf8Check::Fault::InvalidUtf8) {
-            encodingFault = Fault{check.offset(), "invalid UTF-8"};
-        } else if (check.fault() == Utf8Check::Fault::Nul) {
-            encodingFault = Fault{check.offset(), "NUL character"};
+        const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(bytes.substr(0, to), from);
+        if (check.kind == scrivix::base::Utf8Fault::Kind::InvalidUtf8) {
+            encodingFault = Fault{check.offset, "invalid UTF-8"};
+        } else if (check.kind == scrivix::base::Utf8Fault::Kind::Nul) {
+            encodingFault = Fault{check.offset, "NUL character"};
         } else {
             // Room for the piece's table at once; its cells hold fewer bytes than the text, which
             // has their delimiters too, unless many are short and keep a count beside their text.
@@ -278,7 +278,7 @@ CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress, Piec
 
 std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
 {
-    const std::size_t start = Utf8Check::byteOrderMarkLength(bytes);
+    const std::size_t start = scrivix::base::byteOrderMarkLength(bytes);
     const std::size_t split = secondPieceStart(bytes, start);
     std::unique_ptr<LBTableEx> table;
     if (split != std::string_view::npos) {

@@ -89,7 +89,7 @@ public:
                      const nlohmann::detail::exception& exception) override
     {
         const std::size_t offset = position > 0 ? position - 1 : 0;
-        problem.emplace(TextPosition::of(text, offset, Utf8Check::byteOrderMarkLength(text)).in(sourceName),
+        problem.emplace(TextPosition::of(text, offset, scrivix::base::byteOrderMarkLength(text)).in(sourceName),
                         syntaxProblem(exception.what()));
         return false;
     }
@@ -189,9 +189,9 @@ StrictJsonReader::StrictJsonReader(std::string sourceName) : sourceName(std::mov
 StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
 {
     oversized.clear();
-    const Utf8Check check(text);
-    if (check.fault() == Utf8Check::Fault::InvalidUtf8) {
-        throw ToolError(TextPosition::of(text, check.offset(), Utf8Check::byteOrderMarkLength(text)).in(sourceName),
+    const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(text);
+    if (check.kind == scrivix::base::Utf8Fault::Kind::InvalidUtf8) {
+        throw ToolError(TextPosition::of(text, check.offset, scrivix::base::byteOrderMarkLength(text)).in(sourceName),
                         "invalid UTF-8");
     }
     Builder builder(text, sourceName, oversized);

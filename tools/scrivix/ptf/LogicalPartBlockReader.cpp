@@ -4,11 +4,11 @@
 #include <future>
 #include <utility>
 
-#include "CharacterCount.h"
 #include "PtfHeaderLine.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
 #include "ToolError.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ LogicalPartBlockReader::LogicalPartBlockReader(const PtfLines& lines, const std:
                                                const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems,
                                                std::size_t smallestPiece)
     : lines(lines), fileName(fileName), marks(marks), problems(problems), smallestPiece(smallestPiece),
-      separationLength(static_cast<long long>(CharacterCount::of(marks.separation)))
+      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation)))
 {
 }
 
@@ -257,8 +257,8 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
 // comment with "(~" and ")".
 long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
 {
-    const std::size_t commentLength = comment ? CharacterCount::of(*comment) : 0;
-    return static_cast<long long>(CharacterCount::of(key) + commentLength) + 2 * measuredExtra;
+    const std::size_t commentLength = comment ? scrivix::base::characterCount(*comment) : 0;
+    return static_cast<long long>(scrivix::base::characterCount(key) + commentLength) + 2 * measuredExtra;
 }
 
 void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)

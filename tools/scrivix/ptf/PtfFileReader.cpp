@@ -42,10 +42,10 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
 // The job's texts are UTF-8 without NUL, and so is every file the writer writes from them.
 std::string_view PtfFileReader::checked(std::string_view text, const std::string& fileName)
 {
-    const Utf8Check check(text);
-    if (check.fault() != Utf8Check::Fault::None) {
-        throw ToolError(TextPosition::of(text, check.offset()).in(fileName),
-                        check.fault() == Utf8Check::Fault::Nul ? "NUL character" : "invalid UTF-8");
+    const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(text);
+    if (check.kind != scrivix::base::Utf8Fault::Kind::None) {
+        throw ToolError(TextPosition::of(text, check.offset).in(fileName),
+                        check.kind == scrivix::base::Utf8Fault::Kind::Nul ? "NUL character" : "invalid UTF-8");
     }
     return text;
 }

@@ -1,6 +1,6 @@
 #include "PtfHeaderLine.h"
 
-#include "CharacterCount.h"
+#include "Utf8.h"
 
 PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown)
 {
@@ -80,7 +80,7 @@ bool PtfHeaderLine::readInjectedEntry()
         return false;
     }
     entry.name = std::string(*name);
-    entry.nameLength = static_cast<long long>(CharacterCount::of(*name));
+    entry.nameLength = static_cast<long long>(scrivix::base::characterCount(*name));
     const bool more = readGap(entry.padding, false);
     reading.injected.push_back(std::move(entry));
     return more && !reading.problem;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "CharacterCount.h"
+#include "Utf8.h"
 
 PtfLineScanner::PtfLineScanner(std::string_view line, const PtfModel::Marks& marks) : text(line), marks(marks) {}
 
@@ -101,7 +101,7 @@ std::size_t PtfLineScanner::findSeparation(std::size_t from) const
 
 long long PtfLineScanner::charactersFrom(std::size_t first) const
 {
-    return static_cast<long long>(CharacterCount::of(text.substr(first, place - first)));
+    return static_cast<long long>(scrivix::base::characterCount(text.substr(first, place - first)));
 }
 
 std::string PtfLineScanner::shown(std::string_view piece) { return "\"" + std::string(piece) + "\""; }

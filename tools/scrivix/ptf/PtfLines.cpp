@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "CharacterCount.h"
+#include "Utf8.h"
 
 PtfLines::PtfLines(std::string_view text) : text(text)
 {
@@ -49,7 +49,7 @@ std::string PtfLines::withLfEnds() const
 
 std::string PtfLines::place(const std::string& name, std::size_t index, std::size_t byteInLine) const
 {
-    const std::size_t column = index < count() ? CharacterCount::of(at(index).substr(0, byteInLine)) + 1 : 1;
+    const std::size_t column = index < count() ? scrivix::base::characterCount(at(index).substr(0, byteInLine)) + 1 : 1;
     return name + ":" + std::to_string(index + 1) + ":" + std::to_string(column);
 }
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <utility>
 
-#include "CharacterCount.h"
 #include "PtfHeaderLine.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsOpening(std::string_view
 {
     std::vector<std::string> starts;
     for (std::size_t characters = 1; characters <= longestSeparation; ++characters) {
-        const std::size_t bytes = CharacterCount::byteOffsetOf(text, characters);
+        const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(text, characters);
         const std::string_view start = text.substr(0, bytes);
         if (!isBlank(start)) {
             starts.emplace_back(start);
@@ -172,7 +172,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view
     for (std::size_t characters = 1; characters <= longestSeparation && start > 0; ++characters) {
         do {
             --start;
-        } while (start > 0 && (static_cast<unsigned char>(row[start]) & 0xC0U) == 0x80U);
+        } while (start > 0 && scrivix::base::isContinuationByte(row[start]));
         const std::string_view end = row.substr(start);
         if (!isBlank(end) && row.find(" = " + std::string(end)) != std::string_view::npos) {
             ends.emplace_back(end);
@@ -188,7 +188,7 @@ std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
     const std::string_view first = lines.at(frame.blocks.front().partLine).substr(5);
     std::vector<std::string> borders;
     for (std::size_t characters = 1;; ++characters) {
-        const std::size_t bytes = CharacterCount::byteOffsetOf(first, characters);
+        const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(first, characters);
         if (bytes == 0 || 2 * bytes > first.size()) {
             break;
         }

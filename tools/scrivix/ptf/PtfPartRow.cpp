@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "CharacterCount.h"
+#include "Utf8.h"
 
 namespace {
 
-long long charactersOf(std::string_view text) { return static_cast<long long>(CharacterCount::of(text)); }
+long long charactersOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
 
 }  // namespace
 
@@ -169,7 +169,7 @@ std::size_t PtfPartRow::sectionEndOfWidth(const PtfLineScanner& scanner, std::si
     const std::string_view line = scanner.line();
     const std::string_view entry = line.substr(entryStart);
     const std::size_t characters = width < 0 ? 0 : static_cast<std::size_t>(width);
-    const std::size_t fitting = entryStart + CharacterCount::byteOffsetOf(entry, characters + 1);
+    const std::size_t fitting = entryStart + scrivix::base::byteOffsetOfCharacter(entry, characters + 1);
     if (fitting < line.size() && fitting > commentStart && line[fitting - 1] == ' ' &&
         scanner.startsWithAt(fitting, ": ")) {
         std::size_t close = fitting;
@@ -180,7 +180,7 @@ std::size_t PtfPartRow::sectionEndOfWidth(const PtfLineScanner& scanner, std::si
             return fitting;
         }
     }
-    std::size_t from = entryStart + CharacterCount::byteOffsetOf(entry, characters);
+    std::size_t from = entryStart + scrivix::base::byteOffsetOfCharacter(entry, characters);
     from = from < commentStart ? commentStart : from;
     const std::size_t overflowing = line.find("): ", from);
     return overflowing != std::string_view::npos ? overflowing + 1

@@ -6,9 +6,9 @@
 
 #include "AdditionalColumns.h"
 #include "CellForms.h"
-#include "CharacterCount.h"
 #include "CsvTableWriter.h"
 #include "LBTableEx.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr long long measuredExtra = 3;
 constexpr long long commentMarks = 3;
 constexpr long long optionMarks = 7;
 
-long long lengthOf(std::string_view text) { return static_cast<long long>(CharacterCount::of(text)); }
+long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -36,8 +36,8 @@ std::string filler(long long length) { return std::string(length > 0 ? static_ca
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
     : block(std::move(block)), problems(problems),
-      separationLength(static_cast<long long>(CharacterCount::of(marks.separation))), keys(this->block.keys.size()),
-      injected(this->block.injected.size())
+      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
+      keys(this->block.keys.size()), injected(this->block.injected.size())
 {
 }
 
