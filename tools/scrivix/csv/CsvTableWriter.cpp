@@ -12,36 +12,24 @@ const char* const byteOrderMark = "\xEF\xBB\xBF";
 
 CsvTableWriter::CsvTableWriter(std::size_t expectedBytes) { written.reserve(expectedBytes + expectedBytes / 64); }
 
-void CsvTableWriter::addRow(const Job::Row& row)
+void CsvTableWriter::addRow(const std::vector<std::string>& row)
 {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        addField(row[i], i == 0, row.size() == 1);
-    }
-    written.append("\r\n");
-}
-
-void CsvTableWriter::addRow(const CellRows& rows, std::size_t row)
-{
-    const std::size_t cells = rows.cellCount(row);
-    for (std::size_t i = 0; i < cells; ++i) {
-        addField(rows.cell(row, i), i == 0, cells == 1);
-    }
-    written.append("\r\n");
+    addRow(row.size(), [&row](std::size_t i) { return std::string_view(row[i]); });
 }
 
 std::string CsvTableWriter::text() { return std::move(written); }
 
-std::string CsvTableWriter::text(const Job::Rows& rows)
+std::string CsvTableWriter::text(const std::vector<std::vector<std::string>>& rows)
 {
     std::size_t size = 0;
-    for (const Job::Row& row : rows) {
+    for (const std::vector<std::string>& row : rows) {
         for (const std::string& field : row) {
             size += field.size() + 1;
         }
         size += 2;
     }
     CsvTableWriter writer(size);
-    for (const Job::Row& row : rows) {
+    for (const std::vector<std::string>& row : rows) {
         writer.addRow(row);
     }
     return writer.text();

@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "CellRows.h"
-#include "Job.h"
+#include <vector>
 
 // RFC 4180 text of a table, as CsvTableReader reads it back cell for cell: fields joined by ",",
 // every row ended by CR LF. A field is quoted with '"', its quotes doubled, when it holds a comma, a
@@ -17,12 +15,20 @@ public:
     // Room for about this many bytes of text.
     explicit CsvTableWriter(std::size_t expectedBytes = 0);
 
-    void addRow(const Job::Row& row);
-    void addRow(const CellRows& rows, std::size_t row);
+    void addRow(const std::vector<std::string>& row);
+    // A row of count cells, cellAt(i) giving the text of cell i.
+    template <typename CellAt>
+    void addRow(std::size_t count, const CellAt& cellAt)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            addField(cellAt(i), i == 0, count == 1);
+        }
+        written.append("\r\n");
+    }
     // The text so far, handed over.
     std::string text();
 
-    static std::string text(const Job::Rows& rows);
+    static std::string text(const std::vector<std::vector<std::string>>& rows);
 
 private:
     void addField(std::string_view field, bool first, bool onlyField);

@@ -38,11 +38,9 @@ PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
     return block;
 }
 
-// The template's global properties, then its key properties, then its injected ones: each kind
-// keeps its own order, which is all that the block shows.
-std::vector<Job::TemplateProperty> DefaultPartBlockReader::readTemplate(const PtfFrame::Block& block)
+PtfModel::PropertyTemplate DefaultPartBlockReader::readTemplate(const PtfFrame::Block& block)
 {
-    std::vector<Job::TemplateProperty> properties;
+    PtfModel::PropertyTemplate properties;
     for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
         readGlobalLine(i, properties);
     }
@@ -51,20 +49,19 @@ std::vector<Job::TemplateProperty> DefaultPartBlockReader::readTemplate(const Pt
 }
 
 // Any "=" may part a name from its value: each parting gives the same line again.
-void DefaultPartBlockReader::readGlobalLine(std::size_t index, std::vector<Job::TemplateProperty>& properties)
+void DefaultPartBlockReader::readGlobalLine(std::size_t index, PtfModel::PropertyTemplate& properties)
 {
     const std::string_view line = lines.at(index);
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
         note(index, 0, "a global property line is NAME, \"=\" and VALUE");
-        properties.push_back(Job::TemplateProperty{std::string(line), std::string(), "1"});
+        properties.globals.emplace_back(std::string(line), std::string());
         return;
     }
-    properties.push_back(
-        Job::TemplateProperty{std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)), "1"});
+    properties.globals.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
 }
 
-void DefaultPartBlockReader::readHeader(std::size_t index, std::vector<Job::TemplateProperty>& properties)
+void DefaultPartBlockReader::readHeader(std::size_t index, PtfModel::PropertyTemplate& properties)
 {
     const std::string_view line = lines.at(index);
     std::string_view sections = line.substr(1, line.size() - 2);  // between ":" and ";"
@@ -81,16 +78,16 @@ void DefaultPartBlockReader::readHeader(std::size_t index, std::vector<Job::Temp
     const std::string_view injected =
         equals == std::string_view::npos ? std::string_view() : sections.substr(equals + 3);
     for (const std::string_view entry : namesOf(keys)) {
-        properties.push_back(keyProperty(entry));
+        properties.keys.push_back(keyEntry(entry));
     }
     for (const std::string_view name : namesOf(injected)) {
-        properties.push_back(Job::TemplateProperty{std::string(name), std::string(), "2"});
+        properties.injected.emplace_back(name);
     }
 }
 
 // NAME(OPT=SEP VALUE SEP) with a value, or the name alone. An entry of any other shape is a name of
 // its own: the block shows names as they are.
-Job::TemplateProperty DefaultPartBlockReader::keyProperty(std::string_view entry) const
+std::pair<std::string, std::string> DefaultPartBlockReader::keyEntry(std::string_view entry) const
 {
     const std::string& separation = marks.separation;
     const std::string opening = "(OPT=" + separation;
@@ -101,10 +98,10 @@ Job::TemplateProperty DefaultPartBlockReader::keyProperty(std::string_view entry
         const std::size_t valueStart = option + opening.size();
         const std::string_view value = entry.substr(valueStart, entry.size() - closing.size() - valueStart);
         if (!value.empty() && value.find(separation) == std::string_view::npos) {
-            return Job::TemplateProperty{std::string(entry.substr(0, option)), std::string(value), "0"};
+            return {std::string(entry.substr(0, option)), std::string(value)};
         }
     }
-    return Job::TemplateProperty{std::string(entry), std::string(), "0"};
+    return {std::string(entry), std::string()};
 }
 
 // The names of a section, joined by a blank, the delimiter and a blank; none in an empty section.

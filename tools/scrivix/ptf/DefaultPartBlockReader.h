@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Job.h"
 #include "PtfFrame.h"
 #include "PtfModel.h"
 
@@ -26,10 +25,10 @@ public:
 
 private:
     PtfModel::DefaultBlock readPartLine(std::size_t index);
-    std::vector<Job::TemplateProperty> readTemplate(const PtfFrame::Block& block);
-    void readGlobalLine(std::size_t index, std::vector<Job::TemplateProperty>& properties);
-    void readHeader(std::size_t index, std::vector<Job::TemplateProperty>& properties);
-    Job::TemplateProperty keyProperty(std::string_view entry) const;
+    PtfModel::PropertyTemplate readTemplate(const PtfFrame::Block& block);
+    void readGlobalLine(std::size_t index, PtfModel::PropertyTemplate& properties);
+    void readHeader(std::size_t index, PtfModel::PropertyTemplate& properties);
+    std::pair<std::string, std::string> keyEntry(std::string_view entry) const;
     std::vector<std::string_view> namesOf(std::string_view section) const;
     bool sameBody(const PtfFrame::Block& block, const PtfFrame::Block& first) const;
     void note(std::size_t index, std::size_t byteInLine, const std::string& text);

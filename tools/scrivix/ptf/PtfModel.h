@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "CellRows.h"
-#include "Job.h"
 #include "WidthEvidence.h"
 
 // What the reader took from a part table file, before it becomes a job: the texts the lines show,
 // and what their padding tells of the column widths.
 struct PtfModel {
+    using NameValues = std::vector<std::pair<std::string, std::string>>;
+
     // The texts that enclose names and values, and that separate the entries of a section.
     struct Marks {
         std::string separation = "'";
@@ -46,7 +47,7 @@ struct PtfModel {
     struct LogicalBlock {
         std::size_t partLine = 0;
         std::string name;
-        std::optional<Job::NameValues> globalProperties;
+        std::optional<NameValues> globalProperties;
         std::vector<KeyHeading> keys;
         std::vector<std::string> injected;
         std::size_t firstRowLine = 0;
@@ -65,10 +66,19 @@ struct PtfModel {
         std::string name;
     };
 
+    // What the first default block shows of the property template that writes it: its global
+    // property lines, its key entries with their values (empty for none) and its injected entries,
+    // each kind in its order, which is all that the block shows.
+    struct PropertyTemplate {
+        NameValues globals;
+        NameValues keys;
+        std::vector<std::string> injected;
+    };
+
     Marks marks;
     std::vector<LogicalBlock> logicalBlocks;
     std::vector<DefaultBlock> defaultBlocks;
     // The property template of the default blocks: every default block of a file comes from one.
-    std::vector<Job::TemplateProperty> propertyTemplate;
+    PropertyTemplate propertyTemplate;
     std::vector<Problem> problems;
 };

@@ -372,7 +372,7 @@ std::string LogicalPartBuilder::csvOf(const Job::Rows& head) const
         csv.addRow(row);
     }
     for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        csv.addRow(block.rows, r);
+        csv.addRow(block.rows.cellCount(r), [this, r](std::size_t c) { return block.rows.cell(r, c); });
     }
     return csv.text();
 }

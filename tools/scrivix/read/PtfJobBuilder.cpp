@@ -21,7 +21,7 @@ PtfJobBuilder::Built PtfJobBuilder::build(PtfModel& model, const std::string& ou
     partTable.file = outputName;
     partTable.overwrite = true;
     if (!model.defaultBlocks.empty()) {
-        job.templates.push_back(Job::TemplateNode{propertyTemplatePath, std::move(model.propertyTemplate)});
+        job.templates.push_back(Job::TemplateNode{propertyTemplatePath, templateProperties(model.propertyTemplate)});
         partTable.defaultPartNames = defaultPartNames(model);
     } else {
         partTable.logicalParts.emplace();
@@ -44,6 +44,23 @@ void PtfJobBuilder::addMarks(const PtfModel::Marks& marks, Job& job)
     if (marks.delimiter != PtfModel::Marks().delimiter) {
         job.globalData.emplace_back(delimiterKey, marks.delimiter);
     }
+}
+
+// The template's global properties, then its key properties, then its injected ones: each kind
+// keeps its own order, which is all that the block shows.
+std::vector<Job::TemplateProperty> PtfJobBuilder::templateProperties(PtfModel::PropertyTemplate& shown)
+{
+    std::vector<Job::TemplateProperty> properties;
+    for (auto& [name, value] : shown.globals) {
+        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "1"});
+    }
+    for (auto& [name, value] : shown.keys) {
+        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "0"});
+    }
+    for (std::string& name : shown.injected) {
+        properties.push_back(Job::TemplateProperty{std::move(name), std::string(), "2"});
+    }
+    return properties;
 }
 
 // The shape of a heading row and rows, whose names keep their case.

@@ -21,5 +21,6 @@ public:
 
 private:
     static void addMarks(const PtfModel::Marks& marks, Job& job);
+    static std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate& shown);
     static Job::DefaultPartNames defaultPartNames(const PtfModel& model);
 };
