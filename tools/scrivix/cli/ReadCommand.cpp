@@ -1,5 +1,7 @@
 #include "ReadCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -11,6 +13,26 @@
 #include "ToolError.h"
 
 namespace fs = std::filesystem;
+
+CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
+{
+    CLI::App* read = app.add_subcommand(
+        "read", "Read a part table file into a job: DIR/job.json and one CSV table per logical part in "
+                "DIR/tables, from which `scrivix run job.json`, run inside DIR, writes DIR/<FILE's name> byte "
+                "for byte equal to FILE. The job is checked by running the writer on it before DIR is made.");
+    read->add_option("FILE", options.file, "the part table file")->required();
+    read->add_option("DIR", options.folder, "the folder of the job: made, or empty")->required();
+    read->add_option_function<std::string>(
+        "--separation", [&options](const std::string& text) { options.separation = text; },
+        "the separation character of the file, where the file does not show it");
+    read->add_option_function<std::string>(
+        "--delimiter", [&options](const std::string& text) { options.delimiter = text; },
+        "the delimiter of the file, where the file does not show it");
+    read->footer("Exit codes: 0 the job writes FILE exactly; 1 DIR is made, but the job writes some lines of FILE "
+                 "differently (the first of them are named on standard error); 2 a fault, and DIR is not made. "
+                 "See docs/read.md.");
+    return read;
+}
 
 ReadCommand::ReadCommand(std::ostream& errors) : errors(errors) {}
 

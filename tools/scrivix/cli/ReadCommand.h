@@ -10,12 +10,19 @@
 #include "PtfModel.h"
 #include "RegenerationCheck.h"
 
+namespace CLI {
+class App;
+}
+
 class PtfFileReader;
 class PtfLines;
 
-// `scrivix read FILE DIR`: reads a part table file, makes the job that writes it again (job.json
-// and one CSV table per logical part), runs the writer on that job to check that it gives FILE
-// byte for byte, and writes the job into DIR, which must be missing or empty.
+// scrivix read FILE DIR [--separation TEXT] [--delimiter TEXT]
+//
+// Reads a part table file, makes the job that writes it again (job.json and one CSV table per
+// logical part), runs the writer on that job to check that it gives FILE byte for byte, and writes
+// the job into DIR, which must be missing or empty. The separation character and the delimiter
+// are those that the file shows, or those given where it does not show them.
 //
 // Exit codes: 0 the job writes FILE exactly; 1 DIR is written, but the job writes some lines of
 // FILE differently, and the first of them are named on errors; 2 a fault (usage, FILE unreadable,
@@ -29,6 +36,9 @@ public:
         std::optional<std::string> separation;
         std::optional<std::string> delimiter;
     };
+
+    // Adds the command, its arguments and their help to the command line, which fills options.
+    static CLI::App* addTo(CLI::App& app, Options& options);
 
     explicit ReadCommand(std::ostream& errors);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "TextPosition.h"
+#include "ToolError.h"
 #include "Utf8.h"
 
 namespace {

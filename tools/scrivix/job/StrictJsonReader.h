@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ToolError.h"
-
 // Parses a job's JSON text into a document that keeps the order of object members, refusing what
 // the job format refuses beyond JSON itself: duplicate keys, NUL in strings or keys, and nesting
 // deeper than maxDepth. The text is checked for UTF-8 first. Faults are thrown as ToolError: faults
