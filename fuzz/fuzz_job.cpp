@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream errors;
     JobRunner runner(out, errors);
     const int code = runner.run(std::move(job));
-    if (code != JobRunner::allWritten && code != JobRunner::writerFailed) {
+    if (code != JobRunner::kAllWritten && code != JobRunner::kWriterFailed) {
         propertyFailed(kTarget, "the run ended with code " + std::to_string(code));
     }
     std::istringstream messages(errors.str());
@@ -222,10 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             propertyFailed(kTarget, "a message line does not start with \"scrivix: \": " + line);
         }
     }
-    if (code == JobRunner::allWritten && !errors.str().empty()) {
+    if (code == JobRunner::kAllWritten && !errors.str().empty()) {
         propertyFailed(kTarget, "a run that wrote everything printed messages: " + errors.str());
     }
-    if (code == JobRunner::allWritten) {
+    if (code == JobRunner::kAllWritten) {
         for (const std::string& file : runner.writtenFiles()) {
             if (!isRegularFile(file)) {
                 propertyFailed(kTarget, "a file the run wrote is not there: " + file);

@@ -58,7 +58,7 @@ std::string runJobRead()
     }
     std::ostringstream out;
     std::ostringstream errors;
-    if (JobRunner(out, errors).run(std::move(job)) != JobRunner::allWritten) {
+    if (JobRunner(out, errors).run(std::move(job)) != JobRunner::kAllWritten) {
         propertyFailed(kTarget, "the job read does not run: " + errors.str());
     }
     return readWholeFile("in.ptf");

@@ -53,7 +53,7 @@ Outcome readInProcess(const std::string& file, const std::string& folder)
         outcome.exitCode = ReadCommand(errors).run(options);
     } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
-        outcome.exitCode = JobRunner::jobFault;
+        outcome.exitCode = JobRunner::kJobFault;
     }
     outcome.errors = errors.str();
     return outcome;
@@ -70,7 +70,7 @@ Outcome runInProcess(const std::string& folder, const std::string& jobText)
         outcome.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json"));
     } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
-        outcome.exitCode = JobRunner::jobFault;
+        outcome.exitCode = JobRunner::kJobFault;
     }
     outcome.errors = errors.str();
     return outcome;
@@ -151,7 +151,7 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
                 EXPECT_EQ(read.exitCode, 0) << context << "\n" << read.errors;
                 EXPECT_EQ(read.errors, "") << context;
             }
-            if (read.exitCode == JobRunner::jobFault) {
+            if (read.exitCode == JobRunner::kJobFault) {
                 continue;
             }
             const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
@@ -560,7 +560,7 @@ TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
     texts.push_back(oneBlock(":'K'     ;", " 'f\n" + rows));
     std::size_t twoPieces = 0;
     for (const std::string& text : texts) {
-        const std::string whole = readingOf(text, PtfFileReader::smallestPiece);
+        const std::string whole = readingOf(text, PtfFileReader::kSmallestPiece);
         for (const std::size_t piece : {1, 2}) {
             EXPECT_EQ(readingOf(text, piece), whole) << "pieces of " << piece << " rows of\n" << text;
         }

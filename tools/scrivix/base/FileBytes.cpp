@@ -27,7 +27,7 @@ private:
     int descriptor;
 };
 
-constexpr std::size_t firstRoomOfAStream = std::size_t{1} << 16;
+constexpr std::size_t kFirstRoomOfAStream = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ std::string_view FileBytes::view() const { return std::string_view(buffer.get(),
 // grown meanwhile is noticed and read whole as well.
 bool FileBytes::readAll(int descriptor, std::size_t expected, std::string& reason)
 {
-    std::size_t room = expected > 0 ? expected + 1 : firstRoomOfAStream;
+    std::size_t room = expected > 0 ? expected + 1 : kFirstRoomOfAStream;
     buffer.reset(new char[room]);
     for (;;) {
         if (size == room) {

@@ -12,7 +12,7 @@ ProgressDisplay::~ProgressDisplay() { finish(); }
 
 void ProgressDisplay::bytesRead(const std::string& source, std::size_t done, std::size_t total, std::size_t rows)
 {
-    if (terminal == nullptr || total < firstShownSize) {
+    if (terminal == nullptr || total < kFirstShownSize) {
         return;
     }
     const int percent = static_cast<int>(done >= total ? 100 : done * 100.0 / static_cast<double>(total));

@@ -10,7 +10,7 @@
 class ProgressDisplay {
 public:
     // Smaller files load too fast to need it.
-    static constexpr std::size_t firstShownSize = std::size_t{8} << 20;
+    static constexpr std::size_t kFirstShownSize = std::size_t{8} << 20;
 
     enum class Shown { OnTerminalOnly, Always };
 

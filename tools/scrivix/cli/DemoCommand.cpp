@@ -20,12 +20,12 @@ DemoCommand::DemoCommand(std::ostream& out, std::ostream& errors) : out(out), er
 
 int DemoCommand::run(const Options& options)
 {
-    int result = JobRunner::allWritten;
+    int result = JobRunner::kAllWritten;
     for (const DemoJob::Text& text : DemoJob::texts(options.folder)) {
         Job job = JobLoader().loadText(text.json, text.name);
         JobRunner runner(out, errors);
-        if (runner.run(std::move(job)) != JobRunner::allWritten) {
-            result = JobRunner::writerFailed;
+        if (runner.run(std::move(job)) != JobRunner::kAllWritten) {
+            result = JobRunner::kWriterFailed;
         }
         for (const std::string& file : runner.writtenFiles()) {
             out << file << "\n";

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const logicalPartsJob = R"json({
+const char* const kLogicalPartsJob = R"json({
   "partTable": {
     "file": "logical-parts.ptf",
     "logicalParts": [
@@ -81,7 +81,7 @@ const char* const logicalPartsJob = R"json({
   }
 })json";
 
-const char* const defaultPartJob = R"json({
+const char* const kDefaultPartJob = R"json({
   "templates": {
     "ZNT/Ptf/PtfProperty": [
       {"name": "KIND", "value": "IC", "context": "1"},
@@ -107,8 +107,8 @@ std::vector<DemoJob::Text> DemoJob::texts(const std::string& givenFolder)
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
-    return {Text{"bundled job 1 (logical parts, import profile, entity)", placedIn(folder, logicalPartsJob)},
-            Text{"bundled job 2 (default part)", placedIn(folder, defaultPartJob)}};
+    return {Text{"bundled job 1 (logical parts, import profile, entity)", placedIn(folder, kLogicalPartsJob)},
+            Text{"bundled job 2 (default part)", placedIn(folder, kDefaultPartJob)}};
 }
 
 // Every section's file moved into folder, and overwriting allowed.

@@ -6,13 +6,13 @@
 
 namespace {
 
-const int stoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 }  // namespace
 
 void InterruptCleanup::install()
 {
-    for (const int signal : stoppingSignals) {
+    for (const int signal : kStoppingSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
             continue;
@@ -22,7 +22,7 @@ void InterruptCleanup::install()
         // The other stopping signals wait while the files are removed; the handler runs once, as
         // the default action is back in place on entry.
         sigemptyset(&action.sa_mask);
-        for (const int other : stoppingSignals) {
+        for (const int other : kStoppingSignals) {
             sigaddset(&action.sa_mask, other);
         }
         action.sa_flags = SA_RESETHAND;

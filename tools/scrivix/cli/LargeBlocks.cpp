@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // Blocks from this size on hold at least one whole huge page.
-constexpr std::size_t largeBlock = std::size_t{4} << 20;
+constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
 
 // Marks the huge pages that lie wholly inside the block; a hint, which the system may ignore.
 void adviseHugePages(void* block, std::size_t size)
 {
     const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t end = (start + size) & ~(hugePage - 1);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + size) & ~(kHugePage - 1);
     if (end > first) {
         ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     }
@@ -100,9 +100,9 @@ private:
                 for (Range& range : ranges) {
                     if (range.block != nullptr) {
                         page = range.next;
-                        size = static_cast<std::size_t>(range.end - range.next) < hugePage
+                        size = static_cast<std::size_t>(range.end - range.next) < kHugePage
                                    ? static_cast<std::size_t>(range.end - range.next)
-                                   : static_cast<std::size_t>(hugePage);
+                                   : static_cast<std::size_t>(kHugePage);
                         range.next += size;
                         if (range.next == range.end) {
                             range = Range{};
@@ -149,7 +149,7 @@ private:
 void* allocate(std::size_t size)
 {
     void* block = std::malloc(size == 0 ? 1 : size);
-    if (block != nullptr && size >= largeBlock) {
+    if (block != nullptr && size >= kLargeBlock) {
         adviseHugePages(block, size);
         Populator::instance().add(block, size);
     }

@@ -88,7 +88,7 @@ std::string ReadCommand::outputName(const std::string& file)
     if (name.empty() || name == "." || name == "..") {
         throw ToolError(file, "names no file");
     }
-    if (name == JobFolderWriter::jobFile || name == JobFolderWriter::tableFolder) {
+    if (name == JobFolderWriter::kJobFile || name == JobFolderWriter::kTableFolder) {
         throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;

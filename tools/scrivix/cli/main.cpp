@@ -37,7 +37,7 @@ int main(int argc, char** argv)
             return app.exit(error);
         }
         std::cerr << "scrivix: " << error.what() << "\n";
-        return JobRunner::jobFault;
+        return JobRunner::kJobFault;
     }
     try {
         if (run->parsed()) {
@@ -54,5 +54,5 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         std::cerr << "scrivix: out of memory\n";
     }
-    return JobRunner::jobFault;
+    return JobRunner::kJobFault;
 }

@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr unsigned char csvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
+constexpr unsigned char kCsvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
 
 // The text goes to libcsv in pieces of at most this many bytes, after each of which the bytes and
 // rows read so far are told.
-constexpr std::size_t bytesPerCount = std::size_t{1} << 20;
+constexpr std::size_t kBytesPerCount = std::size_t{1} << 20;
 
 // libcsv trims blanks around unquoted fields unless told that nothing is a blank.
 int noBlanks(unsigned char /*c*/) { return 0; }
@@ -34,7 +34,7 @@ class Parser {
 public:
     Parser()
     {
-        csv_init(&parser, csvOptions);
+        csv_init(&parser, kCsvOptions);
         csv_set_space_func(&parser, noBlanks);
     }
     Parser(const Parser&) = delete;
@@ -178,7 +178,7 @@ public:
             // The text goes to libcsv in pieces that end at each quote, so that the quote opening a
             // field is known: the one after which the parser is inside a new quoted field. An unclosed
             // field is reported there rather than at the end of the file.
-            const std::size_t limit = to - from < bytesPerCount ? to : from + bytesPerCount;
+            const std::size_t limit = to - from < kBytesPerCount ? to : from + kBytesPerCount;
             const void* quote = std::memchr(bytes.data() + from, '"', limit - from);
             const std::size_t end = quote == nullptr ? limit : static_cast<const char*>(quote) - bytes.data() + 1;
             const bool wasQuoted = csv.quoted != 0;
@@ -194,7 +194,7 @@ public:
                 openingQuote = end - 1;
             }
             from = end;
-            if (from - counted >= bytesPerCount || from == to) {
+            if (from - counted >= kBytesPerCount || from == to) {
                 counts.bytes += from - counted;
                 counts.rows += rowsRead;
                 counted = from;

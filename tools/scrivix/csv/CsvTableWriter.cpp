@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const byteOrderMark = "\xEF\xBB\xBF";
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void CsvTableWriter::addField(std::string_view field, bool first, bool onlyField
     if (!first) {
         written.push_back(',');
     }
-    const bool looksLikeByteOrderMark = written.empty() && field.substr(0, 3) == byteOrderMark;
+    const bool looksLikeByteOrderMark = written.empty() && field.substr(0, 3) == kByteOrderMark;
     if ((onlyField && field.empty()) || looksLikeByteOrderMark || needsQuotes(field)) {
         appendQuoted(field);
     } else {

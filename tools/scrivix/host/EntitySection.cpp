@@ -13,7 +13,7 @@
 namespace {
 
 // The file of an entity section is tested and reported as a part table file is.
-const OutputFile::Codes pathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
+const OutputFile::Codes kPathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void EntitySection::run(LBStatus& status)
         return;
     }
     LBString checked(path->c_str());
-    if (OutputFile::checkPath(&checked, overwrite, pathCodes, &status)) {
+    if (OutputFile::checkPath(&checked, overwrite, kPathCodes, &status)) {
         writeFile(generate(status), status);
     }
 }

@@ -26,7 +26,7 @@ int JobRunner::run(Job&& job)
         errors << "scrivix: standard output cannot be written\n";
         failed = true;
     }
-    return failed ? writerFailed : allWritten;
+    return failed ? kWriterFailed : kAllWritten;
 }
 
 const std::vector<std::string>& JobRunner::writtenFiles() const { return written; }

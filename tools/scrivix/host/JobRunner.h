@@ -11,13 +11,13 @@
 // messages of each section's status go to errors; entity lines without a file go to out.
 class JobRunner {
 public:
-    static constexpr int allWritten = 0;
-    static constexpr int writerFailed = 1;
-    static constexpr int jobFault = 2;
+    static constexpr int kAllWritten = 0;
+    static constexpr int kWriterFailed = 1;
+    static constexpr int kJobFault = 2;
 
     JobRunner(std::ostream& out, std::ostream& errors);
 
-    // allWritten, or writerFailed when any section reported a failure.
+    // kAllWritten, or kWriterFailed when any section reported a failure.
     int run(Job&& job);
     // The files of the sections that reported no failure, in the order they were written.
     const std::vector<std::string>& writtenFiles() const;

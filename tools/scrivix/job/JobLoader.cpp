@@ -15,8 +15,8 @@ namespace {
 
 // A few bytes of a job must not stand for an unbounded amount of work: a column range makes one entry
 // per column in every line of its block, and an associated count makes that many port objects.
-constexpr long long mostColumnsInRange = 1024;
-constexpr int mostAssociatedPorts = 1024;
+constexpr long long kMostColumnsInRange = 1024;
+constexpr int kMostAssociatedPorts = 1024;
 
 }  // namespace
 
@@ -146,8 +146,8 @@ std::optional<Job::ColumnRange> JobLoader::readColumnRange(const JsonNode& part,
     }
     const std::vector<JsonNode> bounds = node->items();
     const Job::ColumnRange range{bounds[0].integer(), bounds[1].integer()};
-    if (static_cast<long long>(range.end) - range.start >= mostColumnsInRange) {
-        node->fail("a column range covers at most " + std::to_string(mostColumnsInRange) + " columns");
+    if (static_cast<long long>(range.end) - range.start >= kMostColumnsInRange) {
+        node->fail("a column range covers at most " + std::to_string(kMostColumnsInRange) + " columns");
     }
     return range;
 }
@@ -308,8 +308,8 @@ Job::Member JobLoader::readMember(const JsonNode& node)
             if (*member.associated < 0) {
                 associated->fail("expected a count of 0 or more");
             }
-            if (*member.associated > mostAssociatedPorts) {
-                associated->fail("expected a count of at most " + std::to_string(mostAssociatedPorts));
+            if (*member.associated > kMostAssociatedPorts) {
+                associated->fail("expected a count of at most " + std::to_string(kMostAssociatedPorts));
             }
         }
     }

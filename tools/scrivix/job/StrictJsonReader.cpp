@@ -162,8 +162,8 @@ private:
 
     bool open(Json&& container)
     {
-        if (frames.size() >= maxDepth) {
-            return fail(nextPointer(), "nested deeper than " + std::to_string(maxDepth) + " levels");
+        if (frames.size() >= kMaxDepth) {
+            return fail(nextPointer(), "nested deeper than " + std::to_string(kMaxDepth) + " levels");
         }
         const std::string token = frames.empty() ? std::string() : nextToken();
         Json* value = insert(std::move(container));

@@ -10,14 +10,14 @@
 
 // Parses a job's JSON text into a document that keeps the order of object members, refusing what
 // the job format refuses beyond JSON itself: duplicate keys, NUL in strings or keys, and nesting
-// deeper than maxDepth. The text is checked for UTF-8 first. Faults are thrown as ToolError: faults
+// deeper than kMaxDepth. The text is checked for UTF-8 first. Faults are thrown as ToolError: faults
 // of the text name NAME:LINE:COLUMN, faults of a value its JSON pointer.
 class StrictJsonReader {
 public:
     using Json = nlohmann::ordered_json;
     using Pointer = Json::json_pointer;
 
-    static constexpr std::size_t maxDepth = 64;
+    static constexpr std::size_t kMaxDepth = 64;
 
     explicit StrictJsonReader(std::string sourceName);
 

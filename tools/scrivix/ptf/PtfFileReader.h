@@ -15,11 +15,11 @@
 class PtfFileReader {
 public:
     // A block of fewer part rows than twice this is read in one piece, a larger one in two at once.
-    static constexpr std::size_t smallestPiece = 50000;
+    static constexpr std::size_t kSmallestPiece = 50000;
 
     // text must outlive the reader; fileName names it in the places of faults. piece: the least
-    // part rows of a piece (smallestPiece unless a test asks for pieces of a few rows).
-    PtfFileReader(std::string_view text, std::string fileName, std::size_t piece = smallestPiece);
+    // part rows of a piece (kSmallestPiece unless a test asks for pieces of a few rows).
+    PtfFileReader(std::string_view text, std::string fileName, std::size_t piece = kSmallestPiece);
 
     const PtfLines& lines() const;
     // The readings of the marks that the blocks allow, the likeliest first (PtfMarksRecognizer).

@@ -12,13 +12,13 @@
 namespace {
 
 // Readings beyond these are not tried: each costs a whole read of the file when the first fails.
-constexpr std::size_t mostCandidates = 3;
+constexpr std::size_t kMostCandidates = 3;
 // The longest separation character that the reader looks for, in characters.
-constexpr std::size_t longestSeparation = 16;
+constexpr std::size_t kLongestSeparation = 16;
 // The part rows of each block that a reading must read before it counts.
-constexpr std::size_t rowsTried = 3;
+constexpr std::size_t kRowsTried = 3;
 // Blanks before a delimiter that a reading may take into it.
-constexpr std::size_t mostBlanksTried = 3;
+constexpr std::size_t kMostBlanksTried = 3;
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -72,10 +72,10 @@ std::vector<PtfModel::Marks> PtfMarksRecognizer::logicalCandidates() const
             continue;
         }
         found.push_back(marks);
-        for (std::size_t blanks = 1; blanks <= blanksBeforeDelimiter && blanks <= mostBlanksTried; ++blanks) {
+        for (std::size_t blanks = 1; blanks <= blanksBeforeDelimiter && blanks <= kMostBlanksTried; ++blanks) {
             withBlanks.push_back(PtfModel::Marks{marks.separation, std::string(blanks, ' ') + marks.delimiter});
         }
-        if (found.size() == mostCandidates) {
+        if (found.size() == kMostCandidates) {
             break;
         }
     }
@@ -89,7 +89,7 @@ std::vector<PtfModel::Marks> PtfMarksRecognizer::defaultCandidates() const
     const std::string between = delimiter ? *delimiter : delimiterAmongNames();
     for (const std::string& candidate : separation ? std::vector<std::string>{*separation} : bordersOfPartNames()) {
         found.push_back(PtfModel::Marks{candidate, between});
-        if (found.size() == mostCandidates) {
+        if (found.size() == kMostCandidates) {
             break;
         }
     }
@@ -110,7 +110,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsShown() const
     }
     std::vector<std::string> ends;
     for (const PtfFrame::Block& block : frame.blocks) {
-        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && ends.size() < mostCandidates; ++i) {
+        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && ends.size() < kMostCandidates; ++i) {
             for (std::string& end : separationsClosing(lines.at(i))) {
                 if (std::find(ends.begin(), ends.end(), end) == ends.end()) {
                     ends.push_back(std::move(end));
@@ -136,7 +136,7 @@ bool PtfMarksRecognizer::fitsLogicalBlocks(PtfModel::Marks& marks, std::size_t& 
             blanksBeforeDelimiter = header.blanksBeforeDelimiter;
         }
         PtfPartRow row(marks, header.keys.size(), header.injected.size());
-        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && i < block.headerLine + 2 + rowsTried; ++i) {
+        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && i < block.headerLine + 2 + kRowsTried; ++i) {
             if (row.read(lines.at(i), nullptr, false) == PtfPartRow::Outcome::Failed) {
                 return false;
             }
@@ -150,7 +150,7 @@ bool PtfMarksRecognizer::fitsLogicalBlocks(PtfModel::Marks& marks, std::size_t& 
 std::vector<std::string> PtfMarksRecognizer::separationsOpening(std::string_view text) const
 {
     std::vector<std::string> starts;
-    for (std::size_t characters = 1; characters <= longestSeparation; ++characters) {
+    for (std::size_t characters = 1; characters <= kLongestSeparation; ++characters) {
         const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(text, characters);
         const std::string_view start = text.substr(0, bytes);
         if (!isBlank(start)) {
@@ -169,7 +169,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view
 {
     std::vector<std::string> ends;
     std::size_t start = row.size();
-    for (std::size_t characters = 1; characters <= longestSeparation && start > 0; ++characters) {
+    for (std::size_t characters = 1; characters <= kLongestSeparation && start > 0; ++characters) {
         do {
             --start;
         } while (start > 0 && scrivix::base::isContinuationByte(row[start]));

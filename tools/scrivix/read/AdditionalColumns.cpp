@@ -13,7 +13,7 @@ bool AdditionalColumns::add(const std::size_t* first, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t column = find(first[i], from);
         if (column == std::string::npos) {
-            if (columns.size() >= mostColumns) {
+            if (columns.size() >= kMostColumns) {
                 return false;
             }
             column = columns.size();

@@ -11,12 +11,12 @@
 class AdditionalColumns {
 public:
     // A job's column range holds at most this many columns.
-    static constexpr std::size_t mostColumns = 1024;
+    static constexpr std::size_t kMostColumns = 1024;
 
     explicit AdditionalColumns(std::size_t names);
 
     // Makes room for a row's names (count indexes from first on), adding columns where the row
-    // needs them; false when a name finds no room within mostColumns.
+    // needs them; false when a name finds no room within kMostColumns.
     bool add(const std::size_t* first, std::size_t count);
     // The column of each name of a row added before, in order, into columns; npos for a name
     // without room.

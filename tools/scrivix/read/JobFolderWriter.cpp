@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Letters, digits and "-_." of the part name, the rest as "_", at most this many.
-constexpr std::size_t longestNameInPath = 40;
+constexpr std::size_t kLongestNameInPath = 40;
 
 bool isScalar(const nlohmann::ordered_json& value) { return !value.is_object() && !value.is_array(); }
 
@@ -101,7 +101,7 @@ std::vector<JobFolderWriter::File> JobFolderWriter::filesOf(const Job& job, std:
             files.push_back(File{tablePaths.back(), std::move(tables.at(i))});
         }
     }
-    files.insert(files.begin(), File{jobFile, jsonOf(job, tablePaths)});
+    files.insert(files.begin(), File{kJobFile, jsonOf(job, tablePaths)});
     return files;
 }
 
@@ -111,7 +111,7 @@ void JobFolderWriter::write(const std::string& folder, const std::vector<File>& 
     const bool existed = fs::exists(folder, error);
     std::vector<fs::path> made;
     try {
-        fs::create_directories(fs::path(folder) / tableFolder);
+        fs::create_directories(fs::path(folder) / kTableFolder);
         for (const File& file : files) {
             const fs::path path = fs::path(folder) / file.path;
             writeFile(path.string(), file.text);
@@ -122,7 +122,7 @@ void JobFolderWriter::write(const std::string& folder, const std::vector<File>& 
             for (const fs::path& path : made) {
                 fs::remove(path, error);
             }
-            fs::remove(fs::path(folder) / tableFolder, error);
+            fs::remove(fs::path(folder) / kTableFolder, error);
         } else {
             fs::remove_all(folder, error);
         }
@@ -139,11 +139,11 @@ std::string JobFolderWriter::tablePath(std::size_t index, std::size_t count, con
     for (const char c : partName) {
         const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                           c == '_' || c == '.';
-        if (name.size() < longestNameInPath) {
+        if (name.size() < kLongestNameInPath) {
             name.push_back(kept ? c : '_');
         }
     }
-    return std::string(tableFolder) + "/" + number + (name.empty() ? "" : "-" + name) + ".csv";
+    return std::string(kTableFolder) + "/" + number + (name.empty() ? "" : "-" + name) + ".csv";
 }
 
 std::string JobFolderWriter::jsonOf(const Job& job, const std::vector<std::string>& tablePaths)

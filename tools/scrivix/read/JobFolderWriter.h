@@ -16,8 +16,8 @@ public:
         std::string text;
     };
 
-    static constexpr const char* jobFile = "job.json";
-    static constexpr const char* tableFolder = "tables";
+    static constexpr const char* kJobFile = "job.json";
+    static constexpr const char* kTableFolder = "tables";
 
     // The files of a job whose part-table section holds logical parts or default part names, with
     // the CSV text of each logical part's table.

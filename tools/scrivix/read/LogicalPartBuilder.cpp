@@ -77,7 +77,7 @@ void LogicalPartBuilder::placeAdditionalValues()
         if (!layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count)) {
             problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
                                                  "more additional properties than the " +
-                                                     std::to_string(AdditionalColumns::mostColumns) +
+                                                     std::to_string(AdditionalColumns::kMostColumns) +
                                                      " columns of a job's column range can hold"});
         }
     }
@@ -203,7 +203,7 @@ void LogicalPartBuilder::lengthenOneKey(std::size_t row)
         }
         block.rows.setCell(row, 2 + k, *longer);
         const long long limit = limitOf(k);
-        if (limit == unbounded || keyRowMeasure(k, row) <= limit) {
+        if (limit == kUnbounded || keyRowMeasure(k, row) <= limit) {
             widen(k, keyRowMeasure(k, row));
             return;
         }
@@ -224,7 +224,7 @@ long long LogicalPartBuilder::limitOf(std::size_t column) const
     if (evidence.pinned()) {
         return *evidence.pinned();
     }
-    return evidence.bound() ? *evidence.bound() : unbounded;
+    return evidence.bound() ? *evidence.bound() : kUnbounded;
 }
 
 // A pinned width is taken; a column whose entries all fill their room takes the width its cells

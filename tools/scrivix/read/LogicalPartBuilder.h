@@ -29,7 +29,7 @@ public:
     Built build();
 
 private:
-    static constexpr long long unbounded = -1;
+    static constexpr long long kUnbounded = -1;
 
     void placeAdditionalValues();
     void makeHeaderCells();

@@ -97,7 +97,7 @@ RegenerationCheck::Result RegenerationCheck::compareLines(std::string_view writt
             continue;
         }
         ++result.differingLines;
-        if (result.first.size() < shownDifferences) {
+        if (result.first.size() < kShownDifferences) {
             const Difference::Kind kind = !fileHasLine     ? Difference::Kind::MissingFromFile
                                           : !writerHasLine ? Difference::Kind::NotWritten
                                                            : Difference::Kind::Differs;

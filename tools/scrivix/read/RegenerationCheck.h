@@ -11,7 +11,7 @@
 // and compares the text it writes with the text of the file that was read, line by line.
 class RegenerationCheck {
 public:
-    static constexpr std::size_t shownDifferences = 10;
+    static constexpr std::size_t kShownDifferences = 10;
 
     struct Difference {
         std::size_t line;        // index of the line
@@ -22,7 +22,7 @@ public:
     struct Result {
         bool exact = false;
         std::size_t differingLines = 0;
-        std::vector<Difference> first;  // the first shownDifferences of them
+        std::vector<Difference> first;  // the first kShownDifferences of them
     };
 
     // expected: the file's text with LF line ends. The job's part-table section is used up.
