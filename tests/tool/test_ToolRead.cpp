@@ -515,9 +515,10 @@ std::string readingOf(const std::string& text, std::size_t piece)
     try {
         const PtfFileReader reader(text, "f.ptf", piece);
         PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
-        PtfJobBuilder::Built built = PtfJobBuilder::build(model, "f.ptf");
+        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
         std::string reading;
-        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(built.job, std::move(built.tables))) {
+        for (const scrivix::read::FolderFile& file :
+             scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
             reading += "== " + file.path + "\n" + file.text;
         }
         std::vector<std::string> problems;

@@ -21,7 +21,7 @@ DemoCommand::DemoCommand(std::ostream& out, std::ostream& errors) : out(out), er
 int DemoCommand::run(const Options& options)
 {
     int result = JobRunner::kAllWritten;
-    for (const DemoJob::Text& text : DemoJob::texts(options.folder)) {
+    for (const scrivix::cli::DemoJobText& text : scrivix::cli::demoJobTexts(options.folder)) {
         Job job = JobLoader().loadText(text.json, text.name);
         JobRunner runner(out, errors);
         if (runner.run(std::move(job)) != JobRunner::kAllWritten) {

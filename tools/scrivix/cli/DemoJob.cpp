@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace scrivix::cli {
+
 namespace {
 
 const char* const kLogicalPartsJob = R"json({
@@ -99,20 +101,8 @@ const char* const kDefaultPartJob = R"json({
   }
 })json";
 
-}  // namespace
-
-std::vector<DemoJob::Text> DemoJob::texts(const std::string& givenFolder)
-{
-    std::string folder = givenFolder.empty() ? "." : givenFolder;
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-        folder.pop_back();
-    }
-    return {Text{"bundled job 1 (logical parts, import profile, entity)", placedIn(folder, kLogicalPartsJob)},
-            Text{"bundled job 2 (default part)", placedIn(folder, kDefaultPartJob)}};
-}
-
 // Every section's file moved into folder, and overwriting allowed.
-std::string DemoJob::placedIn(const std::string& folder, const std::string& json)
+std::string placedIn(const std::string& folder, const std::string& json)
 {
     nlohmann::ordered_json job = nlohmann::ordered_json::parse(json);
     for (const char* section : {"partTable", "importProfile", "entity"}) {
@@ -124,3 +114,17 @@ std::string DemoJob::placedIn(const std::string& folder, const std::string& json
     }
     return job.dump(2);
 }
+
+}  // namespace
+
+std::vector<DemoJobText> demoJobTexts(const std::string& givenFolder)
+{
+    std::string folder = givenFolder.empty() ? "." : givenFolder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    return {DemoJobText{"bundled job 1 (logical parts, import profile, entity)", placedIn(folder, kLogicalPartsJob)},
+            DemoJobText{"bundled job 2 (default part)", placedIn(folder, kDefaultPartJob)}};
+}
+
+}  // namespace scrivix::cli

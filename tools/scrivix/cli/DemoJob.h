@@ -6,16 +6,14 @@
 // The bundled example: two jobs built into the program. The first holds the logical parts
 // RES_0402 and DRV, an import profile and the cells COUNTER and BUF8; the second, since a job has
 // one part-table section, the default part ABC with its property template.
-class DemoJob {
-public:
-    struct Text {
-        std::string name;  // how faults of the text would name it
-        std::string json;
-    };
+namespace scrivix::cli {
 
-    // The jobs' texts with every output file in folder, overwriting.
-    static std::vector<Text> texts(const std::string& folder);
-
-private:
-    static std::string placedIn(const std::string& folder, const std::string& json);
+struct DemoJobText {
+    std::string name;  // how faults of the text would name it
+    std::string json;
 };
+
+// The jobs' texts with every output file in folder, overwriting.
+std::vector<DemoJobText> demoJobTexts(const std::string& folder);
+
+}  // namespace scrivix::cli

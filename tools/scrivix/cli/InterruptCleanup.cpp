@@ -8,9 +8,13 @@ namespace {
 
 const int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Async-signal-safe: unlinks through the base library's registry of temporaries, then raises the
+// signal again under its default action.
+void onSignal(int signal);
+
 }  // namespace
 
-void InterruptCleanup::install()
+void scrivix::cli::installInterruptCleanup()
 {
     for (const int signal : kStoppingSignals) {
         struct sigaction current {};
@@ -30,9 +34,13 @@ void InterruptCleanup::install()
     }
 }
 
-void InterruptCleanup::onSignal(int signal)
+namespace {
+
+void onSignal(int signal)
 {
     LBTemporaryFileRegistry::removeAll();
     // Blocked until the handler returns, and then delivered under the default action.
     ::raise(signal);
 }
+
+}  // namespace

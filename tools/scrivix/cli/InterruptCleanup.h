@@ -5,12 +5,8 @@
 // that its parent sees the signal. The files at the targets stay as they were: a temporary file
 // replaces its target only when its stream is closed. A signal that the tool was started with
 // ignored stays ignored.
-class InterruptCleanup {
-public:
-    static void install();
+namespace scrivix::cli {
 
-private:
-    // Async-signal-safe: unlinks through the base library's registry of temporaries, then raises the
-    // signal again under its default action.
-    static void onSignal(int signal);
-};
+void installInterruptCleanup();
+
+}  // namespace scrivix::cli

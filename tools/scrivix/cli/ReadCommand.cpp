@@ -49,7 +49,7 @@ int ReadCommand::run(const Options& options)
     const std::string_view text = bytes.view();
     const PtfFileReader reader(text, options.file);
     const Reading reading = bestReading(options, reader, text, name);
-    JobFolderWriter::write(options.folder, reading.files);
+    scrivix::read::writeJobFolder(options.folder, reading.files);
     report(options, reader.lines(), reading);
     return reading.check.exact && reader.lines().crLfEnds() == 0 ? 0 : 1;
 }
@@ -88,7 +88,7 @@ std::string ReadCommand::outputName(const std::string& file)
     if (name.empty() || name == "." || name == "..") {
         throw ToolError(file, "names no file");
     }
-    if (name == JobFolderWriter::kJobFile || name == JobFolderWriter::kTableFolder) {
+    if (name == scrivix::read::kJobFile || name == scrivix::read::kTableFolder) {
         throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;
@@ -109,9 +109,9 @@ ReadCommand::Reading ReadCommand::bestReading(const Options& options, const PtfF
         Reading reading;
         try {
             PtfModel model = reader.read(marks);
-            PtfJobBuilder::Built built = PtfJobBuilder::build(model, name);
-            reading.files = JobFolderWriter::filesOf(built.job, std::move(built.tables));
-            reading.check = RegenerationCheck::compare(std::move(built.job), expected);
+            scrivix::read::BuiltJob built = scrivix::read::buildJob(model, name);
+            reading.files = scrivix::read::jobFolderFiles(built.job, std::move(built.tables));
+            reading.check = scrivix::read::checkRegeneration(std::move(built.job), expected);
             reading.problems = std::move(model.problems);
         } catch (const ToolError& fault) {
             if (!firstFault) {
@@ -137,7 +137,7 @@ void ReadCommand::report(const Options& options, const PtfLines& lines, const Re
     if (lines.crLfEnds() > 0) {
         errors << ToolError(options.file, "the lines end with CR LF; the job writes LF line ends").line() << "\n";
     }
-    for (const RegenerationCheck::Difference& difference : reading.check.first) {
+    for (const scrivix::read::Regeneration::Difference& difference : reading.check.first) {
         std::size_t byteInLine = difference.byteInLine;
         const std::string problem = problemOf(reading, difference, byteInLine);
         errors << ToolError(lines.place(options.file, difference.line, byteInLine), problem).line() << "\n";
@@ -150,7 +150,7 @@ void ReadCommand::report(const Options& options, const PtfLines& lines, const Re
 }
 
 // What the reader found wrong with the line, where it found something; else how the lines part.
-std::string ReadCommand::problemOf(const Reading& reading, const RegenerationCheck::Difference& difference,
+std::string ReadCommand::problemOf(const Reading& reading, const scrivix::read::Regeneration::Difference& difference,
                                    std::size_t& byteInLine)
 {
     for (const PtfModel::Problem& problem : reading.problems) {
@@ -160,11 +160,11 @@ std::string ReadCommand::problemOf(const Reading& reading, const RegenerationChe
         }
     }
     switch (difference.kind) {
-    case RegenerationCheck::Difference::Kind::MissingFromFile:
+    case scrivix::read::Regeneration::Difference::Kind::MissingFromFile:
         return "the job writes a line here that the file does not hold";
-    case RegenerationCheck::Difference::Kind::NotWritten:
+    case scrivix::read::Regeneration::Difference::Kind::NotWritten:
         return "the job does not write this line";
-    case RegenerationCheck::Difference::Kind::Differs:
+    case scrivix::read::Regeneration::Difference::Kind::Differs:
         break;
     }
     return "the job writes this line differently from here";

@@ -47,8 +47,8 @@ public:
 
 private:
     struct Reading {
-        std::vector<JobFolderWriter::File> files;
-        RegenerationCheck::Result check;
+        std::vector<scrivix::read::FolderFile> files;
+        scrivix::read::Regeneration check;
         std::vector<PtfModel::Problem> problems;
     };
 
@@ -58,7 +58,7 @@ private:
     Reading bestReading(const Options& options, const PtfFileReader& reader, std::string_view text,
                         const std::string& name) const;
     void report(const Options& options, const PtfLines& lines, const Reading& reading) const;
-    static std::string problemOf(const Reading& reading, const RegenerationCheck::Difference& difference,
+    static std::string problemOf(const Reading& reading, const scrivix::read::Regeneration::Difference& difference,
                                  std::size_t& byteInLine);
 
     std::ostream& errors;

@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    InterruptCleanup::install();
+    scrivix::cli::installInterruptCleanup();
     CLI::App app("Writes part table files, import profiles and Verilog module skeletons from a job file, and "
                  "reads part table files back into jobs.",
                  "scrivix");

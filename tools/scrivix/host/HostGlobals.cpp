@@ -6,7 +6,23 @@
 #include "LBTreeNode.h"
 #include "LDUtil.h"
 
-void HostGlobals::install(const Job& job)
+namespace scrivix::host {
+
+namespace {
+
+void installTemplate(const Job::TemplateNode& templateNode)
+{
+    LBStatus lookup;  // creating the path never fails; nothing of the lookup is reported
+    LBTreeNode* node = nullptr;
+    LBObjFind(nullptr).getObj(templateNode.path.c_str(), node, &lookup, true);
+    for (const Job::TemplateProperty& property : templateNode.properties) {
+        node->addChild(new LBTPtfProperty(property.name.c_str(), property.value.c_str(), property.context.c_str()));
+    }
+}
+
+}  // namespace
+
+void installGlobals(const Job& job)
 {
     LDUtil::clearGlobalData();
     LBObjFind::clearGlobalTemplateTree();
@@ -18,12 +34,4 @@ void HostGlobals::install(const Job& job)
     }
 }
 
-void HostGlobals::installTemplate(const Job::TemplateNode& templateNode)
-{
-    LBStatus lookup;  // creating the path never fails; nothing of the lookup is reported
-    LBTreeNode* node = nullptr;
-    LBObjFind(nullptr).getObj(templateNode.path.c_str(), node, &lookup, true);
-    for (const Job::TemplateProperty& property : templateNode.properties) {
-        node->addChild(new LBTPtfProperty(property.name.c_str(), property.value.c_str(), property.context.c_str()));
-    }
-}
+}  // namespace scrivix::host

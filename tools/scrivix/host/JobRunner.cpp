@@ -11,7 +11,7 @@ JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors
 
 int JobRunner::run(Job&& job)
 {
-    HostGlobals::install(job);
+    scrivix::host::installGlobals(job);
     bool failed = false;
     if (job.partTable) {
         failed = runPartTable(std::move(*job.partTable)) || failed;

@@ -1,6 +1,8 @@
 #include "CellForms.h"
 
-std::string CellForms::shortest(std::string_view text)
+namespace scrivix::read {
+
+std::string shortestCell(std::string_view text)
 {
     if (enclosedIn(text, '\'') || enclosedIn(text, '"')) {
         return "\"" + std::string(text) + "\"";
@@ -8,7 +10,7 @@ std::string CellForms::shortest(std::string_view text)
     return std::string(text);
 }
 
-std::optional<std::string> CellForms::longer(const std::string& cell)
+std::optional<std::string> longerCell(const std::string& cell)
 {
     if (enclosedIn(cell, '\'')) {
         return std::nullopt;
@@ -19,7 +21,9 @@ std::optional<std::string> CellForms::longer(const std::string& cell)
     return "\"" + cell + "\"";
 }
 
-bool CellForms::enclosedIn(std::string_view text, char quote)
+bool enclosedIn(std::string_view text, char quote)
 {
     return text.size() >= 2 && text.front() == quote && text.back() == quote;
 }
+
+}  // namespace scrivix::read

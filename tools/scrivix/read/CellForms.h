@@ -8,12 +8,13 @@
 // of one pair of "'" around it and then of one pair of '"', so a text shows from itself when no
 // quote pair encloses it, from itself in '"' always, and from that in "'" always: three cells, each
 // two characters longer than the one before (the first missing for an enclosed text).
-class CellForms {
-public:
-    // The shortest cell that shows text.
-    static std::string shortest(std::string_view text);
-    // The next longer cell that shows what cell shows; nothing after the longest.
-    static std::optional<std::string> longer(const std::string& cell);
-    // Whether a pair of quote encloses text (two characters at least).
-    static bool enclosedIn(std::string_view text, char quote);
-};
+namespace scrivix::read {
+
+// The shortest cell that shows text.
+std::string shortestCell(std::string_view text);
+// The next longer cell that shows what cell shows; nothing after the longest.
+std::optional<std::string> longerCell(const std::string& cell);
+// Whether a pair of quote encloses text (two characters at least).
+bool enclosedIn(std::string_view text, char quote);
+
+}  // namespace scrivix::read

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 DiscardingTarget::DiscardingTarget() : folder(makeScratchFolder()), file(folder + "/check.ptf")
 {
-    NullDeviceLink::create(file);
+    scrivix::read::linkToNullDevice(file);
 }
 
 DiscardingTarget::~DiscardingTarget()

@@ -12,6 +12,8 @@
 
 namespace fs = std::filesystem;
 
+namespace scrivix::read {
+
 namespace {
 
 // Letters, digits and "-_." of the part name, the rest as "_", at most this many.
@@ -88,50 +90,7 @@ nlohmann::ordered_json logicalPartOf(const Job::LogicalPart& part, const std::st
     return json;
 }
 
-}  // namespace
-
-std::vector<JobFolderWriter::File> JobFolderWriter::filesOf(const Job& job, std::vector<std::string>&& tables)
-{
-    std::vector<File> files;
-    std::vector<std::string> tablePaths;
-    if (job.partTable && job.partTable->logicalParts) {
-        const std::vector<Job::LogicalPart>& parts = *job.partTable->logicalParts;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            tablePaths.push_back(tablePath(i, parts.size(), parts[i].name));
-            files.push_back(File{tablePaths.back(), std::move(tables.at(i))});
-        }
-    }
-    files.insert(files.begin(), File{kJobFile, jsonOf(job, tablePaths)});
-    return files;
-}
-
-void JobFolderWriter::write(const std::string& folder, const std::vector<File>& files)
-{
-    std::error_code error;
-    const bool existed = fs::exists(folder, error);
-    std::vector<fs::path> made;
-    try {
-        fs::create_directories(fs::path(folder) / kTableFolder);
-        for (const File& file : files) {
-            const fs::path path = fs::path(folder) / file.path;
-            writeFile(path.string(), file.text);
-            made.push_back(path);
-        }
-    } catch (const std::exception& fault) {
-        if (existed) {
-            for (const fs::path& path : made) {
-                fs::remove(path, error);
-            }
-            fs::remove(fs::path(folder) / kTableFolder, error);
-        } else {
-            fs::remove_all(folder, error);
-        }
-        const auto* toolError = dynamic_cast<const ToolError*>(&fault);
-        throw toolError != nullptr ? *toolError : ToolError(folder, std::string("cannot be written: ") + fault.what());
-    }
-}
-
-std::string JobFolderWriter::tablePath(std::size_t index, std::size_t count, const std::string& partName)
+std::string tablePath(std::size_t index, std::size_t count, const std::string& partName)
 {
     std::string number = std::to_string(index + 1);
     number.insert(0, std::to_string(count).size() - number.size(), '0');
@@ -146,7 +105,7 @@ std::string JobFolderWriter::tablePath(std::size_t index, std::size_t count, con
     return std::string(kTableFolder) + "/" + number + (name.empty() ? "" : "-" + name) + ".csv";
 }
 
-std::string JobFolderWriter::jsonOf(const Job& job, const std::vector<std::string>& tablePaths)
+std::string jsonOf(const Job& job, const std::vector<std::string>& tablePaths)
 {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     if (!job.globalData.empty()) {
@@ -181,10 +140,55 @@ std::string JobFolderWriter::jsonOf(const Job& job, const std::vector<std::strin
 }
 
 // Through the base library's stream, which never leaves a file half-written.
-void JobFolderWriter::writeFile(const std::string& path, const std::string& text)
+void writeFile(const std::string& path, const std::string& text)
 {
     LBFileOutputStream stream(path.c_str(), LBFileOutputStream::Replace);
     if (!stream.write(text.c_str(), 1) || !stream.close()) {
         throw ToolError(path, "cannot be written");
     }
 }
+
+}  // namespace
+
+std::vector<FolderFile> jobFolderFiles(const Job& job, std::vector<std::string>&& tables)
+{
+    std::vector<FolderFile> files;
+    std::vector<std::string> tablePaths;
+    if (job.partTable && job.partTable->logicalParts) {
+        const std::vector<Job::LogicalPart>& parts = *job.partTable->logicalParts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            tablePaths.push_back(tablePath(i, parts.size(), parts[i].name));
+            files.push_back(FolderFile{tablePaths.back(), std::move(tables.at(i))});
+        }
+    }
+    files.insert(files.begin(), FolderFile{kJobFile, jsonOf(job, tablePaths)});
+    return files;
+}
+
+void writeJobFolder(const std::string& folder, const std::vector<FolderFile>& files)
+{
+    std::error_code error;
+    const bool existed = fs::exists(folder, error);
+    std::vector<fs::path> made;
+    try {
+        fs::create_directories(fs::path(folder) / kTableFolder);
+        for (const FolderFile& file : files) {
+            const fs::path path = fs::path(folder) / file.path;
+            writeFile(path.string(), file.text);
+            made.push_back(path);
+        }
+    } catch (const std::exception& fault) {
+        if (existed) {
+            for (const fs::path& path : made) {
+                fs::remove(path, error);
+            }
+            fs::remove(fs::path(folder) / kTableFolder, error);
+        } else {
+            fs::remove_all(folder, error);
+        }
+        const auto* toolError = dynamic_cast<const ToolError*>(&fault);
+        throw toolError != nullptr ? *toolError : ToolError(folder, std::string("cannot be written: ") + fault.what());
+    }
+}
+
+}  // namespace scrivix::read

@@ -12,6 +12,10 @@
 
 namespace {
 
+using scrivix::read::enclosedIn;
+using scrivix::read::longerCell;
+using scrivix::read::shortestCell;
+
 // What the measuring pass adds to a cell's length: three characters for every measured text, and
 // for the last key column of a part row three more for "(~" and ")" around the comment. An
 // optional key property's header measures its name, "(OPT = " and its default.
@@ -110,11 +114,11 @@ void LogicalPartBuilder::placeAdditionalValues()
 void LogicalPartBuilder::makeHeaderCells()
 {
     for (const PtfModel::KeyHeading& heading : block.keys) {
-        keyNameCells.push_back(CellForms::shortest(heading.name));
-        keyDefaultCells.push_back(CellForms::shortest(heading.defaultValue));
+        keyNameCells.push_back(shortestCell(heading.name));
+        keyDefaultCells.push_back(shortestCell(heading.defaultValue));
     }
     for (const std::string& name : block.injected) {
-        injectedNameCells.push_back(CellForms::shortest(name));
+        injectedNameCells.push_back(shortestCell(name));
     }
 }
 
@@ -126,8 +130,8 @@ void LogicalPartBuilder::measure()
     for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
         for (std::size_t c = 0; c < keys + injected; ++c) {
             const std::string_view cell = block.rows.cell(r, 2 + c);
-            if (CellForms::enclosedIn(cell, '\'') || CellForms::enclosedIn(cell, '"')) {
-                block.rows.setCell(r, 2 + c, CellForms::shortest(cell));
+            if (enclosedIn(cell, '\'') || enclosedIn(cell, '"')) {
+                block.rows.setCell(r, 2 + c, shortestCell(cell));
                 widen(c, c < keys ? keyRowMeasure(c, r) : lengthOf(block.rows.cell(r, 2 + c)) + measuredExtra);
             }
         }
@@ -197,7 +201,7 @@ void LogicalPartBuilder::lengthenOneKey(std::size_t row)
     std::optional<std::size_t> beyondItsWidth;
     for (std::size_t k = keys; k-- > 0;) {
         const std::string shorter(block.rows.cell(row, 2 + k));
-        const std::optional<std::string> longer = CellForms::longer(shorter);
+        const std::optional<std::string> longer = longerCell(shorter);
         if (!longer) {
             continue;
         }
@@ -213,7 +217,7 @@ void LogicalPartBuilder::lengthenOneKey(std::size_t row)
     // No column has room: the comment is kept all the same, and the widened column shows.
     if (beyondItsWidth) {
         const std::string shorter(block.rows.cell(row, 2 + *beyondItsWidth));
-        block.rows.setCell(row, 2 + *beyondItsWidth, *CellForms::longer(shorter));
+        block.rows.setCell(row, 2 + *beyondItsWidth, *longerCell(shorter));
         widen(*beyondItsWidth, keyRowMeasure(*beyondItsWidth, row));
     }
 }
@@ -318,9 +322,9 @@ void LogicalPartBuilder::quoteHeaderCells(std::size_t key)
         return;
     }
     for (long long pairs = missing / 2; pairs > 0; --pairs) {
-        std::optional<std::string> longer = CellForms::longer(keyNameCells[key]);
+        std::optional<std::string> longer = longerCell(keyNameCells[key]);
         if (!longer && block.keys[key].optional) {
-            longer = CellForms::longer(keyDefaultCells[key]);
+            longer = longerCell(keyDefaultCells[key]);
             if (longer) {
                 keyDefaultCells[key] = std::move(*longer);
                 continue;

@@ -2,4 +2,4 @@
 
 #include <unistd.h>
 
-bool NullDeviceLink::create(const std::string& path) { return ::symlink("/dev/null", path.c_str()) == 0; }
+bool scrivix::read::linkToNullDevice(const std::string& path) { return ::symlink("/dev/null", path.c_str()) == 0; }

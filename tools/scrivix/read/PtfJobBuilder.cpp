@@ -4,17 +4,58 @@
 
 #include "LogicalPartBuilder.h"
 
+namespace scrivix::read {
+
 namespace {
 
 const char* const separationKey = "ZNT/Import/Csv/PtfSeparationChar";
 const char* const delimiterKey = "ZNT/Import/Csv/PtfDelimiterChar";
 const char* const propertyTemplatePath = "ZNT/Ptf/PtfProperty";
 
+void addMarks(const PtfModel::Marks& marks, Job& job)
+{
+    if (marks.separation != PtfModel::Marks().separation) {
+        job.globalData.emplace_back(separationKey, marks.separation);
+    }
+    if (marks.delimiter != PtfModel::Marks().delimiter) {
+        job.globalData.emplace_back(delimiterKey, marks.delimiter);
+    }
+}
+
+// The template's global properties, then its key properties, then its injected ones: each kind
+// keeps its own order, which is all that the block shows.
+std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate& shown)
+{
+    std::vector<Job::TemplateProperty> properties;
+    for (auto& [name, value] : shown.globals) {
+        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "1"});
+    }
+    for (auto& [name, value] : shown.keys) {
+        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "0"});
+    }
+    for (std::string& name : shown.injected) {
+        properties.push_back(Job::TemplateProperty{std::move(name), std::string(), "2"});
+    }
+    return properties;
+}
+
+// The shape of a heading row and rows, whose names keep their case.
+Job::DefaultPartNames defaultPartNames(const PtfModel& model)
+{
+    Job::DefaultPartNames names;
+    names.shape = Job::DefaultPartNames::Shape::Rows;
+    names.rows.push_back(Job::Row{"name"});
+    for (const PtfModel::DefaultBlock& block : model.defaultBlocks) {
+        names.rows.push_back(Job::Row{block.name});
+    }
+    return names;
+}
+
 }  // namespace
 
-PtfJobBuilder::Built PtfJobBuilder::build(PtfModel& model, const std::string& outputName)
+BuiltJob buildJob(PtfModel& model, const std::string& outputName)
 {
-    Built built;
+    BuiltJob built;
     Job& job = built.job;
     addMarks(model.marks, job);
     Job::PartTable partTable;
@@ -36,41 +77,4 @@ PtfJobBuilder::Built PtfJobBuilder::build(PtfModel& model, const std::string& ou
     return built;
 }
 
-void PtfJobBuilder::addMarks(const PtfModel::Marks& marks, Job& job)
-{
-    if (marks.separation != PtfModel::Marks().separation) {
-        job.globalData.emplace_back(separationKey, marks.separation);
-    }
-    if (marks.delimiter != PtfModel::Marks().delimiter) {
-        job.globalData.emplace_back(delimiterKey, marks.delimiter);
-    }
-}
-
-// The template's global properties, then its key properties, then its injected ones: each kind
-// keeps its own order, which is all that the block shows.
-std::vector<Job::TemplateProperty> PtfJobBuilder::templateProperties(PtfModel::PropertyTemplate& shown)
-{
-    std::vector<Job::TemplateProperty> properties;
-    for (auto& [name, value] : shown.globals) {
-        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "1"});
-    }
-    for (auto& [name, value] : shown.keys) {
-        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "0"});
-    }
-    for (std::string& name : shown.injected) {
-        properties.push_back(Job::TemplateProperty{std::move(name), std::string(), "2"});
-    }
-    return properties;
-}
-
-// The shape of a heading row and rows, whose names keep their case.
-Job::DefaultPartNames PtfJobBuilder::defaultPartNames(const PtfModel& model)
-{
-    Job::DefaultPartNames names;
-    names.shape = Job::DefaultPartNames::Shape::Rows;
-    names.rows.push_back(Job::Row{"name"});
-    for (const PtfModel::DefaultBlock& block : model.defaultBlocks) {
-        names.rows.push_back(Job::Row{block.name});
-    }
-    return names;
-}
+}  // namespace scrivix::read

@@ -10,17 +10,13 @@
 // overwriting allowed; the marks in the global data where they are not the writer's defaults; the
 // logical parts, or the property template and the default part names. The model's blocks are
 // moved into the job; what the job cannot hold is added to its problems.
-class PtfJobBuilder {
-public:
-    struct Built {
-        Job job;
-        std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
-    };
+namespace scrivix::read {
 
-    static Built build(PtfModel& model, const std::string& outputName);
-
-private:
-    static void addMarks(const PtfModel::Marks& marks, Job& job);
-    static std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate& shown);
-    static Job::DefaultPartNames defaultPartNames(const PtfModel& model);
+struct BuiltJob {
+    Job job;
+    std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
 };
+
+BuiltJob buildJob(PtfModel& model, const std::string& outputName);
+
+}  // namespace scrivix::read

@@ -12,6 +12,8 @@
 #include "StatusPrinter.h"
 #include "ToolError.h"
 
+namespace scrivix::read {
+
 namespace {
 
 // The text of the lines as the writer hands them to the file, each followed by "\n", when it
@@ -58,11 +60,34 @@ std::size_t firstDifference(std::string_view a, std::string_view b)
     return at;
 }
 
+Regeneration compareLines(std::string_view written, std::string_view expected)
+{
+    Regeneration result;
+    std::size_t inWritten = 0;
+    std::size_t inExpected = 0;
+    for (std::size_t line = 0; inWritten < written.size() || inExpected < expected.size(); ++line) {
+        const bool fileHasLine = inExpected < expected.size();
+        const bool writerHasLine = inWritten < written.size();
+        const std::string_view theirs = nextLine(expected, inExpected);
+        const std::string_view ours = nextLine(written, inWritten);
+        if (fileHasLine && writerHasLine && theirs == ours) {
+            continue;
+        }
+        ++result.differingLines;
+        if (result.first.size() < kShownDifferences) {
+            using Kind = Regeneration::Difference::Kind;
+            const Kind kind = !fileHasLine ? Kind::MissingFromFile : !writerHasLine ? Kind::NotWritten : Kind::Differs;
+            result.first.push_back(Regeneration::Difference{line, firstDifference(theirs, ours), kind});
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
-RegenerationCheck::Result RegenerationCheck::compare(Job&& job, std::string_view expected)
+Regeneration checkRegeneration(Job&& job, std::string_view expected)
 {
-    HostGlobals::install(job);
+    host::installGlobals(job);
     DiscardingTarget target;
     job.partTable->file = target.path();
     job.partTable->overwrite = true;
@@ -76,33 +101,11 @@ RegenerationCheck::Result RegenerationCheck::compare(Job&& job, std::string_view
         throw ToolError("scrivix read", "the writer could not run on the job to check it: " + messages.str());
     }
     if (same) {
-        Result result;
+        Regeneration result;
         result.exact = true;
         return result;
     }
     return compareLines(written, expected);
 }
 
-RegenerationCheck::Result RegenerationCheck::compareLines(std::string_view written, std::string_view expected)
-{
-    Result result;
-    std::size_t inWritten = 0;
-    std::size_t inExpected = 0;
-    for (std::size_t line = 0; inWritten < written.size() || inExpected < expected.size(); ++line) {
-        const bool fileHasLine = inExpected < expected.size();
-        const bool writerHasLine = inWritten < written.size();
-        const std::string_view theirs = nextLine(expected, inExpected);
-        const std::string_view ours = nextLine(written, inWritten);
-        if (fileHasLine && writerHasLine && theirs == ours) {
-            continue;
-        }
-        ++result.differingLines;
-        if (result.first.size() < kShownDifferences) {
-            const Difference::Kind kind = !fileHasLine     ? Difference::Kind::MissingFromFile
-                                          : !writerHasLine ? Difference::Kind::NotWritten
-                                                           : Difference::Kind::Differs;
-            result.first.push_back(Difference{line, firstDifference(theirs, ours), kind});
-        }
-    }
-    return result;
-}
+}  // namespace scrivix::read
