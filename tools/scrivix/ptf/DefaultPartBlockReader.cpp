@@ -1,6 +1,27 @@
 #include "DefaultPartBlockReader.h"
 
+#include "PtfLineScanner.h"
 #include "PtfLines.h"
+#include "PtfSyntax.h"
+
+namespace {
+
+constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
+constexpr std::string_view kGlobalAssign = PtfSyntax::kDefaultGlobalAssign;
+constexpr std::string_view kHeaderOpen = PtfSyntax::kHeaderOpen;
+constexpr std::string_view kHeaderClose = PtfSyntax::kHeaderClose;
+constexpr std::string_view kDefaultHeaderClose = PtfSyntax::kDefaultHeaderClose;
+// What stands between the sections and the close of the line that every header line has.
+constexpr std::string_view kBeforeHeaderClose = kDefaultHeaderClose.substr(0, kDefaultHeaderClose.size() - 1);
+constexpr std::string_view kInjectedOpen = PtfSyntax::kInjectedOpen;
+constexpr std::string_view kEntryGap = PtfSyntax::kDefaultEntryGap;
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
 
 DefaultPartBlockReader::DefaultPartBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,
                                                std::vector<PtfModel::Problem>& problems)
@@ -24,13 +45,13 @@ void DefaultPartBlockReader::read(const std::vector<PtfFrame::Block>& blocks, Pt
 
 PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
 {
-    const std::string_view name = lines.at(index).substr(5);
+    const std::string_view name = lines.at(index).substr(kPartLineOpen.size());
     const std::string& separation = marks.separation;
     PtfModel::DefaultBlock block;
     block.partLine = index;
     if (name.size() < 2 * separation.size() || name.substr(0, separation.size()) != separation ||
         name.substr(name.size() - separation.size()) != separation) {
-        note(index, 5, "expected the part name in \"" + separation + "\"");
+        note(index, kPartLineOpen.size(), "expected the part name in " + PtfLineScanner::shown(separation));
         block.name = std::string(name);
         return block;
     }
@@ -48,35 +69,39 @@ PtfModel::PropertyTemplate DefaultPartBlockReader::readTemplate(const PtfFrame::
     return properties;
 }
 
-// Any "=" may part a name from its value: each parting gives the same line again.
+// Any assignment may part a name from its value: each parting gives the same line again.
 void DefaultPartBlockReader::readGlobalLine(std::size_t index, PtfModel::PropertyTemplate& properties)
 {
     const std::string_view line = lines.at(index);
-    const std::size_t equals = line.find('=');
+    const std::size_t equals = line.find(kGlobalAssign);
     if (equals == std::string_view::npos) {
-        note(index, 0, "a global property line is NAME, \"=\" and VALUE");
+        note(index, 0, "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + " and VALUE");
         properties.globals.emplace_back(std::string(line), std::string());
         return;
     }
-    properties.globals.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+    properties.globals.emplace_back(std::string(line.substr(0, equals)),
+                                    std::string(line.substr(equals + kGlobalAssign.size())));
 }
 
 void DefaultPartBlockReader::readHeader(std::size_t index, PtfModel::PropertyTemplate& properties)
 {
     const std::string_view line = lines.at(index);
-    std::string_view sections = line.substr(1, line.size() - 2);  // between ":" and ";"
-    if (sections.empty() || sections.back() != ' ') {
-        note(index, line.size() - 1, "expected \" ;\" at the end of the header line");
+    // Between the line's opening and its close, both of which the frame has found.
+    std::string_view sections = line.substr(kHeaderOpen.size(), line.size() - kHeaderOpen.size() - kHeaderClose.size());
+    if (!endsWith(sections, kBeforeHeaderClose)) {
+        note(index, line.size() - kHeaderClose.size(),
+             "expected " + PtfLineScanner::shown(kDefaultHeaderClose) + " at the end of the header line");
     } else {
-        sections.remove_suffix(1);
+        sections.remove_suffix(kBeforeHeaderClose.size());
     }
-    const std::size_t equals = sections.find(" = ");
+    const std::size_t equals = sections.find(kInjectedOpen);
     if (equals == std::string_view::npos) {
-        note(index, 1, "expected \" = \" between the key and the injected properties");
+        note(index, kHeaderOpen.size(),
+             "expected " + PtfLineScanner::shown(kInjectedOpen) + " between the key and the injected properties");
     }
     const std::string_view keys = sections.substr(0, equals);
     const std::string_view injected =
-        equals == std::string_view::npos ? std::string_view() : sections.substr(equals + 3);
+        equals == std::string_view::npos ? std::string_view() : sections.substr(equals + kInjectedOpen.size());
     for (const std::string_view entry : namesOf(keys)) {
         properties.keys.push_back(keyEntry(entry));
     }
@@ -85,13 +110,13 @@ void DefaultPartBlockReader::readHeader(std::size_t index, PtfModel::PropertyTem
     }
 }
 
-// NAME(OPT=SEP VALUE SEP) with a value, or the name alone. An entry of any other shape is a name of
-// its own: the block shows names as they are.
+// The name, the optional mark with the value in the separation character, and its close, or the
+// name alone. An entry of any other shape is a name of its own: the block shows names as they are.
 std::pair<std::string, std::string> DefaultPartBlockReader::keyEntry(std::string_view entry) const
 {
     const std::string& separation = marks.separation;
-    const std::string opening = "(OPT=" + separation;
-    const std::string closing = separation + ")";
+    const std::string opening = std::string(PtfSyntax::kOptionalOpen) + PtfSyntax::kOptionalDefault + separation;
+    const std::string closing = separation + PtfSyntax::kOptionalClose;
     const std::size_t option = entry.find(opening);
     if (option != std::string_view::npos && entry.size() >= option + opening.size() + closing.size() &&
         entry.substr(entry.size() - closing.size()) == closing) {
@@ -111,7 +136,7 @@ std::vector<std::string_view> DefaultPartBlockReader::namesOf(std::string_view s
     if (section.empty()) {
         return names;
     }
-    const std::string between = " " + marks.delimiter + " ";
+    const std::string between = std::string(kEntryGap) + marks.delimiter + std::string(kEntryGap);
     std::size_t from = 0;
     for (std::size_t at = section.find(between); at != std::string_view::npos; at = section.find(between, from)) {
         names.push_back(section.substr(from, at - from));

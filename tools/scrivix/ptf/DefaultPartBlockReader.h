@@ -11,11 +11,12 @@
 class PtfLines;
 
 // Reads the default part blocks of a file: the PART line with the name in the separation character,
-// the global property lines ("NAME=VALUE"), and the header line ":", the key names (each with
-// "(OPT=", its value in the separation character and ")" when it has one), " = ", the injected
-// names and " ;", the names of a section joined by a blank, the delimiter and a blank. One property
-// template writes every default block of a file: it comes from the first block, and a later block
-// that the template would not write is noted among the problems.
+// the global property lines (the name, the assignment and the value, bare), and the header line:
+// its opening, the key names (each with the optional mark and its value in the separation character
+// when it has one), the injected section's opening, the injected names and the close, the names of
+// a section joined by a blank, the delimiter and a blank. One property template writes every
+// default block of a file: it comes from the first block, and a later block that the template
+// would not write is noted among the problems.
 class DefaultPartBlockReader {
 public:
     DefaultPartBlockReader(const PtfLines& lines, const PtfModel::Marks& marks,

@@ -5,14 +5,29 @@
 #include <utility>
 
 #include "PtfHeaderLine.h"
+#include "PtfLineScanner.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
+#include "PtfSyntax.h"
 #include "ToolError.h"
 #include "Utf8.h"
 
 namespace {
 
-constexpr long long measuredExtra = 3;
+using PtfSyntax::kColumnRoom;
+
+constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
+constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
+constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
+constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
+constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
+
+bool startsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
+
+bool endsWith(std::string_view line, std::string_view end)
+{
+    return line.size() >= end.size() && line.substr(line.size() - end.size()) == end;
+}
 
 }  // namespace
 
@@ -37,24 +52,27 @@ PtfModel::LogicalBlock LogicalPartBlockReader::read(const PtfFrame::Block& block
     return part;
 }
 
-// The part name stands in "'" whatever the separation character.
+// The part name stands in its quote whatever the separation character.
 void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBlock& part)
 {
     part.partLine = index;
     const std::string_view line = lines.at(index);
-    const std::string_view opening = "PART '";
-    if (line.substr(0, opening.size()) != opening) {
-        note(index, 5, "expected \"'\" before the part name");
-        part.name = std::string(line.substr(5));
+    const std::size_t nameStart = kPartLineOpen.size();
+    if (!startsWith(line.substr(nameStart), kPartNameQuote)) {
+        note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
+        part.name = std::string(line.substr(nameStart));
         return;
     }
-    if (line.size() <= opening.size() || line.back() != '\'') {
-        fail(index, PtfModel::Problem{index, 5, "the part name's closing \"'\" is missing", true});
+    const std::size_t opening = nameStart + kPartNameQuote.size();
+    if (line.size() < opening + kPartNameQuote.size() || !endsWith(line, kPartNameQuote)) {
+        fail(index, PtfModel::Problem{
+                        index, nameStart,
+                        "the part name's closing " + PtfLineScanner::shown(kPartNameQuote) + " is missing", true});
     }
-    part.name = std::string(line.substr(opening.size(), line.size() - opening.size() - 1));
+    part.name = std::string(line.substr(opening, line.size() - opening - kPartNameQuote.size()));
 }
 
-// Any " = " may part a name from its value: each parting gives the same line again.
+// Any assignment may part a name from its value: each parting gives the same line again.
 void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     if (block.globalsEnd == block.partLine + 1) {
@@ -63,14 +81,19 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
     part.globalProperties.emplace();
     for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
         const std::string_view line = lines.at(i);
-        const std::size_t equals = line.empty() ? std::string_view::npos : line.substr(0, line.size() - 1).find(" = ");
-        if (equals == std::string_view::npos || line.back() != ' ') {
-            note(i, 0, "a global property line is NAME, \" = \", VALUE and a blank");
+        const std::size_t equals = endsWith(line, kGlobalLineClose)
+                                       ? line.substr(0, line.size() - kGlobalLineClose.size()).find(kGlobalAssign)
+                                       : std::string_view::npos;
+        if (equals == std::string_view::npos) {
+            note(i, 0,
+                 "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + ", VALUE and a blank");
             part.globalProperties->emplace_back(std::string(line), std::string());
             continue;
         }
-        part.globalProperties->emplace_back(std::string(line.substr(0, equals)),
-                                            std::string(line.substr(equals + 3, line.size() - equals - 4)));
+        const std::size_t valueStart = equals + kGlobalAssign.size();
+        part.globalProperties->emplace_back(
+            std::string(line.substr(0, equals)),
+            std::string(line.substr(valueStart, line.size() - valueStart - kGlobalLineClose.size())));
     }
 }
 
@@ -219,13 +242,13 @@ void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex
             measure(part, k, lastKeyMeasure(row.keyTexts().back(), row.commentText()));
         } else {
             part.widths[k].padsToWidth(keyMeasures[k].length, keyMeasures[k].padding);
-            measure(part, k, keyMeasures[k].length - separationLength + measuredExtra);
+            measure(part, k, keyMeasures[k].length - separationLength + kColumnRoom);
         }
     }
     const std::vector<PtfPartRow::Measure>& injectedMeasures = row.injectedMeasures();
     for (std::size_t j = 0; j < injectedMeasures.size(); ++j) {
         part.widths[keys + j].padsToWidth(injectedMeasures[j].length, injectedMeasures[j].padding);
-        measure(part, keys + j, injectedMeasures[j].length - separationLength + measuredExtra);
+        measure(part, keys + j, injectedMeasures[j].length - separationLength + kColumnRoom);
     }
     part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
     for (const auto& [name, value] : row.additionalPairs()) {
@@ -249,16 +272,16 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
         cells.addCell(std::string_view());
     }
     for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
-        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::nullopt) : measuredExtra);
+        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::nullopt) : kColumnRoom);
     }
 }
 
-// The measuring pass adds three characters to every text, and to the last key column's the
-// comment with "(~" and ")".
+// The measuring pass adds the column's room to every text, and to the last key column's the
+// comment with the marks it is measured with.
 long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
 {
     const std::size_t commentLength = comment ? scrivix::base::characterCount(*comment) : 0;
-    return static_cast<long long>(scrivix::base::characterCount(key) + commentLength) + 2 * measuredExtra;
+    return static_cast<long long>(scrivix::base::characterCount(key) + commentLength) + kColumnRoom + kCommentMarks;
 }
 
 void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)

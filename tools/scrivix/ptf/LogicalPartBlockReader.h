@@ -14,8 +14,8 @@
 class PtfLines;
 class PtfPartRow;
 
-// Reads one logical-part block: the PART line, the global property lines ("NAME = VALUE "), the
-// header line and the part rows, with what their padding shows of the column widths. A line that
+// Reads one logical-part block: the PART line, the global property lines (the name, the assignment,
+// the value and a blank), the header line and the part rows, with what their padding shows of the column widths. A line that
 // the writer would not write is kept as well as it can be and noted among the problems; a text
 // that its separation character opens and the line does not close throws ToolError.
 class LogicalPartBlockReader {

@@ -3,15 +3,36 @@
 #include <utility>
 
 #include "PtfLines.h"
+#include "PtfSyntax.h"
 #include "ToolError.h"
 
 namespace {
 
-const char* const fileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;";
-const char* const separatorLine =
-    "{========================================================================================}";
+using PtfSyntax::kEndPart;
+using PtfSyntax::kFileEnd;
+using PtfSyntax::kFileHeader;
+using PtfSyntax::kHeaderClose;
+using PtfSyntax::kHeaderOpen;
+using PtfSyntax::kPartLineOpen;
+using PtfSyntax::kSeparatorLine;
 
 bool startsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
+
+bool endsWith(std::string_view line, std::string_view end)
+{
+    return line.size() >= end.size() && line.substr(line.size() - end.size()) == end;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The separator line as a problem describes it: its first character, how many of the next follow,
+// and its last.
+std::string separatorLineShown()
+{
+    const std::string_view line = kSeparatorLine;
+    return quoted(line.substr(0, 1)) + ", " + std::to_string(line.size() - 2) + " " + quoted(line.substr(1, 1)) +
+           " and " + quoted(line.substr(line.size() - 1));
+}
 
 }  // namespace
 
@@ -27,14 +48,14 @@ PtfFrame PtfFrameReader::read()
     std::size_t at = 2;
     while (true) {
         if (at >= lines.count()) {
-            failAtEnd("the file ends before END.");
+            failAtEnd(std::string("the file ends before ") + kFileEnd);
         }
-        if (lines.at(at) == "END.") {
+        if (lines.at(at) == kFileEnd) {
             readEnd(at);
             return frame;
         }
-        if (!startsWith(lines.at(at), "PART ")) {
-            fail(at, 0, "expected a PART line or END.");
+        if (!startsWith(lines.at(at), kPartLineOpen)) {
+            fail(at, 0, std::string("expected a ") + kPartLineOpen + "line or " + kFileEnd);
         }
         at = readBlock(at, frame);
     }
@@ -42,14 +63,14 @@ PtfFrame PtfFrameReader::read()
 
 void PtfFrameReader::readStart() const
 {
-    if (lines.count() == 0 || lines.at(0) != fileHeader) {
-        fail(0, 0, std::string("not a part table file: the first line is not \"") + fileHeader + "\"");
+    if (lines.count() == 0 || lines.at(0) != kFileHeader) {
+        fail(0, 0, "not a part table file: the first line is not " + quoted(kFileHeader));
     }
     expectLine(1, "", "expected an empty line after the first line");
 }
 
 // A logical-part block has an empty line before its first separator line, a default part block
-// only before its END_PART: the first empty line after the PART line tells them apart, since no
+// only before its last line: the first empty line after the PART line tells them apart, since no
 // global property line, separator line or header line is empty.
 std::size_t PtfFrameReader::readBlock(std::size_t partLine, PtfFrame& frame) const
 {
@@ -57,17 +78,17 @@ std::size_t PtfFrameReader::readBlock(std::size_t partLine, PtfFrame& frame) con
     block.partLine = partLine;
     const std::size_t emptyLine = firstEmptyLineAfter(partLine);
     if (emptyLine + 1 >= lines.count()) {
-        failAtEnd("the file ends inside the block of line " + std::to_string(partLine + 1) + ": END_PART is missing");
+        failAtEnd(endPartMissing(partLine));
     }
     std::size_t next = 0;
-    if (lines.at(emptyLine + 1) == separatorLine) {
+    if (lines.at(emptyLine + 1) == kSeparatorLine) {
         takeKind(frame, PtfFrame::Kind::LogicalParts, partLine);
         next = readLogicalBlock(block, emptyLine);
-    } else if (lines.at(emptyLine + 1) == "END_PART") {
+    } else if (lines.at(emptyLine + 1) == kEndPart) {
         takeKind(frame, PtfFrame::Kind::DefaultParts, partLine);
         next = readDefaultBlock(block, emptyLine);
     } else {
-        fail(emptyLine + 1, 0, "expected the separator line or END_PART");
+        fail(emptyLine + 1, 0, std::string("expected the separator line or ") + kEndPart);
     }
     frame.blocks.push_back(block);
     return next;
@@ -85,11 +106,11 @@ std::size_t PtfFrameReader::readLogicalBlock(PtfFrame::Block& block, std::size_t
     }
     block.rowsEnd = row;
     if (row >= lines.count()) {
-        failAtEnd("the file ends inside the block of line " + std::to_string(block.partLine + 1) +
-                  ": END_PART is missing");
+        failAtEnd(endPartMissing(block.partLine));
     }
-    expectLine(row + 1, "END_PART", "expected END_PART after the empty line that ends the part rows");
-    expectLine(row + 2, "", "expected an empty line after END_PART");
+    expectLine(row + 1, kEndPart,
+               std::string("expected ") + kEndPart + " after the empty line that ends the part rows");
+    expectLine(row + 2, "", std::string("expected an empty line after ") + kEndPart);
     return row + 3;
 }
 
@@ -109,12 +130,12 @@ std::size_t PtfFrameReader::readDefaultBlock(PtfFrame::Block& block, std::size_t
 
 void PtfFrameReader::readEnd(std::size_t endLine) const
 {
-    // The empty line after END. may be missing: the file then differs in its end alone.
+    // The empty line after the last line may be missing: the file then differs in its end alone.
     if (endLine + 1 < lines.count() && !lines.at(endLine + 1).empty()) {
-        fail(endLine + 1, 0, "text after END.");
+        fail(endLine + 1, 0, std::string("text after ") + kFileEnd);
     }
     if (endLine + 2 < lines.count()) {
-        fail(endLine + 2, 0, "text after END. and its empty line");
+        fail(endLine + 2, 0, std::string("text after ") + kFileEnd + " and its empty line");
     }
 }
 
@@ -124,23 +145,23 @@ void PtfFrameReader::expectHeaderLine(std::size_t index) const
         failAtEnd("the file ends before the header line");
     }
     const std::string_view line = lines.at(index);
-    if (!startsWith(line, ":")) {
-        fail(index, 0, "the header line does not start with \":\"");
+    if (!startsWith(line, kHeaderOpen)) {
+        fail(index, 0, "the header line does not start with " + quoted(kHeaderOpen));
     }
-    if (line.back() != ';') {
-        fail(index, line.size(), "the header line does not end with \";\"");
+    if (!endsWith(line, kHeaderClose)) {
+        fail(index, line.size(), "the header line does not end with " + quoted(kHeaderClose));
     }
 }
 
 void PtfFrameReader::expectSeparatorLine(std::size_t index) const
 {
-    expectLine(index, separatorLine, "expected the separator line, \"{\", 88 \"=\" and \"}\"");
+    expectLine(index, kSeparatorLine, "expected the separator line, " + separatorLineShown());
 }
 
-void PtfFrameReader::expectLine(std::size_t index, const char* text, const char* problem) const
+void PtfFrameReader::expectLine(std::size_t index, std::string_view text, const std::string& problem) const
 {
     if (index >= lines.count()) {
-        failAtEnd(std::string("the file breaks off: ") + problem);
+        failAtEnd("the file breaks off: " + problem);
     }
     if (lines.at(index) != text) {
         fail(index, 0, problem);
@@ -154,7 +175,12 @@ std::size_t PtfFrameReader::firstEmptyLineAfter(std::size_t partLine) const
             return i;
         }
     }
-    failAtEnd("the file ends inside the block of line " + std::to_string(partLine + 1) + ": END_PART is missing");
+    failAtEnd(endPartMissing(partLine));
+}
+
+std::string PtfFrameReader::endPartMissing(std::size_t partLine)
+{
+    return "the file ends inside the block of line " + std::to_string(partLine + 1) + ": " + kEndPart + " is missing";
 }
 
 void PtfFrameReader::takeKind(PtfFrame& frame, PtfFrame::Kind kind, std::size_t partLine) const

@@ -1,6 +1,25 @@
 #include "PtfHeaderLine.h"
 
+#include "PtfSyntax.h"
 #include "Utf8.h"
+
+namespace {
+
+constexpr std::string_view kHeaderOpen = PtfSyntax::kHeaderOpen;
+constexpr std::string_view kHeaderClose = PtfSyntax::kHeaderClose;
+constexpr std::string_view kInjectedOpen = PtfSyntax::kInjectedOpen;
+// The opening of the injected section after its first blank, which the padding's blanks hold.
+constexpr std::string_view kInjectedOpenAfterBlank = kInjectedOpen.substr(1);
+constexpr std::string_view kOptionalOpen = PtfSyntax::kOptionalOpen;
+constexpr std::string_view kOptionalDefault = PtfSyntax::kOptionalDefault;
+constexpr std::string_view kOptionalClose = PtfSyntax::kOptionalClose;
+
+bool endsWith(std::string_view line, std::string_view end)
+{
+    return line.size() >= end.size() && line.substr(line.size() - end.size()) == end;
+}
+
+}  // namespace
 
 PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown)
 {
@@ -13,24 +32,27 @@ PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, PtfModel::Mark
 }
 
 PtfHeaderLine::PtfHeaderLine(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown)
-    : marks(marks), delimiterKnown(delimiterKnown), scanner(line, marks), end(line.empty() ? 0 : line.size() - 1)
+    : marks(marks), delimiterKnown(delimiterKnown), scanner(line, marks),
+      end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size())
 {
 }
 
 void PtfHeaderLine::readKeySection()
 {
-    if (!scanner.take(":") || scanner.line().empty() || scanner.line().back() != ';') {
-        fail(0, "the header line is not \":\", the entries and \";\"");
+    if (!scanner.take(kHeaderOpen) || !endsWith(scanner.line(), kHeaderClose)) {
+        fail(0, "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
+                    PtfLineScanner::shown(kHeaderClose));
         return;
     }
     if (scanner.at() == end) {
         return;
     }
     if (!scanner.startsWith(marks.separation)) {
-        if (scanner.take(" = ")) {
+        if (scanner.take(kInjectedOpen)) {
             injectedFollow = true;
         } else {
-            fail(scanner.at(), "expected " + PtfLineScanner::shown(marks.separation) + " or \" = \"");
+            fail(scanner.at(),
+                 "expected " + PtfLineScanner::shown(marks.separation) + " or " + PtfLineScanner::shown(kInjectedOpen));
         }
         return;
     }
@@ -88,22 +110,24 @@ bool PtfHeaderLine::readInjectedEntry()
 
 bool PtfHeaderLine::readOptionalPart(PtfModel::KeyHeading& heading)
 {
-    if (scanner.take("(OPT)")) {
+    const std::string withDefault = std::string(kOptionalOpen) + std::string(kOptionalDefault);
+    if (scanner.take(std::string(kOptionalOpen) + std::string(kOptionalClose))) {
         heading.optional = true;
         return true;
     }
-    if (!scanner.startsWith("(OPT=" + marks.separation)) {
+    if (!scanner.startsWith(withDefault + marks.separation)) {
         return true;
     }
-    scanner.take("(OPT=");
+    scanner.take(withDefault);
     const std::size_t start = scanner.at();
     const std::optional<std::string_view> value = scanner.takeEnclosed();
     if (!value) {
         failAtEntry(start);
         return false;
     }
-    if (!scanner.take(")")) {
-        fail(scanner.at(), "expected \")\" after the default of an optional key property");
+    if (!scanner.take(kOptionalClose)) {
+        fail(scanner.at(),
+             "expected " + PtfLineScanner::shown(kOptionalClose) + " after the default of an optional key property");
         return false;
     }
     heading.optional = true;
@@ -111,8 +135,9 @@ bool PtfHeaderLine::readOptionalPart(PtfModel::KeyHeading& heading)
     return true;
 }
 
-// The key section ends at " = " (which holds one blank more than the padding) or at the closing
-// ";", the injected section at ";"; otherwise the delimiter must follow the padding.
+// The key section ends at the injected section's opening (whose first blank is one more than the
+// padding) or at the line's close, the injected section at the close; otherwise the delimiter must
+// follow the padding.
 bool PtfHeaderLine::readGap(long long& padding, bool keySection)
 {
     const std::size_t blanks = scanner.blanksAhead();
@@ -121,9 +146,10 @@ bool PtfHeaderLine::readGap(long long& padding, bool keySection)
         scanner.moveTo(end);
         return false;
     }
-    if (keySection && blanks > 0 && scanner.startsWithAt(scanner.at() + blanks, "= " + marks.separation)) {
+    if (keySection && blanks > 0 &&
+        scanner.startsWithAt(scanner.at() + blanks, std::string(kInjectedOpenAfterBlank) + marks.separation)) {
         padding = static_cast<long long>(blanks) - 1;
-        scanner.moveTo(scanner.at() + blanks + 2);
+        scanner.moveTo(scanner.at() + blanks + kInjectedOpenAfterBlank.size());
         injectedFollow = true;
         return false;
     }
@@ -132,10 +158,11 @@ bool PtfHeaderLine::readGap(long long& padding, bool keySection)
     }
     const std::optional<std::size_t> taken = scanner.takePaddingAndDelimiter();
     if (!taken || !scanner.startsWith(marks.separation)) {
-        fail(scanner.at() + blanks, keySection ? "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) +
-                                                     ", \" = \" or \";\" after the entry"
-                                               : "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) +
-                                                     " or \";\" after the entry");
+        const std::string delimiter = "expected the delimiter " + PtfLineScanner::shown(marks.delimiter);
+        const std::string close = PtfLineScanner::shown(kHeaderClose) + " after the entry";
+        fail(scanner.at() + blanks, keySection
+                                        ? delimiter + ", " + PtfLineScanner::shown(kInjectedOpen) + " or " + close
+                                        : delimiter + " or " + close);
         return false;
     }
     padding = static_cast<long long>(*taken);

@@ -8,11 +8,11 @@
 #include "PtfLineScanner.h"
 #include "PtfModel.h"
 
-// The header line of a logical-part block: ":", the key entries, then " = " and the injected
-// entries when there are any, and ";". An entry is the separation character, a name and the
-// separation character (a key entry of an optional key property then "(OPT)", or "(OPT=", the
-// default enclosed in the separation character and ")"), then padding blanks, and the delimiter
-// before the next entry of its section.
+// The header line of a logical-part block: its opening, the key entries, then the injected
+// section's opening and the injected entries when there are any, and its close. An entry is the
+// separation character, a name and the separation character (a key entry of an optional key
+// property then the optional mark, without a default or with it enclosed in the separation
+// character), then padding blanks, and the delimiter before the next entry of its section.
 class PtfHeaderLine {
 public:
     struct KeyEntry {
@@ -61,7 +61,7 @@ private:
     PtfModel::Marks& marks;
     bool delimiterKnown;
     PtfLineScanner scanner;
-    std::size_t end;  // the place of the closing ";"
+    std::size_t end;  // the place of the line's close
     bool injectedFollow = false;
     Reading reading;
 };

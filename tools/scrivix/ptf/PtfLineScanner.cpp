@@ -105,3 +105,5 @@ long long PtfLineScanner::charactersFrom(std::size_t first) const
 }
 
 std::string PtfLineScanner::shown(std::string_view piece) { return "\"" + std::string(piece) + "\""; }
+
+std::string PtfLineScanner::shown(char c) { return shown(std::string_view(&c, 1)); }

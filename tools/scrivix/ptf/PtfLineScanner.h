@@ -39,6 +39,7 @@ public:
 
     // The text in double quotation marks, as a problem names it.
     static std::string shown(std::string_view text);
+    static std::string shown(char c);
 
 private:
     std::size_t closingSeparation(std::size_t textStart) const;

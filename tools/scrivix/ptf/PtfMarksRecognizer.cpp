@@ -7,9 +7,18 @@
 #include "PtfHeaderLine.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
+#include "PtfSyntax.h"
 #include "Utf8.h"
 
 namespace {
+
+constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
+constexpr std::string_view kHeaderOpen = PtfSyntax::kHeaderOpen;
+constexpr std::string_view kHeaderClose = PtfSyntax::kHeaderClose;
+constexpr std::string_view kInjectedOpen = PtfSyntax::kInjectedOpen;
+// The opening of the injected section without its blanks.
+constexpr std::string_view kSectionJoin = kInjectedOpen.substr(1, kInjectedOpen.size() - 2);
+constexpr std::string_view kAdditionalAssign = PtfSyntax::kAdditionalAssign;
 
 // Readings beyond these are not tried: each costs a whole read of the file when the first fails.
 constexpr std::size_t kMostCandidates = 3;
@@ -96,16 +105,18 @@ std::vector<PtfModel::Marks> PtfMarksRecognizer::defaultCandidates() const
     return found;
 }
 
-// A header entry starts with the separation character after ":" (after ": = " without key
-// entries). Without any header entry the separation character shows only around additional
-// values: a part row with them ends with it, and " = " stands before it.
+// A header entry starts with the separation character after the line's opening (and the injected
+// section's without key entries). Without any header entry the separation character shows only
+// around additional values: a part row with them ends with it, and an assignment stands before it.
 std::vector<std::string> PtfMarksRecognizer::separationsShown() const
 {
     for (const PtfFrame::Block& block : frame.blocks) {
         const std::string_view header = lines.at(block.headerLine);
-        if (header.size() > 2) {
-            const std::string_view entries = header.substr(1);
-            return separationsOpening(entries.substr(0, 3) == " = " ? entries.substr(3) : entries);
+        if (header.size() > kHeaderOpen.size() + kHeaderClose.size()) {
+            const std::string_view entries = header.substr(kHeaderOpen.size());
+            return separationsOpening(entries.substr(0, kInjectedOpen.size()) == kInjectedOpen
+                                          ? entries.substr(kInjectedOpen.size())
+                                          : entries);
         }
     }
     std::vector<std::string> ends;
@@ -163,8 +174,8 @@ std::vector<std::string> PtfMarksRecognizer::separationsOpening(std::string_view
     return starts;
 }
 
-// Every end of the row up to the longest separation character looked for that " = " stands
-// before somewhere in the row, shortest first, leaving out those of blanks alone.
+// Every end of the row up to the longest separation character looked for that an additional pair's
+// assignment stands before somewhere in the row, shortest first, leaving out those of blanks alone.
 std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view row) const
 {
     std::vector<std::string> ends;
@@ -174,18 +185,18 @@ std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view
             --start;
         } while (start > 0 && scrivix::base::isContinuationByte(row[start]));
         const std::string_view end = row.substr(start);
-        if (!isBlank(end) && row.find(" = " + std::string(end)) != std::string_view::npos) {
+        if (!isBlank(end) && row.find(std::string(kAdditionalAssign) + std::string(end)) != std::string_view::npos) {
             ends.emplace_back(end);
         }
     }
     return ends;
 }
 
-// The texts that start and end every part name's text ("PART " and what follows), "'" first when
-// it is one of them, then the shorter before the longer.
+// The texts that start and end every part name's text (what follows the PART line's opening), the
+// writer's default first when it is one of them, then the shorter before the longer.
 std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
 {
-    const std::string_view first = lines.at(frame.blocks.front().partLine).substr(5);
+    const std::string_view first = lines.at(frame.blocks.front().partLine).substr(kPartLineOpen.size());
     std::vector<std::string> borders;
     for (std::size_t characters = 1;; ++characters) {
         const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(first, characters);
@@ -194,7 +205,7 @@ std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
         }
         const std::string_view start = first.substr(0, bytes);
         const bool enclosesAll = std::all_of(frame.blocks.begin(), frame.blocks.end(), [&](const PtfFrame::Block& b) {
-            const std::string_view name = lines.at(b.partLine).substr(5);
+            const std::string_view name = lines.at(b.partLine).substr(kPartLineOpen.size());
             return name.size() >= 2 * bytes && name.substr(0, bytes) == start &&
                    name.substr(name.size() - bytes) == start;
         });
@@ -202,12 +213,14 @@ std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
             borders.emplace_back(start);
         }
     }
-    std::stable_partition(borders.begin(), borders.end(), [](const std::string& b) { return b == "'"; });
+    std::stable_partition(borders.begin(), borders.end(),
+                          [](const std::string& b) { return b == PtfSyntax::kDefaultSeparationChar; });
     return borders;
 }
 
 // Among the first block's key and injected names, the text between single blanks that most often
-// stands there and holds neither letter nor digit, apart from the "=" between the two sections.
+// stands there and holds neither letter nor digit, apart from what joins the two sections and
+// closes the line; the writer's default where there is none.
 std::string PtfMarksRecognizer::delimiterAmongNames() const
 {
     const std::string_view header = lines.at(frame.blocks.front().headerLine);
@@ -223,12 +236,12 @@ std::string PtfMarksRecognizer::delimiterAmongNames() const
             break;
         }
         const std::string_view piece = header.substr(blank + 1, next - blank - 1);
-        if (!piece.empty() && piece != "=" && piece != ";" && !hasLetterOrDigit(piece)) {
+        if (!piece.empty() && piece != kSectionJoin && piece != kHeaderClose && !hasLetterOrDigit(piece)) {
             ++counts[piece];
         }
         from = next;
     }
-    std::string_view most = "|";
+    std::string_view most = PtfSyntax::kDefaultDelimiterChar;
     std::size_t mostCount = 0;
     for (const auto& [piece, count] : counts) {
         if (count > mostCount) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CellRows.h"
+#include "PtfSyntax.h"
 #include "WidthEvidence.h"
 
 // What the reader took from a part table file, before it becomes a job: the texts the lines show,
@@ -16,8 +17,8 @@ struct PtfModel {
 
     // The texts that enclose names and values, and that separate the entries of a section.
     struct Marks {
-        std::string separation = "'";
-        std::string delimiter = "|";
+        std::string separation = PtfSyntax::kDefaultSeparationChar;
+        std::string delimiter = PtfSyntax::kDefaultDelimiterChar;
     };
 
     // Something of a line that the writer does not write, with the place where it starts.
@@ -31,7 +32,7 @@ struct PtfModel {
     struct KeyHeading {
         std::string name;  // as the header line shows it
         bool optional = false;
-        std::string defaultValue;  // as the header line shows it; empty for "(OPT)"
+        std::string defaultValue;  // as the header line shows it; empty for an optional one without
     };
 
     // The additional pairs of a part row: its entries in LogicalBlock::pairNames.

@@ -11,8 +11,9 @@
 #include "WidthEvidence.h"
 
 // A part row line of a logical-part block: a blank; the key entries, the last one with the comment
-// " (~COMMENT)" and the closing padding; " = " and the injected entries when the header has any;
-// ": " and the additional pairs NAME = SEP VALUE SEP, joined by ", ", when the row has any.
+// and the closing padding; the injected section's opening and the injected entries when the header
+// has any; the additional section's opening and the additional pairs, each NAME, the assignment and
+// VALUE in the separation character, when the row has any.
 // One reader serves every row of a block, so that its lists keep their room from row to row.
 class PtfPartRow {
 public:
@@ -60,7 +61,8 @@ private:
     const PtfModel::Marks& marks;
     std::size_t keys;
     std::size_t injected;
-    std::string pairStart;  // " = " and the separation character
+    std::string pairStart;         // the additional pair's assignment and the separation character
+    std::string commentThenPairs;  // the close of a comment and the additional section's opening
     bool deferred = false;
     std::vector<std::string_view> keyValues;
     std::vector<Measure> keyEntries;

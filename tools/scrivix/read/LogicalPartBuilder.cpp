@@ -8,6 +8,7 @@
 #include "CellForms.h"
 #include "CsvTableWriter.h"
 #include "LBTableEx.h"
+#include "PtfSyntax.h"
 #include "Utf8.h"
 
 namespace {
@@ -16,12 +17,12 @@ using scrivix::read::enclosedIn;
 using scrivix::read::longerCell;
 using scrivix::read::shortestCell;
 
-// What the measuring pass adds to a cell's length: three characters for every measured text, and
-// for the last key column of a part row three more for "(~" and ")" around the comment. An
-// optional key property's header measures its name, "(OPT = " and its default.
-constexpr long long measuredExtra = 3;
-constexpr long long commentMarks = 3;
-constexpr long long optionMarks = 7;
+// What the measuring pass adds to a cell's length: the column's room for every measured text, and
+// for the last key column of a part row the marks around the comment. An optional key property's
+// header measures its name, the optional mark's text and its default.
+constexpr long long kMeasuredExtra = PtfSyntax::kColumnRoom;
+constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
+constexpr long long kOptionMarks = static_cast<long long>(std::string_view(PtfSyntax::kOptionalMeasured).size());
 
 long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
 
@@ -132,7 +133,7 @@ void LogicalPartBuilder::measure()
             const std::string_view cell = block.rows.cell(r, 2 + c);
             if (enclosedIn(cell, '\'') || enclosedIn(cell, '"')) {
                 block.rows.setCell(r, 2 + c, shortestCell(cell));
-                widen(c, c < keys ? keyRowMeasure(c, r) : lengthOf(block.rows.cell(r, 2 + c)) + measuredExtra);
+                widen(c, c < keys ? keyRowMeasure(c, r) : lengthOf(block.rows.cell(r, 2 + c)) + kMeasuredExtra);
             }
         }
     }
@@ -140,8 +141,8 @@ void LogicalPartBuilder::measure()
         widen(k, keyHeaderMeasure(k));
     }
     for (std::size_t j = 0; j < injected; ++j) {
-        widen(keys + j, lengthOf(injectedNameCells[j]) + measuredExtra);
-        widen(keys + j, measuredExtra);  // rows 1 and 2, empty
+        widen(keys + j, lengthOf(injectedNameCells[j]) + kMeasuredExtra);
+        widen(keys + j, kMeasuredExtra);  // rows 1 and 2, empty
     }
 }
 
@@ -152,14 +153,14 @@ void LogicalPartBuilder::widen(std::size_t column, long long measuredWidth)
 
 long long LogicalPartBuilder::keyRowMeasure(std::size_t key, std::size_t row) const
 {
-    const long long cell = lengthOf(block.rows.cell(row, 2 + key)) + measuredExtra;
-    return key + 1 == keys ? cell + commentMarks + lengthOf(block.rows.cell(row, 1)) : cell;
+    const long long cell = lengthOf(block.rows.cell(row, 2 + key)) + kMeasuredExtra;
+    return key + 1 == keys ? cell + kCommentMarks + lengthOf(block.rows.cell(row, 1)) : cell;
 }
 
 long long LogicalPartBuilder::keyHeaderMeasure(std::size_t key) const
 {
-    const long long name = lengthOf(keyNameCells[key]) + measuredExtra;
-    return block.keys[key].optional ? name + optionMarks + lengthOf(keyDefaultCells[key]) : name;
+    const long long name = lengthOf(keyNameCells[key]) + kMeasuredExtra;
+    return block.keys[key].optional ? name + kOptionMarks + lengthOf(keyDefaultCells[key]) : name;
 }
 
 // The writer empties a comment equal to the row's generated name (the part name, "-" and the key
@@ -279,7 +280,7 @@ void LogicalPartBuilder::addFillers()
     injectedFillers.assign(injected, std::string());
     for (std::size_t j = 0; j < injected && !injectedInNegativeColumns; ++j) {
         if (widths[keys + j] > measured[keys + j]) {
-            injectedFillers[j] = filler(widths[keys + j] - measuredExtra);
+            injectedFillers[j] = filler(widths[keys + j] - kMeasuredExtra);
         }
     }
     bool keysNeedFilling = false;
@@ -290,7 +291,7 @@ void LogicalPartBuilder::addFillers()
         return;
     }
     // A filler row measures every key column, the last one with the marks of an empty comment.
-    if (widths[keys - 1] >= measuredExtra + commentMarks) {
+    if (widths[keys - 1] >= kMeasuredExtra + kCommentMarks) {
         addKeyFillerRow();
         return;
     }
@@ -307,7 +308,7 @@ void LogicalPartBuilder::addKeyFillerRow()
     (*fillerRow)[0] = "(widths)";
     for (std::size_t k = 0; k < keys; ++k) {
         if (widths[k] > measured[k]) {
-            const long long marks = k + 1 == keys ? measuredExtra + commentMarks : measuredExtra;
+            const long long marks = k + 1 == keys ? kMeasuredExtra + kCommentMarks : kMeasuredExtra;
             (*fillerRow)[2 + k] = filler(widths[k] - marks);
         }
     }
@@ -350,7 +351,7 @@ Job::Rows LogicalPartBuilder::headerRows()
         names[2 + k] = keyNameCells[k];
         if (block.keys[k].optional) {
             defaults[2 + k] = keyDefaultCells[k];
-            marks[2 + k] = "O";
+            marks[2 + k] = PtfSyntax::kOptionalMark;
         }
     }
     for (std::size_t j = 0; j < injected; ++j) {

@@ -3,22 +3,19 @@
 #include <utility>
 
 #include "LogicalPartBuilder.h"
+#include "PtfSyntax.h"
 
 namespace scrivix::read {
 
 namespace {
 
-const char* const separationKey = "ZNT/Import/Csv/PtfSeparationChar";
-const char* const delimiterKey = "ZNT/Import/Csv/PtfDelimiterChar";
-const char* const propertyTemplatePath = "ZNT/Ptf/PtfProperty";
-
 void addMarks(const PtfModel::Marks& marks, Job& job)
 {
     if (marks.separation != PtfModel::Marks().separation) {
-        job.globalData.emplace_back(separationKey, marks.separation);
+        job.globalData.emplace_back(PtfSyntax::kSeparationCharKey, marks.separation);
     }
     if (marks.delimiter != PtfModel::Marks().delimiter) {
-        job.globalData.emplace_back(delimiterKey, marks.delimiter);
+        job.globalData.emplace_back(PtfSyntax::kDelimiterCharKey, marks.delimiter);
     }
 }
 
@@ -28,13 +25,13 @@ std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate
 {
     std::vector<Job::TemplateProperty> properties;
     for (auto& [name, value] : shown.globals) {
-        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "1"});
+        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), PtfSyntax::kGlobalContext});
     }
     for (auto& [name, value] : shown.keys) {
-        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), "0"});
+        properties.push_back(Job::TemplateProperty{std::move(name), std::move(value), PtfSyntax::kKeyContext});
     }
     for (std::string& name : shown.injected) {
-        properties.push_back(Job::TemplateProperty{std::move(name), std::string(), "2"});
+        properties.push_back(Job::TemplateProperty{std::move(name), std::string(), PtfSyntax::kInjectedContext});
     }
     return properties;
 }
@@ -62,7 +59,8 @@ BuiltJob buildJob(PtfModel& model, const std::string& outputName)
     partTable.file = outputName;
     partTable.overwrite = true;
     if (!model.defaultBlocks.empty()) {
-        job.templates.push_back(Job::TemplateNode{propertyTemplatePath, templateProperties(model.propertyTemplate)});
+        job.templates.push_back(
+            Job::TemplateNode{PtfSyntax::kPropertyTemplatePath, templateProperties(model.propertyTemplate)});
         partTable.defaultPartNames = defaultPartNames(model);
     } else {
         partTable.logicalParts.emplace();
