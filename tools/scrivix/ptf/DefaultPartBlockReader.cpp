@@ -3,6 +3,7 @@
 #include "PtfLineScanner.h"
 #include "PtfLines.h"
 #include "PtfSyntax.h"
+#include "TextEnds.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ constexpr std::string_view kBeforeHeaderClose = kDefaultHeaderClose.substr(0, kD
 constexpr std::string_view kInjectedOpen = PtfSyntax::kInjectedOpen;
 constexpr std::string_view kEntryGap = PtfSyntax::kDefaultEntryGap;
 
-bool endsWith(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
+using scrivix::base::endsWith;
 
 }  // namespace
 

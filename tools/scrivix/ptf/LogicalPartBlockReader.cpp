@@ -9,6 +9,7 @@
 #include "PtfLines.h"
 #include "PtfPartRow.h"
 #include "PtfSyntax.h"
+#include "TextEnds.h"
 #include "ToolError.h"
 #include "Utf8.h"
 
@@ -22,12 +23,8 @@ constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
 constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
 constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
 
-bool startsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
-
-bool endsWith(std::string_view line, std::string_view end)
-{
-    return line.size() >= end.size() && line.substr(line.size() - end.size()) == end;
-}
+using scrivix::base::endsWith;
+using scrivix::base::startsWith;
 
 }  // namespace
 

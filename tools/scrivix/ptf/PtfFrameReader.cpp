@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "PtfLineScanner.h"
 #include "PtfLines.h"
 #include "PtfSyntax.h"
+#include "TextEnds.h"
 #include "ToolError.h"
 
 namespace {
@@ -15,23 +17,16 @@ using PtfSyntax::kHeaderClose;
 using PtfSyntax::kHeaderOpen;
 using PtfSyntax::kPartLineOpen;
 using PtfSyntax::kSeparatorLine;
-
-bool startsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
-
-bool endsWith(std::string_view line, std::string_view end)
-{
-    return line.size() >= end.size() && line.substr(line.size() - end.size()) == end;
-}
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+using scrivix::base::endsWith;
+using scrivix::base::startsWith;
 
 // The separator line as a problem describes it: its first character, how many of the next follow,
 // and its last.
 std::string separatorLineShown()
 {
     const std::string_view line = kSeparatorLine;
-    return quoted(line.substr(0, 1)) + ", " + std::to_string(line.size() - 2) + " " + quoted(line.substr(1, 1)) +
-           " and " + quoted(line.substr(line.size() - 1));
+    return PtfLineScanner::shown(line.substr(0, 1)) + ", " + std::to_string(line.size() - 2) + " " +
+           PtfLineScanner::shown(line.substr(1, 1)) + " and " + PtfLineScanner::shown(line.substr(line.size() - 1));
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ PtfFrame PtfFrameReader::read()
 void PtfFrameReader::readStart() const
 {
     if (lines.count() == 0 || lines.at(0) != kFileHeader) {
-        fail(0, 0, "not a part table file: the first line is not " + quoted(kFileHeader));
+        fail(0, 0, "not a part table file: the first line is not " + PtfLineScanner::shown(kFileHeader));
     }
     expectLine(1, "", "expected an empty line after the first line");
 }
@@ -146,10 +141,10 @@ void PtfFrameReader::expectHeaderLine(std::size_t index) const
     }
     const std::string_view line = lines.at(index);
     if (!startsWith(line, kHeaderOpen)) {
-        fail(index, 0, "the header line does not start with " + quoted(kHeaderOpen));
+        fail(index, 0, "the header line does not start with " + PtfLineScanner::shown(kHeaderOpen));
     }
     if (!endsWith(line, kHeaderClose)) {
-        fail(index, line.size(), "the header line does not end with " + quoted(kHeaderClose));
+        fail(index, line.size(), "the header line does not end with " + PtfLineScanner::shown(kHeaderClose));
     }
 }
 

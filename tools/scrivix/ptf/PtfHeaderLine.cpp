@@ -1,6 +1,7 @@
 #include "PtfHeaderLine.h"
 
 #include "PtfSyntax.h"
+#include "TextEnds.h"
 #include "Utf8.h"
 
 namespace {
@@ -14,10 +15,7 @@ constexpr std::string_view kOptionalOpen = PtfSyntax::kOptionalOpen;
 constexpr std::string_view kOptionalDefault = PtfSyntax::kOptionalDefault;
 constexpr std::string_view kOptionalClose = PtfSyntax::kOptionalClose;
 
-bool endsWith(std::string_view line, std::string_view end)
-{
-    return line.size() >= end.size() && line.substr(line.size() - end.size()) == end;
-}
+using scrivix::base::endsWith;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "PtfLines.h"
 #include "PtfPartRow.h"
 #include "PtfSyntax.h"
+#include "TextEnds.h"
 #include "Utf8.h"
 
 namespace {
@@ -114,9 +115,8 @@ std::vector<std::string> PtfMarksRecognizer::separationsShown() const
         const std::string_view header = lines.at(block.headerLine);
         if (header.size() > kHeaderOpen.size() + kHeaderClose.size()) {
             const std::string_view entries = header.substr(kHeaderOpen.size());
-            return separationsOpening(entries.substr(0, kInjectedOpen.size()) == kInjectedOpen
-                                          ? entries.substr(kInjectedOpen.size())
-                                          : entries);
+            return separationsOpening(
+                scrivix::base::startsWith(entries, kInjectedOpen) ? entries.substr(kInjectedOpen.size()) : entries);
         }
     }
     std::vector<std::string> ends;

@@ -19,8 +19,6 @@ constexpr std::string_view kAdditionalAssign = PtfSyntax::kAdditionalAssign;
 
 long long charactersOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
 
-std::string quoted(std::string_view text) { return PtfLineScanner::shown(text); }
-
 }  // namespace
 
 PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected)
@@ -74,7 +72,7 @@ bool PtfPartRow::readKeySection(PtfLineScanner& scanner, const WidthEvidence* la
             return readComment(scanner, std::string_view::npos, lastKey, mayDefer);
         }
         return injected == 0 || scanner.take(kInjectedOpen) ||
-               fail(scanner.at(), "expected " + quoted(kInjectedOpen) + " and the injected entries");
+               fail(scanner.at(), "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries");
     }
     const long long separationLength = charactersOf(marks.separation);
     for (std::size_t k = 0; k < keys; ++k) {
@@ -108,14 +106,15 @@ bool PtfPartRow::readLastKeyEnd(PtfLineScanner& scanner, std::size_t entryStart)
     const std::size_t after = scanner.at() + blanks;
     if (injected > 0) {
         if (blanks == 0 || !scanner.startsWithAt(after, kInjectedOpenAfterBlank)) {
-            return fail(after, "expected " + quoted(kInjectedOpen) + " and the injected entries");
+            return fail(after, "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries");
         }
         keyEntries.push_back(Measure{length, static_cast<long long>(blanks) - 1});
         scanner.moveTo(after + kInjectedOpenAfterBlank.size());
         return true;
     }
     if (after != scanner.line().size() && !scanner.startsWithAt(after, kAdditionalOpen)) {
-        return fail(after, "expected " + quoted(kAdditionalOpen) + " and the additional properties, or the line's end");
+        return fail(after, "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+                               " and the additional properties, or the line's end");
     }
     keyEntries.push_back(Measure{length, static_cast<long long>(blanks)});
     scanner.moveTo(after);
@@ -151,19 +150,19 @@ bool PtfPartRow::readComment(PtfLineScanner& scanner, std::size_t entryStart, co
         end = firstSectionEnd(scanner, commentStart, entryStart, lastKey != nullptr ? lastKey->bound() : std::nullopt);
     }
     if (end == std::string_view::npos) {
-        return fail(commentStart, injected > 0
-                                      ? "expected " + PtfLineScanner::shown(kCommentClose) + ", " +
-                                            quoted(kInjectedOpen) + " and the injected entries after the comment"
-                                      : "expected " + PtfLineScanner::shown(kCommentClose) + " and " +
-                                            quoted(kAdditionalOpen) + " after the comment");
+        return fail(commentStart, injected > 0 ? "expected " + PtfLineScanner::shown(kCommentClose) + ", " +
+                                                     PtfLineScanner::shown(kInjectedOpen) +
+                                                     " and the injected entries after the comment"
+                                               : "expected " + PtfLineScanner::shown(kCommentClose) + " and " +
+                                                     PtfLineScanner::shown(kAdditionalOpen) + " after the comment");
     }
     std::size_t close = end;
     while (close > commentStart && line[close - 1] == ' ') {
         --close;
     }
     if (close == commentStart || line[close - 1] != kCommentClose) {
-        return fail(commentStart, "the comment that " + quoted(kCommentOpen) + " opens is not closed by " +
-                                      PtfLineScanner::shown(kCommentClose));
+        return fail(commentStart, "the comment that " + PtfLineScanner::shown(kCommentOpen) +
+                                      " opens is not closed by " + PtfLineScanner::shown(kCommentClose));
     }
     if (!keyEntry && close != end) {
         return fail(close, "blanks after a comment that follows no key entry");
@@ -258,7 +257,7 @@ bool PtfPartRow::readInjectedSection(PtfLineScanner& scanner)
             const std::size_t blanks = scanner.blanksAhead();
             const std::size_t after = scanner.at() + blanks;
             if (after != scanner.line().size() && !scanner.startsWithAt(after, kAdditionalOpen)) {
-                return fail(after, "expected " + quoted(kAdditionalOpen) +
+                return fail(after, "expected " + PtfLineScanner::shown(kAdditionalOpen) +
                                        " and the additional properties, or the line's end");
             }
             measure.padding = static_cast<long long>(blanks);
@@ -276,8 +275,8 @@ bool PtfPartRow::readAdditionalSection(PtfLineScanner& scanner)
         return true;
     }
     if (!scanner.take(kAdditionalOpen)) {
-        return fail(scanner.at(),
-                    "expected " + quoted(kAdditionalOpen) + " and the additional properties, or the line's end");
+        return fail(scanner.at(), "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+                                      " and the additional properties, or the line's end");
     }
     const std::string_view line = scanner.line();
     while (true) {
@@ -297,8 +296,8 @@ bool PtfPartRow::readAdditionalSection(PtfLineScanner& scanner)
             return true;
         }
         if (!scanner.take(kAdditionalNext)) {
-            return fail(scanner.at(),
-                        "expected " + quoted(kAdditionalNext) + " and the next additional property, or the line's end");
+            return fail(scanner.at(), "expected " + PtfLineScanner::shown(kAdditionalNext) +
+                                          " and the next additional property, or the line's end");
         }
     }
 }
