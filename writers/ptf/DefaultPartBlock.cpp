@@ -120,7 +120,7 @@ void DefaultBlockWriter::addGlobalLine(const LBString& name, const LBString& val
     BlockText::append(globalLines, name);
     globalLines.append(kDefaultGlobalAssign);
     BlockText::append(globalLines, value);
-    globalLines.push_back('\n');
+    globalLines.append("\n");
 }
 
 void DefaultBlockWriter::addKeyEntry(const LBString& name, const LBString& value)
@@ -166,18 +166,18 @@ void DefaultBlockWriter::appendBlock(const LBString& partName, std::string& text
     text.append("\n");
     text.append(globalLines);
     text.append(kSeparatorLine);
-    text.push_back('\n');
+    text.append("\n");
     text.append(kHeaderOpen);
     text.append(keySection);
     text.append(kInjectedOpen);
     text.append(injectedSection);
     text.append(kDefaultHeaderClose);
-    text.push_back('\n');
+    text.append("\n");
     text.append(kSeparatorLine);
-    text.push_back('\n');
+    text.append("\n");
     // An empty line, then END_PART with no line end of its own: the file adds the one after it, and
     // no empty line follows a default part block in the file.
-    text.push_back('\n');
+    text.append("\n");
     text.append(kEndPart);
 }
 

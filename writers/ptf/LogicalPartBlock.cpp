@@ -223,9 +223,9 @@ void LogicalBlockWriter::write()
     appendHeaderLine();
     appendPartRows();
     // An empty line stands between the last part row (or the second separator line) and END_PART.
-    block->push_back('\n');
+    block->append("\n");
     block->append(kEndPart);
-    block->push_back('\n');
+    block->append("\n");
 }
 
 void LogicalBlockWriter::appendHead()
@@ -234,15 +234,15 @@ void LogicalBlockWriter::appendHead()
     block->append(kPartNameQuote);
     BlockText::append(*block, *partName);
     block->append(kPartNameQuote);
-    block->push_back('\n');
+    block->append("\n");
     LBListOb* globalProps = part->getGlobalPropList();
     if (globalProps != nullptr) {
         appendGlobalProperties(globalProps);
     }
     // The head ends with an empty line and the separator line.
-    block->push_back('\n');
+    block->append("\n");
     block->append(kSeparatorLine);
-    block->push_back('\n');
+    block->append("\n");
 }
 
 void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
@@ -258,7 +258,7 @@ void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
         block->append(kGlobalAssign);
         BlockText::append(*block, entry->value);
         block->append(kGlobalLineClose);
-        block->push_back('\n');
+        block->append("\n");
     }
 }
 
@@ -372,9 +372,9 @@ void LogicalBlockWriter::appendHeaderLine()
         BlockText::append(*block, injectedHeader);
     }
     block->append(kHeaderClose);
-    block->push_back('\n');
+    block->append("\n");
     block->append(kSeparatorLine);
-    block->push_back('\n');
+    block->append("\n");
 }
 
 // Each injected name is padded from its length without the two separation characters that enclose

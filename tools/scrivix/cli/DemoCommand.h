@@ -1,5 +1,11 @@
 #pragma once
 
+// scrivix demo [DIR]
+//
+// Runs the bundled example jobs (DemoJob) into DIR, ./scrivix-demo unless given, overwriting, and
+// prints the path of every file written on out. Exit codes: 0 everything written, 1 a writer
+// reported a failure (its messages on errors).
+
 #include <ostream>
 #include <string>
 
@@ -7,11 +13,6 @@ namespace CLI {
 class App;
 }
 
-// scrivix demo [DIR]
-//
-// Runs the bundled example jobs (DemoJob) into DIR, ./scrivix-demo unless given, overwriting, and
-// prints the path of every file written on out. Exit codes: 0 everything written, 1 a writer
-// reported a failure (its messages on errors).
 class DemoCommand {
 public:
     struct Options {

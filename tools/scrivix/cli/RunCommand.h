@@ -1,5 +1,12 @@
 #pragma once
 
+// scrivix run JOB
+//
+// Loads the job file JOB (JSON), and every CSV table it names, checks it whole and runs every
+// section present in the order partTable, importProfile, entity. Exit codes: 0 everything
+// written, 1 a writer reported a failure (its messages on errors), 2 a fault of the job, which
+// then runs not at all.
+
 #include <ostream>
 #include <string>
 
@@ -7,12 +14,6 @@ namespace CLI {
 class App;
 }
 
-// scrivix run JOB
-//
-// Loads the job file JOB (JSON), and every CSV table it names, checks it whole and runs every
-// section present in the order partTable, importProfile, entity. Exit codes: 0 everything
-// written, 1 a writer reported a failure (its messages on errors), 2 a fault of the job, which
-// then runs not at all.
 class RunCommand {
 public:
     struct Options {
