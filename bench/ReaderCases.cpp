@@ -9,11 +9,11 @@
 
 #include "BenchCase.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobFolderWriter.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RunFolder.h"
+#include "ToolError.h"
 
 namespace bench {
 
@@ -39,15 +39,16 @@ std::string runReader(std::size_t* bytesOut)
         if (!model.problems.empty()) {
             return "the reader found lines that the writer does not write";
         }
-        PtfJobBuilder::Built built = PtfJobBuilder::build(model, "big.ptf");
+        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "big.ptf");
         std::size_t bytes = 0;
-        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(built.job, std::move(built.tables))) {
+        for (const scrivix::read::FolderFile& file :
+             scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
             bytes += file.text.size();
         }
         if (bytesOut != nullptr) {
             *bytesOut = bytes;
         }
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         return fault.line();
     }
     return std::string();

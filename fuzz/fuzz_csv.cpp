@@ -13,9 +13,9 @@
 
 #include "CsvTableReader.h"
 #include "FuzzScratch.h"
-#include "JobError.h"
 #include "LBString.h"
 #include "LBTableEx.h"
+#include "ToolError.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::vector<std::string> outcomeOf(const std::string& text, CsvTableReader::Piec
     std::unique_ptr<LBTableEx> table;
     try {
         table = CsvTableReader("t.csv", nullptr, pieces).parse(text);
-    } catch (const JobError& error) {
+    } catch (const ToolError& error) {
         const std::string line = error.line();
         if (line.rfind("scrivix: t.csv:", 0) != 0 || line.find('\n') != std::string::npos) {
             propertyFailed(kTarget, "a fault is not one line \"scrivix: t.csv:LINE:COLUMN: PROBLEM\": " + line);

@@ -8,7 +8,7 @@
 // anything else. The loader runs with that folder as the current directory, so give libFuzzer an
 // absolute -artifact_prefix (scripts/fuzz.sh does).
 //
-// Besides "no crash, no leak, no hang", it checks: a faulty job throws a JobError whose line is one
+// Besides "no crash, no leak, no hang", it checks: a faulty job throws a ToolError whose line is one
 // line "scrivix: PLACE: PROBLEM" and leaves the output folder empty; any other exception is a
 // finding; a loaded job runs to exit code 0 or 1, each message line starts with "scrivix: ", and
 // with 0 every file it names exists, part table files from their header line to their end line.
@@ -26,9 +26,9 @@
 #include "FuzzScratch.h"
 #include "FuzzWorkingFolder.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const FuzzWorkingFolder inInput(inputFolder(), kTarget);  // the loader reads tables from there
         job = JobLoader().loadText(text, "job.json");
-    } catch (const JobError& error) {
+    } catch (const ToolError& error) {
         const std::string line = error.line();
         if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != std::string::npos ||
             line.find('\r') != std::string::npos) {
@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream errors;
     JobRunner runner(out, errors);
     const int code = runner.run(std::move(job));
-    if (code != JobRunner::allWritten && code != JobRunner::writerFailed) {
+    if (code != JobRunner::kAllWritten && code != JobRunner::kWriterFailed) {
         propertyFailed(kTarget, "the run ended with code " + std::to_string(code));
     }
     std::istringstream messages(errors.str());
@@ -222,10 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             propertyFailed(kTarget, "a message line does not start with \"scrivix: \": " + line);
         }
     }
-    if (code == JobRunner::allWritten && !errors.str().empty()) {
+    if (code == JobRunner::kAllWritten && !errors.str().empty()) {
         propertyFailed(kTarget, "a run that wrote everything printed messages: " + errors.str());
     }
-    if (code == JobRunner::allWritten) {
+    if (code == JobRunner::kAllWritten) {
         for (const std::string& file : runner.writtenFiles()) {
             if (!isRegularFile(file)) {
                 propertyFailed(kTarget, "a file the run wrote is not there: " + file);

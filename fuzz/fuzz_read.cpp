@@ -1,7 +1,7 @@
 // Fuzz target: `scrivix read` on any byte string as the part table file, into a scratch folder, and
 // the job it makes run inside that folder.
 //
-// Besides "no crash, no leak, no hang", it checks: a fault throws a JobError whose line is one line
+// Besides "no crash, no leak, no hang", it checks: a fault throws a ToolError whose line is one line
 // "scrivix: PLACE: PROBLEM" and makes no folder; a file read ends with exit code 0 or 1, each message
 // line starting with "scrivix: " (none with 0), and leaves a folder whose job loads and runs to exit
 // code 0 inside it; with exit code 0 the file that job writes is the input byte for byte. The job
@@ -18,10 +18,10 @@
 #include "FuzzScratch.h"
 #include "FuzzWorkingFolder.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
-#include "PtfReadCommand.h"
+#include "ReadCommand.h"
+#include "ToolError.h"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +53,12 @@ std::string runJobRead()
     Job job;
     try {
         job = JobLoader().loadFile("job.json");
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         propertyFailed(kTarget, "the job read does not load: " + fault.line());
     }
     std::ostringstream out;
     std::ostringstream errors;
-    if (JobRunner(out, errors).run(std::move(job)) != JobRunner::allWritten) {
+    if (JobRunner(out, errors).run(std::move(job)) != JobRunner::kAllWritten) {
         propertyFailed(kTarget, "the job read does not run: " + errors.str());
     }
     return readWholeFile("in.ptf");
@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream errors;
     int code = -1;
     try {
-        PtfReadCommand::Options options;
+        ReadCommand::Options options;
         options.file = inputFile();
         options.folder = jobFolder();
-        code = PtfReadCommand(errors).run(options);
-    } catch (const JobError& fault) {
+        code = ReadCommand(errors).run(options);
+    } catch (const ToolError& fault) {
         const std::string line = fault.line();
         if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != std::string::npos ||
             line.find('\r') != std::string::npos) {

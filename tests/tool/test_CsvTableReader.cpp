@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CsvTableReader.h"
-#include "JobError.h"
 #include "LBString.h"
 #include "LBTableEx.h"
+#include "ToolError.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ Outcome read(const std::string& text, CsvTableReader::Pieces pieces)
 {
     try {
         return outcomeOf(*CsvTableReader("t.csv", nullptr, pieces).parse(text));
-    } catch (const JobError& error) {
+    } catch (const ToolError& error) {
         return Outcome{{}, error.line()};
     }
 }

@@ -58,7 +58,7 @@ TEST(ProgressDisplay, StaysSilentForSmallFilesAndOffTheTerminal)
     Screen small;
     {
         ProgressDisplay display(small.stream(), ProgressDisplay::Shown::Always);
-        display.bytesRead("small.csv", 100, ProgressDisplay::firstShownSize - 1, 3);
+        display.bytesRead("small.csv", 100, ProgressDisplay::kFirstShownSize - 1, 3);
     }
     EXPECT_EQ(small.text(), "");
 

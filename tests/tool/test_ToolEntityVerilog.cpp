@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "JobError.h"
+#include "ToolError.h"
 #include "JobLoader.h"
 #include "TempDir.h"
 #include "ToolRun.h"
@@ -227,7 +227,7 @@ TEST(ToolEntityVerilog, TheGeneratedJobsHoldEveryNameAndEveryRefusal)
         const JobGenerator::Generated generated = generator.next();
         try {
             JobLoader().loadText(generated.job.dump(), "job.json");
-        } catch (const JobError& fault) {
+        } catch (const ToolError& fault) {
             ++refusals[refusalKind(fault.line())];
             continue;
         }

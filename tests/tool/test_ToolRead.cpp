@@ -9,15 +9,15 @@
 
 #include "FolderContents.h"
 #include "Job.h"
-#include "JobError.h"
 #include "JobFolderWriter.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
-#include "PtfReadCommand.h"
 #include "RandomPtfJob.h"
+#include "ReadCommand.h"
 #include "TempDir.h"
+#include "ToolError.h"
 #include "ToolRun.h"
 
 namespace fs = std::filesystem;
@@ -47,13 +47,13 @@ Outcome readInProcess(const std::string& file, const std::string& folder)
     std::ostringstream errors;
     Outcome outcome;
     try {
-        PtfReadCommand::Options options;
+        ReadCommand::Options options;
         options.file = file;
         options.folder = folder;
-        outcome.exitCode = PtfReadCommand(errors).run(options);
-    } catch (const JobError& fault) {
+        outcome.exitCode = ReadCommand(errors).run(options);
+    } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
-        outcome.exitCode = JobRunner::jobFault;
+        outcome.exitCode = JobRunner::kJobFault;
     }
     outcome.errors = errors.str();
     return outcome;
@@ -68,9 +68,9 @@ Outcome runInProcess(const std::string& folder, const std::string& jobText)
     Outcome outcome;
     try {
         outcome.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json"));
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
-        outcome.exitCode = JobRunner::jobFault;
+        outcome.exitCode = JobRunner::kJobFault;
     }
     outcome.errors = errors.str();
     return outcome;
@@ -151,7 +151,7 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
                 EXPECT_EQ(read.exitCode, 0) << context << "\n" << read.errors;
                 EXPECT_EQ(read.errors, "") << context;
             }
-            if (read.exitCode == JobRunner::jobFault) {
+            if (read.exitCode == JobRunner::kJobFault) {
                 continue;
             }
             const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
@@ -407,7 +407,7 @@ TEST(ToolRead, AFolderThatIsNotEmptyIsRefusedAndLeftAsItWas)
 TEST(ToolRead, AFolderWriteFailingPartwayRemovesWhatItWrote)
 {
     const std::string tooLong = "tables/" + std::string(300, 'x') + ".csv";
-    const std::vector<JobFolderWriter::File> files = {
+    const std::vector<scrivix::read::FolderFile> files = {
         {"job.json", "{}\n"}, {"tables/1-A.csv", "a\r\n"}, {"tables/2-B.csv", "b\r\n"}, {tooLong, "c\r\n"}};
     for (const bool existed : {false, true}) {
         SCOPED_TRACE(existed ? "an empty folder" : "a new folder");
@@ -417,9 +417,9 @@ TEST(ToolRead, AFolderWriteFailingPartwayRemovesWhatItWrote)
             fs::create_directories(folder);
         }
         try {
-            JobFolderWriter::write(folder, files);
+            scrivix::read::writeJobFolder(folder, files);
             ADD_FAILURE() << "the write succeeded";
-        } catch (const JobError& fault) {
+        } catch (const ToolError& fault) {
             EXPECT_EQ(fault.place(), (fs::path(folder) / tooLong).string());
         }
         if (existed) {
@@ -545,9 +545,10 @@ std::string readingOf(const std::string& text, std::size_t piece)
     try {
         const PtfFileReader reader(text, "f.ptf", piece);
         PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
-        PtfJobBuilder::Built built = PtfJobBuilder::build(model, "f.ptf");
+        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
         std::string reading;
-        for (const JobFolderWriter::File& file : JobFolderWriter::filesOf(built.job, std::move(built.tables))) {
+        for (const scrivix::read::FolderFile& file :
+             scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
             reading += "== " + file.path + "\n" + file.text;
         }
         std::vector<std::string> problems;
@@ -560,7 +561,7 @@ std::string readingOf(const std::string& text, std::size_t piece)
             reading += "problem " + problem + "\n";
         }
         return reading;
-    } catch (const JobError& fault) {
+    } catch (const ToolError& fault) {
         return "fault " + fault.line();
     }
 }
@@ -590,7 +591,7 @@ TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
     texts.push_back(oneBlock(":'K'     ;", " 'f\n" + rows));
     std::size_t twoPieces = 0;
     for (const std::string& text : texts) {
-        const std::string whole = readingOf(text, PtfFileReader::smallestPiece);
+        const std::string whole = readingOf(text, PtfFileReader::kSmallestPiece);
         for (const std::size_t piece : {1, 2}) {
             EXPECT_EQ(readingOf(text, piece), whole) << "pieces of " << piece << " rows of\n" << text;
         }

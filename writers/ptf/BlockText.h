@@ -5,14 +5,10 @@
 
 #include "LBString.h"
 
-// What the two kinds of PART block share: the separator line above and below their header line,
-// and the text they are written into, which is the file text of the target being generated.
+// What the two kinds of PART block share: the text they are written into, which is the file text
+// of the target being generated.
 class BlockText {
 public:
-    // "{", 88 "=" and "}": 90 characters.
-    static constexpr const char* separatorLine =
-        "{========================================================================================}";
-
     // The characters of a string of the host, appended to a block.
     static void append(std::string& text, const LBString& piece) { text.append(piece.getChar()); }
 

@@ -8,40 +8,29 @@
 #include "LBStatus.h"
 #include "LBTPtfProperty.h"
 #include "LBTreeNode.h"
+#include "PtfSyntax.h"
 
 namespace {
 
-// The node of the host's global template tree whose children are the part table properties.
-const char* const kPropertyTemplatePath = "ZNT/Ptf/PtfProperty";
-
-// A template property's context says where in the block it goes, compared whole and without regard
-// to case: a global property line of its own, an entry of the header's key section, an entry of its
-// injected section, or an entry of both (its value then only in the key section). A property of any
-// other context is left out.
-const char* const kGlobalContext = "1";
-const char* const kKeyContext = "0";
-const char* const kInjectedContext = "2";
-const char* const kKeyAndInjectedContext = "3";
-
-// A global property line: the name, "=" and the value, bare, also when the value is empty.
-const char* const kGlobalAssign = "=";
-const char* const kGlobalLineEnd = "\n";
-// Entries of a section after its first are preceded by a blank, the delimiter and a blank.
-const char* const kEntryGap = " ";
-// A key property with a value is followed by "(OPT=", the value enclosed in separation characters,
-// and ")"; one without a value by nothing.
-const char* const kOptionalOpen = "(OPT=";
-const char* const kOptionalClose = ")";
-
-// The PART line encloses the part name in separation characters.
-const char* const kPartLineOpen = "PART ";
-// The header line runs from ":" to " ;" and always holds " = ", also without injected entries.
-const char* const kHeaderOpen = "\n:";
-const char* const kSectionJoin = " = ";
-const char* const kHeaderClose = " ;\n";
-// An empty line, then END_PART with no line end of its own: the file adds the one after it, and no
-// empty line follows a default part block in the file.
-const char* const kBlockEnd = "\nEND_PART";
+// The texts of the block, and the template that it comes from. A key property with a value is
+// followed by "(OPT=", the value enclosed in separation characters, and ")"; one without a value by
+// nothing.
+using PtfSyntax::kDefaultEntryGap;
+using PtfSyntax::kDefaultGlobalAssign;
+using PtfSyntax::kDefaultHeaderClose;
+using PtfSyntax::kEndPart;
+using PtfSyntax::kGlobalContext;
+using PtfSyntax::kHeaderOpen;
+using PtfSyntax::kInjectedContext;
+using PtfSyntax::kInjectedOpen;
+using PtfSyntax::kKeyAndInjectedContext;
+using PtfSyntax::kKeyContext;
+using PtfSyntax::kOptionalClose;
+using PtfSyntax::kOptionalDefault;
+using PtfSyntax::kOptionalOpen;
+using PtfSyntax::kPartLineOpen;
+using PtfSyntax::kPropertyTemplatePath;
+using PtfSyntax::kSeparatorLine;
 
 // Bytes of the fixed texts of a block and then some, for its room.
 constexpr std::size_t kFixedBytes = 64;
@@ -129,21 +118,22 @@ void DefaultBlockWriter::addProperty(LBTPtfProperty& property)
 void DefaultBlockWriter::addGlobalLine(const LBString& name, const LBString& value)
 {
     BlockText::append(globalLines, name);
-    globalLines.append(kGlobalAssign);
+    globalLines.append(kDefaultGlobalAssign);
     BlockText::append(globalLines, value);
-    globalLines.append(kGlobalLineEnd);
+    globalLines.append("\n");
 }
 
 void DefaultBlockWriter::addKeyEntry(const LBString& name, const LBString& value)
 {
     if (keyCount >= 1) {
-        keySection.append(kEntryGap);
+        keySection.append(kDefaultEntryGap);
         BlockText::append(keySection, delimiterChar);
-        keySection.append(kEntryGap);
+        keySection.append(kDefaultEntryGap);
     }
     BlockText::append(keySection, name);
     if (value.getLength() > 0) {
         keySection.append(kOptionalOpen);
+        keySection.append(kOptionalDefault);
         BlockText::append(keySection, separationChar);
         BlockText::append(keySection, value);
         BlockText::append(keySection, separationChar);
@@ -156,9 +146,9 @@ void DefaultBlockWriter::addKeyEntry(const LBString& name, const LBString& value
 void DefaultBlockWriter::addInjectedEntry(const LBString& name)
 {
     if (injectedCount >= 1) {
-        injectedSection.append(kEntryGap);
+        injectedSection.append(kDefaultEntryGap);
         BlockText::append(injectedSection, delimiterChar);
-        injectedSection.append(kEntryGap);
+        injectedSection.append(kDefaultEntryGap);
     }
     BlockText::append(injectedSection, name);
     ++injectedCount;
@@ -166,7 +156,7 @@ void DefaultBlockWriter::addInjectedEntry(const LBString& name)
 
 void DefaultBlockWriter::appendBlock(const LBString& partName, std::string& text) const
 {
-    BlockText::makeRoom(text, kFixedBytes + 2 * std::strlen(BlockText::separatorLine) +
+    BlockText::makeRoom(text, kFixedBytes + 2 * std::strlen(kSeparatorLine) +
                                   2 * std::strlen(separationChar.getChar()) + std::strlen(partName.getChar()) +
                                   globalLines.size() + keySection.size() + injectedSection.size());
     text.append(kPartLineOpen);
@@ -175,15 +165,20 @@ void DefaultBlockWriter::appendBlock(const LBString& partName, std::string& text
     BlockText::append(text, separationChar);
     text.append("\n");
     text.append(globalLines);
-    text.append(BlockText::separatorLine);
+    text.append(kSeparatorLine);
+    text.append("\n");
     text.append(kHeaderOpen);
     text.append(keySection);
-    text.append(kSectionJoin);
+    text.append(kInjectedOpen);
     text.append(injectedSection);
-    text.append(kHeaderClose);
-    text.append(BlockText::separatorLine);
+    text.append(kDefaultHeaderClose);
     text.append("\n");
-    text.append(kBlockEnd);
+    text.append(kSeparatorLine);
+    text.append("\n");
+    // An empty line, then END_PART with no line end of its own: the file adds the one after it, and
+    // no empty line follows a default part block in the file.
+    text.append("\n");
+    text.append(kEndPart);
 }
 
 DefaultPartBlock::DefaultPartBlock(const LBString& separationChar, const LBString& delimiterChar)

@@ -10,13 +10,9 @@
 #include "LogicalPartBlock.h"
 #include "OutputFile.h"
 #include "OutputMessage.h"
+#include "PtfSyntax.h"
 
 namespace {
-
-const char* const kSeparationCharKey = "ZNT/Import/Csv/PtfSeparationChar";
-const char* const kDelimiterCharKey = "ZNT/Import/Csv/PtfDelimiterChar";
-const char* const kFileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;\n";
-const char* const kFileEnd = "END.\n";
 
 // The path test reports "104" for what cannot be written and "138" for a file that may not be replaced.
 const OutputFile::Codes pathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
@@ -54,13 +50,13 @@ LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
     targetFiles = new LBListString(true, true, false, 0);
     ptfStrList = lines.release();
 
-    LDUtil::getFromGlobalData(&separationChar, kSeparationCharKey, false, false);
+    LDUtil::getFromGlobalData(&separationChar, PtfSyntax::kSeparationCharKey, false, false);
     if (separationChar.isEmpty(false)) {
-        separationChar = "'";
+        separationChar = PtfSyntax::kDefaultSeparationChar;
     }
-    LDUtil::getFromGlobalData(&delimiterChar, kDelimiterCharKey, false, false);
+    LDUtil::getFromGlobalData(&delimiterChar, PtfSyntax::kDelimiterCharKey, false, false);
     if (delimiterChar.isEmpty(false)) {
-        delimiterChar = "|";
+        delimiterChar = PtfSyntax::kDefaultDelimiterChar;
     }
 }
 
@@ -181,13 +177,13 @@ bool LDPtfWriter::verifyPath(LBString* path, bool overwrite, LBStatus* status)
 
 LBStatus* LDPtfWriter::write(LBString* target, LBStatus* status)
 {
-    addLine(kFileHeader);
+    addLine(PtfSyntax::kFileHeader);
     if (logParts != nullptr) {
         writeLogParts(*target);
     } else if (defaultPartNames != nullptr) {
         writeDefaultParts();
     }
-    addLine(kFileEnd);
+    addLine(PtfSyntax::kFileEnd);
     return status;
 }
 
@@ -268,6 +264,7 @@ void LDPtfWriter::addLine(const char* text)
 {
     const std::size_t start = targetText.size();
     targetText.append(text);
+    targetText.push_back('\n');  // the empty line after it
     endLine(start);
 }
 

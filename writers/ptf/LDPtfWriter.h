@@ -34,7 +34,8 @@ private:
     void writeDefaultParts();
     void writeLogPart(LDPtfLogPart* part);
     void writeDefaultLogPart(LBString* partName);
-    // A new line of the output: into ptfStrList, and into the target's file text followed by "\n".
+    // The first or the last line of the file with the empty line after it: one new line of the output,
+    // into ptfStrList, and into the target's file text followed by "\n".
     void addLine(const char* text);
     // The same for the text that targetText holds from byte start on, written there already.
     void endLine(std::size_t start);

@@ -8,6 +8,7 @@
 #include "LBNameValue.h"
 #include "LBTableEx.h"
 #include "LDPtfLogPart.h"
+#include "PtfSyntax.h"
 
 namespace {
 
@@ -20,51 +21,36 @@ constexpr unsigned long long kMarkRow = 2;
 // The comment of each part row.
 constexpr int kCommentColumn = 1;
 
-// A key or injected column is as wide as the longest text measured in it plus 3. A part row pads
-// its entry's text and closing separation character to that width, after the opening one: with a
-// one-character separation character the longest text of a column is followed by its closing
-// separation character and two blanks before the delimiter, so that no two columns touch.
-constexpr int kColumnRoom = 3;
+// The texts of the block and what the measuring pass counts. A part row pads its entry's text and
+// closing separation character to the column's width, after the opening one: with a one-character
+// separation character the longest text of a column is followed by its closing separation
+// character and two blanks before the delimiter, so that no two columns touch. The header line and
+// the part rows start alike, so the key entries and the " = " that follows them line up in all lines
+// of a block.
+using PtfSyntax::kAdditionalAssign;
+using PtfSyntax::kAdditionalNext;
+using PtfSyntax::kAdditionalOpen;
+using PtfSyntax::kColumnRoom;
+using PtfSyntax::kCommentClose;
+using PtfSyntax::kCommentOpen;
+using PtfSyntax::kEndPart;
+using PtfSyntax::kGlobalAssign;
+using PtfSyntax::kGlobalLineClose;
+using PtfSyntax::kHeaderClose;
+using PtfSyntax::kHeaderOpen;
+using PtfSyntax::kInjectedOpen;
+using PtfSyntax::kMeasuredCommentMarks;
+using PtfSyntax::kOptionalClose;
+using PtfSyntax::kOptionalDefault;
+using PtfSyntax::kOptionalMark;
+using PtfSyntax::kOptionalMeasured;
+using PtfSyntax::kOptionalOpen;
+using PtfSyntax::kPartLineOpen;
+using PtfSyntax::kPartNameQuote;
+using PtfSyntax::kRowOpen;
+using PtfSyntax::kSeparatorLine;
 
-// A key property is optional when its mark, in either case, is this.
-const char* const kOptionalMark = "O";
-// An optional key property's name is measured as the name, this and its default.
-const char* const kOptionalMeasured = "(OPT = ";
-// In the header an optional key property's entry is followed by "(OPT", and then either ")" alone
-// (no default) or "=", the default enclosed in separation characters, and ")".
-const char* const kOptionalOpen = "(OPT";
-const char* const kOptionalDefault = "=";
-const char* const kOptionalClose = ")";
-
-// The last key column is measured with the row's comment as "(~", the comment and ")", also when
-// the comment is empty and so not written; a part row writes a comment after a blank.
-const char* const kMeasuredCommentMarks = "(~)";
-const char* const kCommentOpen = " (~";
-const char kCommentClose = ')';
-
-// The PART line always encloses the part name in "'", whatever the separation character.
-const char* const kPartLineOpen = "PART '";
-const char* const kPartLineClose = "'\n";
-// A global property line: the name, " = ", the value and one blank, as stored.
-const char* const kGlobalAssign = " = ";
-const char* const kGlobalLineEnd = " \n";
-// The head ends with an empty line and the separator line.
-const char* const kHeadEnd = "\n";
-// The header line runs from ":" to ";"; a part row starts with a blank. So the key entries and the
-// " = " that follows them line up in all lines of a block.
-const char* const kHeaderOpen = ":";
-const char* const kHeaderClose = ";\n";
-const char kRowOpen = ' ';
 const char kRowClose = '\n';
-// Between the key section and the injected section, when there is one.
-const char* const kInjectedOpen = " = ";
-// Before the first additional property of a part row and before each further one; each is its
-// name, " = " and its value enclosed in separation characters.
-const char* const kAdditionalOpen = ": ";
-const char* const kAdditionalNext = ", ";
-const char* const kAdditionalAssign = " = ";
-// An empty line stands between the last part row (or the second separator line) and END_PART.
-const char* const kBlockEnd = "\nEND_PART\n";
 
 // After this many part rows plus one, the block is given room for the rest at their mean size.
 constexpr unsigned long long kRowSample = 63;
@@ -236,20 +222,26 @@ void LogicalBlockWriter::write()
     measureColumns();
     appendHeaderLine();
     appendPartRows();
-    block->append(kBlockEnd);
+    // An empty line stands between the last part row (or the second separator line) and END_PART.
+    block->append("\n");
+    block->append(kEndPart);
+    block->append("\n");
 }
 
 void LogicalBlockWriter::appendHead()
 {
     block->append(kPartLineOpen);
+    block->append(kPartNameQuote);
     BlockText::append(*block, *partName);
-    block->append(kPartLineClose);
+    block->append(kPartNameQuote);
+    block->append("\n");
     LBListOb* globalProps = part->getGlobalPropList();
     if (globalProps != nullptr) {
         appendGlobalProperties(globalProps);
     }
-    block->append(kHeadEnd);
-    block->append(BlockText::separatorLine);
+    // The head ends with an empty line and the separator line.
+    block->append("\n");
+    block->append(kSeparatorLine);
     block->append("\n");
 }
 
@@ -265,7 +257,8 @@ void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
         BlockText::append(*block, entry->name);
         block->append(kGlobalAssign);
         BlockText::append(*block, entry->value);
-        block->append(kGlobalLineEnd);
+        block->append(kGlobalLineClose);
+        block->append("\n");
     }
 }
 
@@ -379,7 +372,8 @@ void LogicalBlockWriter::appendHeaderLine()
         BlockText::append(*block, injectedHeader);
     }
     block->append(kHeaderClose);
-    block->append(BlockText::separatorLine);
+    block->append("\n");
+    block->append(kSeparatorLine);
     block->append("\n");
 }
 

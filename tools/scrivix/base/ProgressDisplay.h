@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// The share of a CSV file read so far, with the rows read, shown on one line of standard error while
+// a large file loads, and only when standard error is a terminal: scripts and logs never see it.
+// finish removes the line.
+class ProgressDisplay {
+public:
+    // Smaller files load too fast to need it.
+    static constexpr std::size_t kFirstShownSize = std::size_t{8} << 20;
+
+    enum class Shown { OnTerminalOnly, Always };
+
+    explicit ProgressDisplay(std::FILE* stream = stderr, Shown shown = Shown::OnTerminalOnly);
+    ProgressDisplay(const ProgressDisplay&) = delete;
+    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+    ~ProgressDisplay();
+
+    // done of total bytes of the file source read, in rows rows. The line changes only when the
+    // whole percentage does.
+    void bytesRead(const std::string& source, std::size_t done, std::size_t total, std::size_t rows);
+    // Removes the line from the screen.
+    void finish();
+
+private:
+    std::FILE* terminal;  // null when nothing is shown
+    bool shown;
+    int percentShown;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <future>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+// The signals that stop the tool, which the interrupt clean-up handles: SIGINT, SIGTERM and SIGHUP.
+// Their handler removes the temporaries that the base library's registry holds, which is whole only
+// on the thread that writes the files (the stream holds signals back there while a temporary is
+// made and entered, or renamed and left). Every other thread of the tool therefore runs with these
+// signals blocked from its first instruction on, which it inherits from the thread that starts it,
+// so that the system hands a stopping signal to the writing thread alone, at a moment when the
+// registry is whole.
+namespace scrivix::base {
+
+constexpr int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The calling thread blocks the stopping signals while it starts a thread, and then takes back its
+// mask.
+class StoppingSignalsBlocked {
+public:
+    StoppingSignalsBlocked()
+    {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        for (const int signal : kStoppingSignals) {
+            sigaddset(&stopping, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &stopping, &before);
+    }
+    ~StoppingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    StoppingSignalsBlocked(const StoppingSignalsBlocked&) = delete;
+    StoppingSignalsBlocked& operator=(const StoppingSignalsBlocked&) = delete;
+
+private:
+    sigset_t before;
+};
+
+// work on a thread of its own, as std::async with std::launch::async, the stopping signals blocked
+// there.
+template <typename Work>
+std::future<std::invoke_result_t<std::decay_t<Work>>> asyncWithoutStoppingSignals(Work&& work)
+{
+    const StoppingSignalsBlocked blocked;
+    return std::async(std::launch::async, std::forward<Work>(work));
+}
+
+// work on a detached thread of its own, the stopping signals blocked there.
+template <typename Work>
+void detachWithoutStoppingSignals(Work&& work)
+{
+    const StoppingSignalsBlocked blocked;
+    std::thread(std::forward<Work>(work)).detach();
+}
+
+}  // namespace scrivix::base

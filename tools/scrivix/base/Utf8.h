@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// UTF-8 as the tool reads it: the characters of a text as the host's strings count them, and the
+// first byte of a text that is not well-formed UTF-8 or that is NUL, which no text of a job may hold.
+namespace scrivix::base {
+
+// A byte that continues a sequence rather than starting a character.
+constexpr bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U; }
+
+// The length of text as the host's strings count it: every byte that does not continue a sequence
+// starts a character, so that well-formed text counts its code points.
+std::size_t characterCount(std::string_view text);
+// The byte offset in text at which its character number count starts; text's size when it has
+// fewer characters.
+std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t count);
+
+// 3 when the text starts with a UTF-8 byte-order mark, else 0.
+std::size_t byteOrderMarkLength(std::string_view text);
+
+// The first byte of a text that is not well-formed UTF-8 (overlong forms, surrogates and code
+// points above U+10FFFF included) or that is NUL.
+struct Utf8Fault {
+    enum class Kind { None, InvalidUtf8, Nul };
+
+    Kind kind = Kind::None;
+    std::size_t offset = 0;  // of the faulty byte; the text's size when there is none
+};
+
+// The first fault of text from byte from on.
+Utf8Fault firstUtf8Fault(std::string_view text, std::size_t from = 0);
+
+}  // namespace scrivix::base

@@ -1,0 +1,35 @@
+#include "DemoCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <utility>
+
+#include "DemoJob.h"
+#include "JobLoader.h"
+#include "JobRunner.h"
+
+CLI::App* DemoCommand::addTo(CLI::App& app, Options& options)
+{
+    CLI::App* demo = app.add_subcommand("demo", "Run the bundled example job into a folder, overwriting, "
+                                                "and print the paths written.");
+    demo->add_option("DIR", options.folder, "the folder of the files")->capture_default_str();
+    return demo;
+}
+
+DemoCommand::DemoCommand(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
+
+int DemoCommand::run(const Options& options)
+{
+    int result = JobRunner::kAllWritten;
+    for (const scrivix::cli::DemoJobText& text : scrivix::cli::demoJobTexts(options.folder)) {
+        Job job = JobLoader().loadText(text.json, text.name);
+        JobRunner runner(out, errors);
+        if (runner.run(std::move(job)) != JobRunner::kAllWritten) {
+            result = JobRunner::kWriterFailed;
+        }
+        for (const std::string& file : runner.writtenFiles()) {
+            out << file << "\n";
+        }
+    }
+    return result;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// scrivix read FILE DIR [--separation TEXT] [--delimiter TEXT]
+//
+// Reads a part table file, makes the job that writes it again (job.json and one CSV table per
+// logical part), runs the writer on that job to check that it gives FILE byte for byte, and writes
+// the job into DIR, which must be missing or empty. The separation character and the delimiter
+// are those that the file shows, or those given where it does not show them.
+//
+// Exit codes: 0 the job writes FILE exactly; 1 DIR is written, but the job writes some lines of
+// FILE differently, and the first of them are named on errors; 2 a fault (usage, FILE unreadable,
+// not a part table file or broken off, DIR not empty or not writable): one line
+// "scrivix: PLACE: PROBLEM" on errors, and DIR is not created.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "JobFolderWriter.h"
+#include "PtfModel.h"
+#include "RegenerationCheck.h"
+
+namespace CLI {
+class App;
+}
+
+class PtfFileReader;
+class PtfLines;
+
+class ReadCommand {
+public:
+    struct Options {
+        std::string file;
+        std::string folder;
+        std::optional<std::string> separation;
+        std::optional<std::string> delimiter;
+    };
+
+    // Adds the command, its arguments and their help to the command line, which fills options.
+    static CLI::App* addTo(CLI::App& app, Options& options);
+
+    explicit ReadCommand(std::ostream& errors);
+
+    // A fault throws ToolError.
+    int run(const Options& options);
+
+private:
+    struct Reading {
+        std::vector<scrivix::read::FolderFile> files;
+        scrivix::read::Regeneration check;
+        std::vector<PtfModel::Problem> problems;
+    };
+
+    static void checkOptions(const Options& options);
+    static void checkFolder(const std::string& folder);
+    static std::string outputName(const std::string& file);
+    Reading bestReading(const Options& options, const PtfFileReader& reader, std::string_view text,
+                        const std::string& name) const;
+    void report(const Options& options, const PtfLines& lines, const Reading& reading) const;
+    static std::string problemOf(const Reading& reading, const scrivix::read::Regeneration::Difference& difference,
+                                 std::size_t& byteInLine);
+
+    std::ostream& errors;
+};

@@ -1,0 +1,380 @@
+#include "CsvTableReader.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <optional>
+#include <utility>
+
+#include "LBTableEx.h"
+#include "ProgressDisplay.h"
+#include "StoppingSignals.h"
+#include "TextPosition.h"
+#include "ToolError.h"
+#include "Utf8.h"
+
+namespace {
+
+constexpr unsigned char kCsvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
+
+// The text goes to libcsv in pieces of at most this many bytes, after each of which the bytes and
+// rows read so far are told.
+constexpr std::size_t kBytesPerCount = std::size_t{1} << 20;
+
+// libcsv trims blanks around unquoted fields unless told that nothing is a blank.
+int noBlanks(unsigned char /*c*/) { return 0; }
+
+// The parser that a piece drives, freed on every way out.
+class Parser {
+public:
+    Parser()
+    {
+        csv_init(&parser, kCsvOptions);
+        csv_set_space_func(&parser, noBlanks);
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    ~Parser() { csv_free(&parser); }
+
+    csv_parser& get() { return parser; }
+    const csv_parser& get() const { return parser; }
+
+private:
+    csv_parser parser;
+};
+
+struct Fault {
+    std::size_t offset;
+    std::string problem;
+};
+
+// The high bit of every byte of the eight bytes at at that equals byte, the other bits clear.
+std::uint64_t bytesEqualTo(std::string_view bytes, std::size_t at, unsigned char byte)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);  // a zero byte for every match
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// Whether the number of quotes in bytes from .. to - 1 is odd, taken eight bytes at a time: each
+// quote sets the high bit of its byte in a word, and the words are added up bit by bit without carry,
+// so that each bit of the sum holds the parity of its column.
+bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    std::uint64_t parity = 0;
+    std::size_t at = from;
+    for (; to - at >= 8; at += 8) {
+        parity ^= bytesEqualTo(bytes, at, '"');
+    }
+    bool odd = false;
+    for (; parity != 0; parity &= parity - 1) {
+        odd = !odd;
+    }
+    for (; at < to; ++at) {
+        odd = odd != (bytes[at] == '"');
+    }
+    return odd;
+}
+
+// About as many rows and cells as the bytes from .. to - 1 hold, counted from their line breaks and
+// commas: every row but the last ends at a line break (CR LF being one), and every cell but the last
+// at a comma or a line break. Room made for these is a guess that holds for most tables; a table
+// that needs more grows.
+struct Bounds {
+    std::size_t rows;
+    std::size_t cells;
+};
+
+Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    // Counts in the eight bytes of a word, one per byte of the text; emptied into the totals before
+    // any byte can pass 255.
+    std::uint64_t lineFeedLanes = 0;
+    std::uint64_t returnLanes = 0;
+    std::uint64_t commaLanes = 0;
+    std::size_t lineFeeds = 0;
+    std::size_t returns = 0;
+    std::size_t commas = 0;
+    const auto empty = [&] {
+        for (int shift = 0; shift < 64; shift += 8) {
+            lineFeeds += (lineFeedLanes >> shift) & 0xFF;
+            returns += (returnLanes >> shift) & 0xFF;
+            commas += (commaLanes >> shift) & 0xFF;
+        }
+        lineFeedLanes = 0;
+        returnLanes = 0;
+        commaLanes = 0;
+    };
+    std::size_t at = from;
+    for (int words = 0; to - at >= 8; at += 8) {
+        lineFeedLanes += bytesEqualTo(bytes, at, '\n') >> 7;
+        returnLanes += bytesEqualTo(bytes, at, '\r') >> 7;
+        commaLanes += bytesEqualTo(bytes, at, ',') >> 7;
+        if (++words == 255) {
+            empty();
+            words = 0;
+        }
+    }
+    empty();
+    for (; at < to; ++at) {
+        lineFeeds += bytes[at] == '\n' ? 1 : 0;
+        returns += bytes[at] == '\r' ? 1 : 0;
+        commas += bytes[at] == ',' ? 1 : 0;
+    }
+    const std::size_t lineBreaks = std::max(lineFeeds, returns);
+    return Bounds{lineBreaks + 1, lineBreaks + commas + 1};
+}
+
+}  // namespace
+
+// The bytes and rows that all pieces have read, for the progress display.
+struct CsvTableReader::Counts {
+    std::atomic<std::size_t> bytes{0};
+    std::atomic<std::size_t> rows{0};
+};
+
+// One piece of the text, read by a parser of its own into a table of its own. It never throws a
+// fault of the text: it keeps the first fault of its encoding and the first of its syntax.
+class CsvTableReader::Piece {
+public:
+    Piece(std::string_view bytes, std::size_t from, Counts& counts)
+        : table(std::make_unique<LBTableEx>()), bytes(bytes), from(from), counts(counts)
+    {
+    }
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+
+    // Checks the bytes up to to, then reads them unless they are faulty. The bytes of a piece that
+    // others follow end with a line feed, so that no character of the text is cut in two.
+    void read(std::size_t to, const std::function<void()>& told)
+    {
+        const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(bytes.substr(0, to), from);
+        if (check.kind == scrivix::base::Utf8Fault::Kind::InvalidUtf8) {
+            encodingFault = Fault{check.offset, "invalid UTF-8"};
+        } else if (check.kind == scrivix::base::Utf8Fault::Kind::Nul) {
+            encodingFault = Fault{check.offset, "NUL character"};
+        } else {
+            // Room for the piece's table at once; its cells hold fewer bytes than the text, which
+            // has their delimiters too, unless many are short and keep a count beside their text.
+            const Bounds bounds = boundsOf(bytes, from, to);
+            table->reserve(bounds.rows, bounds.cells, to - from);
+            readOn(to, told);
+        }
+    }
+
+    // Reads the bytes from where the piece has got to up to to.
+    void readOn(std::size_t to, const std::function<void()>& told)
+    {
+        csv_parser& csv = parser.get();
+        std::size_t counted = from;
+        while (from < to && !syntaxFault) {
+            // The text goes to libcsv in pieces that end at each quote, so that the quote opening a
+            // field is known: the one after which the parser is inside a new quoted field. An unclosed
+            // field is reported there rather than at the end of the file.
+            const std::size_t limit = to - from < kBytesPerCount ? to : from + kBytesPerCount;
+            const void* quote = std::memchr(bytes.data() + from, '"', limit - from);
+            const std::size_t end = quote == nullptr ? limit : static_cast<const char*>(quote) - bytes.data() + 1;
+            const bool wasQuoted = csv.quoted != 0;
+            const std::size_t fieldsBefore = fieldsRead;
+            const std::size_t taken = csv_parse(&csv, bytes.data() + from, end - from, onField, onRowEnd, this);
+            if (csv_error(&csv) == CSV_EPARSE) {
+                const std::size_t offset = from + taken;
+                syntaxFault = Fault{offset, bytes[offset] == '"' ? "a quote inside an unquoted field"
+                                                                 : "a quoted field must end at a comma or a line end"};
+            } else if (csv_error(&csv) != CSV_SUCCESS) {
+                syntaxFault = Fault{from + taken, csv_strerror(csv_error(&csv))};
+            } else if (quote != nullptr && csv.quoted != 0 && (!wasQuoted || fieldsRead != fieldsBefore)) {
+                openingQuote = end - 1;
+            }
+            from = end;
+            if (from - counted >= kBytesPerCount || from == to) {
+                counts.bytes += from - counted;
+                counts.rows += rowsRead;
+                counted = from;
+                rowsRead = 0;
+                if (told) {
+                    told();
+                }
+            }
+        }
+    }
+
+    // The end of the text: a field or row still open ends here.
+    void finish()
+    {
+        if (!encodingFault && !syntaxFault && csv_fini(&parser.get(), onField, onRowEnd, this) != 0) {
+            syntaxFault = Fault{openingQuote, "a quoted field is not closed"};
+        }
+    }
+
+    // Whether the piece ended where a row ends, outside any field, as a parser starting afresh there
+    // would be.
+    bool endsAtRowBoundary() const
+    {
+        const csv_parser& csv = parser.get();
+        return !encodingFault && !syntaxFault && !rowOpen && previousTerminator == '\n' && csv.quoted == 0 &&
+               csv.entry_pos == 0;
+    }
+
+    std::optional<Fault> encodingFault;
+    std::optional<Fault> syntaxFault;
+    std::unique_ptr<LBTableEx> table;
+
+private:
+    static void onField(void* field, std::size_t size, void* self)
+    {
+        auto* piece = static_cast<Piece*>(self);
+        if (!piece->rowOpen) {
+            piece->table->addRow();
+            piece->rowOpen = true;
+        }
+        piece->table->addCell(static_cast<const char*>(field), size);
+        ++piece->fieldsRead;
+    }
+
+    // libcsv reports every line break as a row end; the LF of a CR LF pair ends no row of its own.
+    static void onRowEnd(int terminator, void* self)
+    {
+        auto* piece = static_cast<Piece*>(self);
+        const bool secondHalfOfCrLf = terminator == '\n' && piece->previousTerminator == '\r' && !piece->rowOpen;
+        piece->previousTerminator = terminator;
+        if (secondHalfOfCrLf) {
+            return;
+        }
+        if (!piece->rowOpen) {
+            piece->table->addRow();
+        }
+        piece->rowOpen = false;
+        ++piece->rowsRead;
+    }
+
+    std::string_view bytes;
+    std::size_t from;  // where the piece has got to
+    Parser parser;
+    Counts& counts;
+    bool rowOpen = false;
+    int previousTerminator = 0;
+    std::size_t fieldsRead = 0;
+    std::size_t rowsRead = 0;      // since the counts were told last
+    std::size_t openingQuote = 0;  // offset of the quote that opened the field being read
+};
+
+CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress)
+    : CsvTableReader(std::move(name), progress, Pieces())
+{
+}
+
+CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress, Pieces pieces)
+    : name(std::move(name)), progress(progress), pieces(pieces)
+{
+}
+
+std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
+{
+    const std::size_t start = scrivix::base::byteOrderMarkLength(bytes);
+    const std::size_t split = secondPieceStart(bytes, start);
+    std::unique_ptr<LBTableEx> table;
+    if (split != std::string_view::npos) {
+        table = parseInTwo(bytes, start, split);
+    } else {
+        Counts counts;
+        Piece piece(bytes, start, counts);
+        const auto told = [&] {
+            if (progress != nullptr) {
+                progress->bytesRead(name, counts.bytes + start, bytes.size(), counts.rows);
+            }
+        };
+        piece.read(bytes.size(), told);
+        piece.finish();
+        for (const std::optional<Fault>* fault : {&piece.encodingFault, &piece.syntaxFault}) {
+            if (*fault) {
+                fail(bytes, start, (*fault)->offset, (*fault)->problem);
+            }
+        }
+        table = std::move(piece.table);
+    }
+    if (progress != nullptr) {
+        progress->finish();
+    }
+    return table;
+}
+
+// After the first line feed from the middle on that has an even number of quotes before it.
+std::size_t CsvTableReader::secondPieceStart(std::string_view bytes, std::size_t start) const
+{
+    const std::size_t size = bytes.size() - start;
+    if (size < 2 * pieces.smallest || size < 2) {
+        return std::string_view::npos;
+    }
+    const std::size_t from =
+        pieces.secondFrom == std::string_view::npos ? start + size / 2 : std::max(start, pieces.secondFrom);
+    bool odd = oddQuotes(bytes, start, std::min(from, bytes.size()));
+    for (std::size_t at = from; at + 1 < bytes.size(); ++at) {
+        if (bytes[at] == '"') {
+            odd = !odd;
+        } else if (bytes[at] == '\n' && !odd) {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, std::size_t start, std::size_t split)
+{
+    Counts counts;
+    Piece first(bytes, start, counts);
+    Piece second(bytes, split, counts);
+    std::future<void> secondRead = scrivix::base::asyncWithoutStoppingSignals([&second, &bytes] {
+        second.read(bytes.size(), nullptr);
+        second.finish();
+    });
+    const auto told = [&] {
+        if (progress != nullptr) {
+            progress->bytesRead(name, counts.bytes + start, bytes.size(), counts.rows);
+        }
+    };
+    try {
+        first.read(split, told);
+    } catch (...) {
+        secondRead.wait();
+        throw;
+    }
+    while (secondRead.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        told();
+    }
+    secondRead.get();
+
+    // Faults of the encoding come before faults of the syntax, wherever they lie.
+    for (const std::optional<Fault>* fault : {&first.encodingFault, &second.encodingFault, &first.syntaxFault}) {
+        if (*fault) {
+            fail(bytes, start, (*fault)->offset, (*fault)->problem);
+        }
+    }
+    if (!first.endsAtRowBoundary()) {
+        first.readOn(bytes.size(), told);
+        first.finish();
+        if (first.syntaxFault) {
+            fail(bytes, start, first.syntaxFault->offset, first.syntaxFault->problem);
+        }
+        return std::move(first.table);
+    }
+    if (second.syntaxFault) {
+        fail(bytes, start, second.syntaxFault->offset, second.syntaxFault->problem);
+    }
+    first.table->appendRows(*second.table);
+    return std::move(first.table);
+}
+
+void CsvTableReader::fail(std::string_view bytes, std::size_t start, std::size_t offset,
+                          const std::string& problem) const
+{
+    throw ToolError(TextPosition::of(bytes, offset, start).in(name), problem);
+}

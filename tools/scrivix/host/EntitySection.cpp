@@ -1,0 +1,113 @@
+#include "EntitySection.h"
+
+#include "LBListString.h"
+#include "LBStatus.h"
+#include "LBString.h"
+#include "LDEntityWriter.h"
+#include "LDIterator.h"
+#include "LDPort.h"
+#include "LDPortBundled.h"
+#include "OutputFile.h"
+#include "OutputMessage.h"
+
+namespace {
+
+// The file of an entity section is tested and reported as a part table file is.
+const OutputFile::Codes kPathCodes = {OutputMessage::fileNotWritten, OutputMessage::fileExists};
+
+}  // namespace
+
+EntitySection::EntitySection(const Job::Entity& job, std::ostream& out)
+    : path(job.file), overwrite(job.overwrite), out(out)
+{
+    for (const Job::Cell& cell : job.cells) {
+        cells.push_back(makeCell(cell));
+    }
+}
+
+void EntitySection::run(LBStatus& status)
+{
+    if (!path) {
+        out << generate(status);
+        return;
+    }
+    LBString checked(path->c_str());
+    if (OutputFile::checkPath(&checked, overwrite, kPathCodes, &status)) {
+        writeFile(generate(status), status);
+    }
+}
+
+const std::optional<std::string>& EntitySection::file() const { return path; }
+
+// Every line of the writer's list, each followed by a line feed.
+std::string EntitySection::generate(LBStatus& status)
+{
+    LDEntityWriter writer(&status, nullptr);
+    for (const std::unique_ptr<LDCell>& cell : cells) {
+        LDIterator(&writer).traverse(cell.get());
+    }
+    std::string text;
+    LBListString* lines = writer.getStringList();
+    for (int i = 0; i < lines->getSize(); ++i) {
+        text.append(lines->getAt(i)->getChar(), lines->getAt(i)->getByteLength());
+        text.push_back('\n');
+    }
+    return text;
+}
+
+void EntitySection::writeFile(const std::string& text, LBStatus& status)
+{
+    OutputFile::writeWhole(path->c_str(), text.c_str(), OutputMessage::fileNotWritten, &status);
+}
+
+std::unique_ptr<LDCell> EntitySection::makeCell(const Job::Cell& cell)
+{
+    auto result = std::make_unique<LDCell>(cell.name.c_str(), cell.sizedEntity);
+    for (const Job::Port& port : cell.ports) {
+        result->addBundle(makeBundle(port));
+    }
+    return result;
+}
+
+LDPortBundled* EntitySection::makeBundle(const Job::Port& port)
+{
+    auto* bundle = new LDPortBundled(port.name.c_str(), port.msb, port.lsb, port.sized);
+    for (std::size_t slot = 0; slot < port.members.size(); ++slot) {
+        const std::optional<Job::Member>& member = port.members[slot];
+        const std::string name = port.name + "[" + std::to_string(slot) + "]";
+        bundle->addMember(member ? makePortObject(name, *member) : nullptr);
+    }
+    return bundle;
+}
+
+LDPort* EntitySection::makePortObject(const std::string& name, const Job::Member& member)
+{
+    auto* port = new LDPort(name.c_str(), member.direction, member.vlogMode.c_str());
+    if (member.associated) {
+        port->setAssociatedList(makeAssociatedList(*member.associated));
+    }
+    if (member.qualifiers) {
+        port->setQualifierList(makeQualifierList(*member.qualifiers));
+    }
+    return port;
+}
+
+LBListOb* EntitySection::makeAssociatedList(int count)
+{
+    auto* list = new LBListOb(true, false, false);
+    for (int i = 0; i < count; ++i) {
+        list->add(new LDPort("associated", LDPort::Input, ""));
+    }
+    return list;
+}
+
+LBListOb* EntitySection::makeQualifierList(const std::vector<bool>& qualifiers)
+{
+    auto* list = new LBListOb(true, false, false);
+    for (bool qualifies : qualifiers) {
+        auto* element = new LDPort("qualifier", LDPort::Input, "");
+        element->setQualifies(qualifies);
+        list->add(element);
+    }
+    return list;
+}

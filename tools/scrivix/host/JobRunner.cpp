@@ -1,0 +1,72 @@
+#include "JobRunner.h"
+
+#include "EntitySection.h"
+#include "HostGlobals.h"
+#include "ImportProfileSection.h"
+#include "LBStatus.h"
+#include "PartTableSection.h"
+#include "StatusPrinter.h"
+
+JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
+
+int JobRunner::run(Job&& job)
+{
+    scrivix::host::installGlobals(job);
+    bool failed = false;
+    if (job.partTable) {
+        failed = runPartTable(std::move(*job.partTable)) || failed;
+    }
+    if (job.importProfile) {
+        failed = runImportProfile(*job.importProfile) || failed;
+    }
+    if (job.entity) {
+        failed = runEntity(*job.entity) || failed;
+    }
+    if (!out.flush()) {
+        errors << "scrivix: standard output cannot be written\n";
+        failed = true;
+    }
+    return failed ? kWriterFailed : kAllWritten;
+}
+
+const std::vector<std::string>& JobRunner::writtenFiles() const { return written; }
+
+bool JobRunner::runPartTable(Job::PartTable&& partTable)
+{
+    PartTableSection section(std::move(partTable));
+    LBStatus status;
+    section.run(status);
+    if (StatusPrinter(errors).report(status)) {
+        return true;
+    }
+    for (const std::string& file : section.files()) {
+        written.push_back(file);
+    }
+    return false;
+}
+
+bool JobRunner::runImportProfile(const Job::ImportProfile& importProfile)
+{
+    ImportProfileSection section(importProfile);
+    LBStatus status;
+    section.run(status);
+    if (StatusPrinter(errors).report(status)) {
+        return true;
+    }
+    written.push_back(section.file());
+    return false;
+}
+
+bool JobRunner::runEntity(const Job::Entity& entity)
+{
+    EntitySection section(entity, out);
+    LBStatus status;
+    section.run(status);
+    if (StatusPrinter(errors).report(status)) {
+        return true;
+    }
+    if (section.file()) {
+        written.push_back(*section.file());
+    }
+    return false;
+}

@@ -1,0 +1,314 @@
+#include "LogicalPartBlockReader.h"
+
+#include <algorithm>
+#include <future>
+#include <utility>
+
+#include "PtfHeaderLine.h"
+#include "PtfLineScanner.h"
+#include "PtfLines.h"
+#include "PtfPartRow.h"
+#include "PtfSyntax.h"
+#include "StoppingSignals.h"
+#include "TextEnds.h"
+#include "ToolError.h"
+#include "Utf8.h"
+
+namespace {
+
+using PtfSyntax::kColumnRoom;
+
+constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
+constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
+constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
+constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
+constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
+
+using scrivix::base::endsWith;
+using scrivix::base::startsWith;
+
+}  // namespace
+
+LogicalPartBlockReader::LogicalPartBlockReader(const PtfLines& lines, const std::string& fileName,
+                                               const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems,
+                                               std::size_t smallestPiece)
+    : lines(lines), fileName(fileName), marks(marks), problems(problems), smallestPiece(smallestPiece),
+      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation)))
+{
+}
+
+PtfModel::LogicalBlock LogicalPartBlockReader::read(const PtfFrame::Block& block)
+{
+    names.clear();
+    nameIndex.clear();
+    PtfModel::LogicalBlock part;
+    readPartLine(block.partLine, part);
+    readGlobalProperties(block, part);
+    readHeader(block.headerLine, part);
+    readRows(block, part);
+    part.additionalNames.assign(names.begin(), names.end());
+    return part;
+}
+
+// The part name stands in its quote whatever the separation character.
+void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBlock& part)
+{
+    part.partLine = index;
+    const std::string_view line = lines.at(index);
+    const std::size_t nameStart = kPartLineOpen.size();
+    if (!startsWith(line.substr(nameStart), kPartNameQuote)) {
+        note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
+        part.name = std::string(line.substr(nameStart));
+        return;
+    }
+    const std::size_t opening = nameStart + kPartNameQuote.size();
+    if (line.size() < opening + kPartNameQuote.size() || !endsWith(line, kPartNameQuote)) {
+        fail(index, PtfModel::Problem{
+                        index, nameStart,
+                        "the part name's closing " + PtfLineScanner::shown(kPartNameQuote) + " is missing", true});
+    }
+    part.name = std::string(line.substr(opening, line.size() - opening - kPartNameQuote.size()));
+}
+
+// Any assignment may part a name from its value: each parting gives the same line again.
+void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
+{
+    if (block.globalsEnd == block.partLine + 1) {
+        return;
+    }
+    part.globalProperties.emplace();
+    for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
+        const std::string_view line = lines.at(i);
+        const std::size_t equals = endsWith(line, kGlobalLineClose)
+                                       ? line.substr(0, line.size() - kGlobalLineClose.size()).find(kGlobalAssign)
+                                       : std::string_view::npos;
+        if (equals == std::string_view::npos) {
+            note(i, 0,
+                 "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + ", VALUE and a blank");
+            part.globalProperties->emplace_back(std::string(line), std::string());
+            continue;
+        }
+        const std::size_t valueStart = equals + kGlobalAssign.size();
+        part.globalProperties->emplace_back(
+            std::string(line.substr(0, equals)),
+            std::string(line.substr(valueStart, line.size() - valueStart - kGlobalLineClose.size())));
+    }
+}
+
+void LogicalPartBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& part)
+{
+    PtfModel::Marks known = marks;
+    PtfHeaderLine::Reading header = PtfHeaderLine::read(lines.at(index), known, true);
+    if (header.problem) {
+        header.problem->line = index;
+        fail(index, *header.problem);
+    }
+    for (PtfHeaderLine::KeyEntry& entry : header.keys) {
+        part.widths.emplace_back().padsToWidthPlusOne(entry.length, entry.padding);
+        part.keys.push_back(std::move(entry.heading));
+    }
+    for (PtfHeaderLine::InjectedEntry& entry : header.injected) {
+        part.widths.emplace_back().padsToWidthPlusOne(entry.nameLength, entry.padding);
+        part.injected.push_back(std::move(entry.name));
+    }
+}
+
+// A row whose comment end only the last key column's width tells, while no line before it has
+// pinned that width, is read again after all others. A large block is read in two pieces at once,
+// the second on a thread of its own with a reader of its own, and the pieces joined in order.
+void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
+{
+    part.measured.assign(part.keys.size() + part.injected.size(), 0);
+    const std::size_t first = block.headerLine + 2;
+    part.firstRowLine = first;
+    std::vector<std::size_t> deferred;
+    if (block.rowsEnd - first < 2 * smallestPiece) {
+        readPiece(first, block.rowsEnd, part, nullptr, deferred);
+    } else {
+        const std::size_t middle = first + (block.rowsEnd - first) / 2;
+        PtfModel::LogicalBlock second;
+        second.keys = part.keys;
+        second.injected = part.injected;
+        second.widths.assign(part.widths.size(), WidthEvidence());
+        second.measured.assign(part.measured.size(), 0);
+        const std::optional<WidthEvidence> header =
+            part.keys.empty() ? std::nullopt : std::optional<WidthEvidence>(part.widths[part.keys.size() - 1]);
+        std::vector<PtfModel::Problem> secondProblems;
+        LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
+        std::vector<std::size_t> secondDeferred;
+        std::future<void> later = scrivix::base::asyncWithoutStoppingSignals([&] {
+            secondReader.readPiece(middle, block.rowsEnd, second, header ? &*header : nullptr, secondDeferred);
+        });
+        try {
+            readPiece(first, middle, part, nullptr, deferred);
+        } catch (...) {
+            later.wait();
+            throw;
+        }
+        later.get();
+        join(part, std::move(second), secondReader, secondDeferred, deferred);
+        problems.insert(problems.end(), secondProblems.begin(), secondProblems.end());
+    }
+    PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    for (const std::size_t rowIndex : deferred) {
+        const std::size_t i = first + rowIndex;
+        if (row.read(lines.at(i), lastKeyEvidence(part), false) == PtfPartRow::Outcome::Read) {
+            keepRow(row, rowIndex, part);
+        } else {
+            keepUnreadRow(i, row.problem(), rowIndex, part);
+        }
+    }
+}
+
+// Lines first up to end onto the rows of part. Where those rows pin no width of the last key column
+// yet, what the header shows of it decides (headerLastKey, for a piece after the first).
+void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
+                                       const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred)
+{
+    const std::size_t rowCount = end - first;
+    const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
+    part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(end - 1).size() * rowCount / 2);
+    part.pairs.reserve(rowCount);
+    PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const std::size_t rowIndex = part.rows.rowCount();
+        part.rows.addRow();
+        part.pairs.emplace_back();
+        const WidthEvidence* own = lastKeyEvidence(part);
+        const WidthEvidence* deciding =
+            own != nullptr && !own->pinned() && headerLastKey != nullptr ? headerLastKey : own;
+        switch (row.read(lines.at(i), deciding, true)) {
+        case PtfPartRow::Outcome::Read:
+            keepRow(row, rowIndex, part);
+            break;
+        case PtfPartRow::Outcome::Deferred:
+            deferred.push_back(rowIndex);
+            break;
+        case PtfPartRow::Outcome::Failed:
+            keepUnreadRow(i, row.problem(), rowIndex, part);
+            break;
+        }
+    }
+}
+
+// The second piece's rows after the first's: its additional names take this reader's indexes, its
+// width evidence and measures join the first's.
+void LogicalPartBlockReader::join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second,
+                                  const LogicalPartBlockReader& secondReader,
+                                  const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred)
+{
+    const std::size_t rowOffset = part.rows.rowCount();
+    std::vector<std::size_t> nameOf;
+    for (const std::string& name : secondReader.names) {
+        nameOf.push_back(additionalName(name));
+    }
+    const std::size_t pairOffset = part.pairNames.size();
+    for (const PtfModel::Pairs& pairs : second.pairs) {
+        part.pairs.push_back(PtfModel::Pairs{pairs.first + pairOffset, pairs.count});
+    }
+    for (const std::size_t name : second.pairNames) {
+        part.pairNames.push_back(nameOf[name]);
+    }
+    part.rows.append(std::move(second.rows));
+    for (std::size_t c = 0; c < part.widths.size(); ++c) {
+        part.widths[c].include(second.widths[c]);
+        part.measured[c] = std::max(part.measured[c], second.measured[c]);
+    }
+    for (const std::size_t rowIndex : secondDeferred) {
+        deferred.push_back(rowIndex + rowOffset);
+    }
+}
+
+// Cells: nothing in column 0, the comment, the key texts, the injected texts, the additional values.
+void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
+{
+    const std::size_t keys = part.keys.size();
+    CellRows& cells = part.rows;
+    cells.restartRow(rowIndex);
+    cells.addCell(std::string_view());
+    cells.addCell(row.commentText() ? *row.commentText() : std::string_view());
+    for (const std::string_view text : row.keyTexts()) {
+        cells.addCell(text);
+    }
+    for (const std::string_view text : row.injectedTexts()) {
+        cells.addCell(text);
+    }
+    const std::vector<PtfPartRow::Measure>& keyMeasures = row.keyMeasures();
+    for (std::size_t k = 0; k < keyMeasures.size(); ++k) {
+        if (k + 1 == keys) {
+            part.widths[k].padsToWidthPlusOne(keyMeasures[k].length, keyMeasures[k].padding);
+            measure(part, k, lastKeyMeasure(row.keyTexts().back(), row.commentText()));
+        } else {
+            part.widths[k].padsToWidth(keyMeasures[k].length, keyMeasures[k].padding);
+            measure(part, k, keyMeasures[k].length - separationLength + kColumnRoom);
+        }
+    }
+    const std::vector<PtfPartRow::Measure>& injectedMeasures = row.injectedMeasures();
+    for (std::size_t j = 0; j < injectedMeasures.size(); ++j) {
+        part.widths[keys + j].padsToWidth(injectedMeasures[j].length, injectedMeasures[j].padding);
+        measure(part, keys + j, injectedMeasures[j].length - separationLength + kColumnRoom);
+    }
+    part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
+    for (const auto& [name, value] : row.additionalPairs()) {
+        part.pairNames.push_back(additionalName(name));
+        cells.addCell(value);
+    }
+}
+
+// The line itself goes into column 0, which the writer never reads, so that nothing of it is lost.
+void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
+                                           PtfModel::LogicalBlock& part)
+{
+    if (problem.unclosed) {
+        fail(index, problem);
+    }
+    note(index, problem.byteInLine, problem.text);
+    CellRows& cells = part.rows;
+    cells.restartRow(rowIndex);
+    cells.addCell(lines.at(index));
+    for (std::size_t c = 1; c < 2 + part.keys.size() + part.injected.size(); ++c) {
+        cells.addCell(std::string_view());
+    }
+    for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
+        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::nullopt) : kColumnRoom);
+    }
+}
+
+// The measuring pass adds the column's room to every text, and to the last key column's the
+// comment with the marks it is measured with.
+long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
+{
+    const std::size_t commentLength = comment ? scrivix::base::characterCount(*comment) : 0;
+    return static_cast<long long>(scrivix::base::characterCount(key) + commentLength) + kColumnRoom + kCommentMarks;
+}
+
+void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)
+{
+    part.measured[column] = std::max(part.measured[column], measuredWidth);
+}
+
+const WidthEvidence* LogicalPartBlockReader::lastKeyEvidence(const PtfModel::LogicalBlock& part) const
+{
+    return part.keys.empty() ? nullptr : &part.widths[part.keys.size() - 1];
+}
+
+std::size_t LogicalPartBlockReader::additionalName(std::string_view name)
+{
+    const auto found = nameIndex.find(name);
+    if (found != nameIndex.end()) {
+        return found->second;
+    }
+    names.emplace_back(name);
+    nameIndex.emplace(names.back(), names.size() - 1);
+    return names.size() - 1;
+}
+
+void LogicalPartBlockReader::note(std::size_t index, std::size_t byteInLine, const std::string& text)
+{
+    problems.push_back(PtfModel::Problem{index, byteInLine, text});
+}
+
+void LogicalPartBlockReader::fail(std::size_t index, const PtfModel::Problem& problem) const
+{
+    throw ToolError(lines.place(fileName, index, problem.byteInLine), problem.text);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "PtfFrame.h"
+#include "PtfModel.h"
+
+class PtfLines;
+class PtfPartRow;
+
+// Reads one logical-part block: the PART line, the global property lines (the name, the assignment,
+// the value and a blank), the header line and the part rows, with what their padding shows of the column widths. A line that
+// the writer would not write is kept as well as it can be and noted among the problems; a text
+// that its separation character opens and the line does not close throws ToolError.
+class LogicalPartBlockReader {
+public:
+    // A block of fewer part rows than twice smallestPiece is read in one piece, a larger one in two
+    // at once.
+    LogicalPartBlockReader(const PtfLines& lines, const std::string& fileName, const PtfModel::Marks& marks,
+                           std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece);
+
+    PtfModel::LogicalBlock read(const PtfFrame::Block& block);
+
+private:
+    void readPartLine(std::size_t index, PtfModel::LogicalBlock& part);
+    void readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
+    void readHeader(std::size_t index, PtfModel::LogicalBlock& part);
+    void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
+    void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part, const WidthEvidence* headerLastKey,
+                   std::vector<std::size_t>& deferred);
+    void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalPartBlockReader& secondReader,
+              const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
+    void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
+    void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
+                       PtfModel::LogicalBlock& part);
+    // What the lines read so far show of the last key column's width; null without key columns.
+    const WidthEvidence* lastKeyEvidence(const PtfModel::LogicalBlock& part) const;
+    static long long lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment);
+    static void measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth);
+    std::size_t additionalName(std::string_view name);
+    void note(std::size_t index, std::size_t byteInLine, const std::string& text);
+    [[noreturn]] void fail(std::size_t index, const PtfModel::Problem& problem) const;
+
+    const PtfLines& lines;
+    const std::string& fileName;
+    const PtfModel::Marks& marks;
+    std::vector<PtfModel::Problem>& problems;
+    std::size_t smallestPiece;
+    long long separationLength;
+    std::deque<std::string> names;  // the additional property names of the block, in order of first use
+    std::unordered_map<std::string_view, std::size_t> nameIndex;
+};

@@ -1,0 +1,417 @@
+#include "LogicalPartBuilder.h"
+
+#include <algorithm>
+#include <future>
+#include <utility>
+
+#include "AdditionalColumns.h"
+#include "CellForms.h"
+#include "CsvTableWriter.h"
+#include "LBTableEx.h"
+#include "PtfSyntax.h"
+#include "StoppingSignals.h"
+#include "Utf8.h"
+
+namespace {
+
+using scrivix::read::enclosedIn;
+using scrivix::read::longerCell;
+using scrivix::read::shortestCell;
+
+// What the measuring pass adds to a cell's length: the column's room for every measured text, and
+// for the last key column of a part row the marks around the comment. An optional key property's
+// header measures its name, the optional mark's text and its default.
+constexpr long long kMeasuredExtra = PtfSyntax::kColumnRoom;
+constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
+constexpr long long kOptionMarks = static_cast<long long>(std::string_view(PtfSyntax::kOptionalMeasured).size());
+
+long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+std::string filler(long long length) { return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'); }
+
+}  // namespace
+
+LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
+                                       std::vector<PtfModel::Problem>& problems)
+    : block(std::move(block)), problems(problems),
+      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
+      keys(this->block.keys.size()), injected(this->block.injected.size())
+{
+}
+
+LogicalPartBuilder::Built LogicalPartBuilder::build()
+{
+    placeAdditionalValues();
+    makeHeaderCells();
+    measure();
+    findSectionsWithoutWidth();
+    keepCommentsFromClearing();
+    chooseWidths();
+    addFillers();
+    Job::LogicalPart part;
+    part.name = block.name;
+    part.globalProperties = std::move(block.globalProperties);
+    part.keyColumns = rangeOf(2, keys, keysInNegativeColumns);
+    part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
+    part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
+    part.firstPartRow = fillerRow ? 4 : 3;
+    // The CSV text and the base library's table both come from the same rows, which neither
+    // changes: the text is made on a thread of its own meanwhile.
+    const Job::Rows head = headerRows();
+    std::future<std::string> csv = scrivix::base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
+    part.table = tableOf(head);
+    Built built{std::move(part), csv.get()};
+    block.rows = CellRows();
+    return built;
+}
+
+// Each row is laid out anew: its cells up to the injected ones as they are, then one cell for each
+// additional column, each value in the column that the layout gives it.
+void LogicalPartBuilder::placeAdditionalValues()
+{
+    AdditionalColumns layout(block.additionalNames.size());
+    const std::size_t rows = block.rows.rowCount();
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (!layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count)) {
+            problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
+                                                 "more additional properties than the " +
+                                                     std::to_string(AdditionalColumns::kMostColumns) +
+                                                     " columns of a job's column range can hold"});
+        }
+    }
+    for (const std::size_t name : layout.names()) {
+        additionalNames.push_back(block.additionalNames[name]);
+    }
+    const std::size_t firstAdditional = 2 + keys + injected;
+    columns = firstAdditional + additionalNames.size();
+    std::vector<CellRows::Place> laidOut;
+    laidOut.reserve(rows * columns);
+    std::vector<std::size_t> placed;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const CellRows::Place* cells = block.rows.places(r);
+        const PtfModel::Pairs pairs = block.pairs[r];
+        const std::size_t start = laidOut.size();
+        laidOut.insert(laidOut.end(), cells, cells + firstAdditional);
+        laidOut.resize(start + columns);
+        layout.place(block.pairNames.data() + pairs.first, pairs.count, placed);
+        for (std::size_t p = 0; p < pairs.count; ++p) {
+            if (placed[p] != std::string::npos) {
+                laidOut[start + firstAdditional + placed[p]] = cells[firstAdditional + p];
+            }
+        }
+    }
+    block.rows.layOut(std::move(laidOut), columns);
+    std::vector<PtfModel::Pairs>().swap(block.pairs);
+    std::vector<std::size_t>().swap(block.pairNames);
+}
+
+void LogicalPartBuilder::makeHeaderCells()
+{
+    for (const PtfModel::KeyHeading& heading : block.keys) {
+        keyNameCells.push_back(shortestCell(heading.name));
+        keyDefaultCells.push_back(shortestCell(heading.defaultValue));
+    }
+    for (const std::string& name : block.injected) {
+        injectedNameCells.push_back(shortestCell(name));
+    }
+}
+
+// The reader measured the texts the part rows show; a text that quotes enclose needs a cell two
+// characters longer, measured here, and so do the header rows.
+void LogicalPartBuilder::measure()
+{
+    measured = std::move(block.measured);
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        for (std::size_t c = 0; c < keys + injected; ++c) {
+            const std::string_view cell = block.rows.cell(r, 2 + c);
+            if (enclosedIn(cell, '\'') || enclosedIn(cell, '"')) {
+                block.rows.setCell(r, 2 + c, shortestCell(cell));
+                widen(c, c < keys ? keyRowMeasure(c, r) : lengthOf(block.rows.cell(r, 2 + c)) + kMeasuredExtra);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < keys; ++k) {
+        widen(k, keyHeaderMeasure(k));
+    }
+    for (std::size_t j = 0; j < injected; ++j) {
+        widen(keys + j, lengthOf(injectedNameCells[j]) + kMeasuredExtra);
+        widen(keys + j, kMeasuredExtra);  // rows 1 and 2, empty
+    }
+}
+
+void LogicalPartBuilder::widen(std::size_t column, long long measuredWidth)
+{
+    measured[column] = std::max(measured[column], measuredWidth);
+}
+
+long long LogicalPartBuilder::keyRowMeasure(std::size_t key, std::size_t row) const
+{
+    const long long cell = lengthOf(block.rows.cell(row, 2 + key)) + kMeasuredExtra;
+    return key + 1 == keys ? cell + kCommentMarks + lengthOf(block.rows.cell(row, 1)) : cell;
+}
+
+long long LogicalPartBuilder::keyHeaderMeasure(std::size_t key) const
+{
+    const long long name = lengthOf(keyNameCells[key]) + kMeasuredExtra;
+    return block.keys[key].optional ? name + kOptionMarks + lengthOf(keyDefaultCells[key]) : name;
+}
+
+// The writer empties a comment equal to the row's generated name (the part name, "-" and the key
+// cells joined by ","), without regard to case. A comment that the line shows was not equal to it
+// in the table it came from, so a key cell there was longer than the shortest one that shows its
+// text: the same lengthening, within the column's width, keeps the comment.
+void LogicalPartBuilder::keepCommentsFromClearing()
+{
+    if (keys == 0 || keysInNegativeColumns) {
+        return;
+    }
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        if (!block.rows.cell(r, 1).empty() && generatedNameEquals(r)) {
+            lengthenOneKey(r);
+        }
+    }
+}
+
+bool LogicalPartBuilder::generatedNameEquals(std::size_t row) const
+{
+    const std::string_view comment = block.rows.cell(row, 1);
+    std::size_t length = block.name.size() + keys;  // "-", and "," between the key cells
+    for (std::size_t k = 0; k < keys; ++k) {
+        length += block.rows.cell(row, 2 + k).size();
+    }
+    if (length != comment.size()) {
+        return false;
+    }
+    std::string name = block.name + "-";
+    for (std::size_t k = 0; k < keys; ++k) {
+        name += k > 0 ? "," : "";
+        name += block.rows.cell(row, 2 + k);
+    }
+    return equalIgnoringAsciiCase(name, comment);
+}
+
+void LogicalPartBuilder::lengthenOneKey(std::size_t row)
+{
+    std::optional<std::size_t> beyondItsWidth;
+    for (std::size_t k = keys; k-- > 0;) {
+        const std::string shorter(block.rows.cell(row, 2 + k));
+        const std::optional<std::string> longer = longerCell(shorter);
+        if (!longer) {
+            continue;
+        }
+        block.rows.setCell(row, 2 + k, *longer);
+        const long long limit = limitOf(k);
+        if (limit == kUnbounded || keyRowMeasure(k, row) <= limit) {
+            widen(k, keyRowMeasure(k, row));
+            return;
+        }
+        block.rows.setCell(row, 2 + k, shorter);
+        beyondItsWidth = beyondItsWidth ? beyondItsWidth : k;
+    }
+    // No column has room: the comment is kept all the same, and the widened column shows.
+    if (beyondItsWidth) {
+        const std::string shorter(block.rows.cell(row, 2 + *beyondItsWidth));
+        block.rows.setCell(row, 2 + *beyondItsWidth, *longerCell(shorter));
+        widen(*beyondItsWidth, keyRowMeasure(*beyondItsWidth, row));
+    }
+}
+
+long long LogicalPartBuilder::limitOf(std::size_t column) const
+{
+    const WidthEvidence& evidence = block.widths[column];
+    if (evidence.pinned()) {
+        return *evidence.pinned();
+    }
+    return evidence.bound() ? *evidence.bound() : kUnbounded;
+}
+
+// A pinned width is taken; a column whose entries all fill their room takes the width its cells
+// measure, which is below every bound when the block came from the writer.
+void LogicalPartBuilder::chooseWidths()
+{
+    widths.resize(keys + injected);
+    for (std::size_t c = 0; c < keys + injected; ++c) {
+        const std::optional<long long> pinned = block.widths[c].pinned();
+        widths[c] = pinned ? std::max(*pinned, measured[c]) : measured[c];
+    }
+}
+
+void LogicalPartBuilder::findSectionsWithoutWidth()
+{
+    keysInNegativeColumns = sectionHasNoWidth(0, keys, true);
+    injectedInNegativeColumns = sectionHasNoWidth(keys, injected, false);
+}
+
+// A section comes from negative columns, which read as empty and have no width, when none of its
+// entries shows padding or a text, and some entry is narrower than a column of the table can be
+// (its cells measure at least 3, and the last key column's 6 with the marks of the comment).
+bool LogicalPartBuilder::sectionHasNoWidth(std::size_t first, std::size_t count, bool keySection) const
+{
+    bool narrowerThanAColumn = false;
+    for (std::size_t c = first; c < first + count; ++c) {
+        const WidthEvidence& evidence = block.widths[c];
+        const std::size_t i = c - first;
+        const bool textShown =
+            keySection ? !block.keys[i].name.empty() || block.keys[i].optional : !block.injected[i].empty();
+        if (evidence.pinned() || textShown) {
+            return false;
+        }
+        narrowerThanAColumn = narrowerThanAColumn || (evidence.bound() && *evidence.bound() < measured[c]);
+    }
+    for (std::size_t r = 0; r < block.rows.rowCount() && narrowerThanAColumn; ++r) {
+        for (std::size_t c = first; c < first + count; ++c) {
+            if (!block.rows.cell(r, 2 + c).empty()) {
+                return false;
+            }
+        }
+    }
+    return narrowerThanAColumn;
+}
+
+void LogicalPartBuilder::addFillers()
+{
+    injectedFillers.assign(injected, std::string());
+    for (std::size_t j = 0; j < injected && !injectedInNegativeColumns; ++j) {
+        if (widths[keys + j] > measured[keys + j]) {
+            injectedFillers[j] = filler(widths[keys + j] - kMeasuredExtra);
+        }
+    }
+    bool keysNeedFilling = false;
+    for (std::size_t k = 0; k < keys && !keysInNegativeColumns; ++k) {
+        keysNeedFilling = keysNeedFilling || widths[k] > measured[k];
+    }
+    if (!keysNeedFilling) {
+        return;
+    }
+    // A filler row measures every key column, the last one with the marks of an empty comment.
+    if (widths[keys - 1] >= kMeasuredExtra + kCommentMarks) {
+        addKeyFillerRow();
+        return;
+    }
+    for (std::size_t k = 0; k < keys; ++k) {
+        if (widths[k] > measured[k]) {
+            quoteHeaderCells(k);
+        }
+    }
+}
+
+void LogicalPartBuilder::addKeyFillerRow()
+{
+    fillerRow.emplace(columns);
+    (*fillerRow)[0] = "(widths)";
+    for (std::size_t k = 0; k < keys; ++k) {
+        if (widths[k] > measured[k]) {
+            const long long marks = k + 1 == keys ? kMeasuredExtra + kCommentMarks : kMeasuredExtra;
+            (*fillerRow)[2 + k] = filler(widths[k] - marks);
+        }
+    }
+}
+
+// Without part rows the header cells alone measure a key column: each quote pair that the writer
+// strips from the name or the default adds two characters.
+void LogicalPartBuilder::quoteHeaderCells(std::size_t key)
+{
+    const long long missing = widths[key] - keyHeaderMeasure(key);
+    if (measured[key] != keyHeaderMeasure(key) || missing % 2 != 0) {
+        return;
+    }
+    for (long long pairs = missing / 2; pairs > 0; --pairs) {
+        std::optional<std::string> longer = longerCell(keyNameCells[key]);
+        if (!longer && block.keys[key].optional) {
+            longer = longerCell(keyDefaultCells[key]);
+            if (longer) {
+                keyDefaultCells[key] = std::move(*longer);
+                continue;
+            }
+        }
+        if (!longer) {
+            return;
+        }
+        keyNameCells[key] = std::move(*longer);
+    }
+    measured[key] = keyHeaderMeasure(key);
+}
+
+// Rows 0 to 2 (names; defaults of optional key properties and the injected fillers; optional
+// marks), and the filler row if any: the rows before the part rows.
+Job::Rows LogicalPartBuilder::headerRows()
+{
+    Job::Rows rows;
+    Job::Row names(columns);
+    Job::Row defaults(columns);
+    Job::Row marks(columns);
+    for (std::size_t k = 0; k < keys; ++k) {
+        names[2 + k] = keyNameCells[k];
+        if (block.keys[k].optional) {
+            defaults[2 + k] = keyDefaultCells[k];
+            marks[2 + k] = PtfSyntax::kOptionalMark;
+        }
+    }
+    for (std::size_t j = 0; j < injected; ++j) {
+        names[2 + keys + j] = injectedNameCells[j];
+        defaults[2 + keys + j] = injectedFillers[j];
+    }
+    for (std::size_t a = 0; a < additionalNames.size(); ++a) {
+        names[2 + keys + injected + a] = additionalNames[a];
+    }
+    rows.push_back(std::move(names));
+    rows.push_back(std::move(defaults));
+    rows.push_back(std::move(marks));
+    if (fillerRow) {
+        rows.push_back(std::move(*fillerRow));
+    }
+    return rows;
+}
+
+std::string LogicalPartBuilder::csvOf(const Job::Rows& head) const
+{
+    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + head.size()) * (columns + 2));
+    for (const Job::Row& row : head) {
+        csv.addRow(row);
+    }
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        csv.addRow(block.rows.cellCount(r), [this, r](std::size_t c) { return block.rows.cell(r, c); });
+    }
+    return csv.text();
+}
+
+// The header rows, then the part rows, whose cells go over one by one.
+Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head) const
+{
+    auto table = std::make_unique<LBTableEx>();
+    const std::size_t rows = head.size() + block.rows.rowCount();
+    table->reserve(rows, rows * columns, block.rows.textBytes());
+    for (const Job::Row& row : head) {
+        table->addRow();
+        for (const std::string& cell : row) {
+            table->addCell(cell.data(), cell.size());
+        }
+    }
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        table->addRow();
+        for (std::size_t c = 0; c < block.rows.cellCount(r); ++c) {
+            const std::string_view cell = block.rows.cell(r, c);
+            table->addCell(cell.data(), cell.size());
+        }
+    }
+    return table;
+}
+
+std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count, bool negative) const
+{
+    if (count == 0) {
+        return std::nullopt;
+    }
+    if (negative) {
+        return Job::ColumnRange{-static_cast<int>(count), -1};
+    }
+    return Job::ColumnRange{static_cast<int>(first), static_cast<int>(first + count - 1)};
+}

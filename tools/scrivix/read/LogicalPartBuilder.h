@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Job.h"
+#include "PtfModel.h"
+
+// Makes the logical part of a job from a block that was read, so that the writer writes the same
+// block again. The table takes the job's plain layout: column 0 unread by the writer, 1 the
+// comments, then the key, the injected and the additional columns. Widths that the texts alone do
+// not explain get cells that the measuring pass reads and no line shows: a text in row 1 of an
+// injected column, and for key columns a filler row between the header rows and the first part
+// row (firstPartRow then 4), or, in a table without part rows, quotes that the writer strips from
+// the header cells.
+class LogicalPartBuilder {
+public:
+    // The logical part, its table in the base library's table, and the CSV text of that table.
+    struct Built {
+        Job::LogicalPart part;
+        std::string csv;
+    };
+
+    LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
+                       std::vector<PtfModel::Problem>& problems);
+
+    Built build();
+
+private:
+    static constexpr long long kUnbounded = -1;
+
+    void placeAdditionalValues();
+    void makeHeaderCells();
+    void measure();
+    void widen(std::size_t column, long long measuredWidth);
+    long long keyRowMeasure(std::size_t key, std::size_t row) const;
+    long long keyHeaderMeasure(std::size_t key) const;
+    void keepCommentsFromClearing();
+    bool generatedNameEquals(std::size_t row) const;
+    void lengthenOneKey(std::size_t row);
+    long long limitOf(std::size_t column) const;
+    void chooseWidths();
+    void findSectionsWithoutWidth();
+    bool sectionHasNoWidth(std::size_t first, std::size_t count, bool keySection) const;
+    void addFillers();
+    void addKeyFillerRow();
+    void quoteHeaderCells(std::size_t key);
+    Job::Rows headerRows();
+    std::string csvOf(const Job::Rows& head) const;
+    Job::Table tableOf(const Job::Rows& head) const;
+    std::optional<Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
+
+    PtfModel::LogicalBlock block;
+    std::vector<PtfModel::Problem>& problems;
+    long long separationLength;
+    std::size_t keys;
+    std::size_t injected;
+    std::size_t columns = 0;  // of the table
+    std::vector<std::string> additionalNames;
+    std::vector<std::string> keyNameCells;
+    std::vector<std::string> keyDefaultCells;
+    std::vector<std::string> injectedNameCells;
+    std::vector<std::string> injectedFillers;  // row 1 of each injected column
+    std::vector<long long> measured;           // of the key columns, then of the injected columns
+    std::vector<long long> widths;
+    std::optional<Job::Row> fillerRow;
+    bool keysInNegativeColumns = false;  // the writer reads no cell of a negative column and keeps no width
+    bool injectedInNegativeColumns = false;
+};

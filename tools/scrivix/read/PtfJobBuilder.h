@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Job.h"
+#include "PtfModel.h"
+
+// Makes the job that writes a file that was read: one part-table section into outputName with
+// overwriting allowed; the marks in the global data where they are not the writer's defaults; the
+// logical parts, or the property template and the default part names. The model's blocks are
+// moved into the job; what the job cannot hold is added to its problems.
+namespace scrivix::read {
+
+struct BuiltJob {
+    Job job;
+    std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
+};
+
+BuiltJob buildJob(PtfModel& model, const std::string& outputName);
+
+}  // namespace scrivix::read
