@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ToolError.h"
 #include "JobLoader.h"
 #include "TempDir.h"
+#include "ToolError.h"
 #include "ToolRun.h"
 #include "VerilogCompile.h"
 
