@@ -1,6 +1,7 @@
 #include "LogicalPartBlock.h"
 
 #include <cstring>
+#include <vector>
 
 #include "BlockText.h"
 #include "ColumnWidths.h"
@@ -8,6 +9,7 @@
 #include "LBNameValue.h"
 #include "LBTableEx.h"
 #include "LDPtfLogPart.h"
+#include "TextAppender.h"
 
 namespace {
 
@@ -69,6 +71,10 @@ const char* const kBlockEnd = "\nEND_PART\n";
 // After this many part rows plus one, the block is given room for the rest at their mean size.
 constexpr unsigned long long kRowSample = 63;
 
+// The names of this many additional columns, from the first of the range on, are read once for the
+// block; a name further on is read where it is used, so that a range of any length costs no memory.
+constexpr std::size_t kNamesKept = 1024;
+
 int lengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 void appendBlanks(LBString& text, int count)
@@ -83,13 +89,6 @@ void appendBlanks(LBString& text, int count)
     }
 }
 
-void appendBlanks(std::string& text, int count)
-{
-    if (count > 0) {
-        text.append(static_cast<std::size_t>(count), ' ');
-    }
-}
-
 bool isAscii(const LBString& text)
 {
     for (const char* at = text.getChar(); *at != '\0'; ++at) {
@@ -99,9 +98,6 @@ bool isAscii(const LBString& text)
     }
     return true;
 }
-
-// The length, as LBString counts it, of the block's text from byte from on.
-int charactersFrom(const std::string& block, std::size_t from) { return LBString(block.c_str() + from).getLength(); }
 
 void stripBothQuotes(LBString& text)
 {
@@ -115,30 +111,104 @@ bool isOptionalMark(const LBString& mark) { return mark.compareNoCase(kOptionalM
 // at the largest int, or a last row at the largest unsigned value, still ends the loop.
 int columnNumber(long long column) { return static_cast<int>(column); }
 
-// Bytes that a text adds to a generated row name.
-std::size_t rowNameBytesOf(const LBString& text) { return std::strlen(text.getChar()); }
+// The columns of one of the logical part's three ranges, from the first to the last: none when the
+// range does not exist or its start lies beyond its end. The logical part answers the same
+// throughout a block, so its ranges are asked once.
+struct Columns {
+    Columns(bool exists, int start, int end) : first(start), last(exists ? end : static_cast<long long>(start) - 1) {}
 
-// The separation character and the delimiter as a part row's entries write them, taken once.
-struct EntryMarks {
-    const char* sep = nullptr;
-    std::size_t sepSize = 0;
-    const char* delim = nullptr;
-    std::size_t delimSize = 0;
+    long long first;
+    long long last;
+};
+
+// A text as a part row writes it: its bytes, their number and its length in characters.
+struct CellText {
+    const char* bytes;
+    std::size_t size;
+    int length;
+};
+
+// Every character takes one byte at least, so that the bytes of a text reach at least as far as its
+// count of characters: where its NUL stands there, the text has one byte per character, and only a
+// text of longer characters is searched further for its end.
+CellText textOf(const LBString& text)
+{
+    const char* bytes = text.getChar();
+    const int length = text.getLength();
+    const auto counted = static_cast<std::size_t>(length);
+    return CellText{bytes, bytes[counted] == '\0' ? counted : counted + std::strlen(bytes + counted), length};
+}
+
+// A text that part rows write again and again, taken once: its bytes, their number and its length
+// in characters, and when it is short a copy of it padded to TextAppender::paddedSize bytes, which
+// goes in by one copy of a fixed size.
+class RowPiece {
+public:
+    RowPiece(const char* text, int length) : bytes(text), size(std::strlen(text)), length(length)
+    {
+        if (size <= TextAppender::paddedSize) {
+            std::memcpy(padded, bytes, size);
+        }
+    }
+    // A setting.
+    explicit RowPiece(const LBString& setting) : RowPiece(setting.getChar(), setting.getLength()) {}
+    // One of the file's constant pieces, all of them ASCII.
+    explicit RowPiece(const char* constant) : RowPiece(constant, lengthOf(constant)) {}
+
+    // Into room made for it.
+    void putInto(TextAppender& out) const
+    {
+        if (size <= TextAppender::paddedSize) {
+            out.putPadded(padded, size);
+        } else {
+            out.put(bytes, size);
+        }
+    }
+
+    // With the room for it.
+    void appendTo(TextAppender& out) const
+    {
+        out.makeRoom(size);
+        putInto(out);
+    }
+
+    const char* bytes;
+    std::size_t size;
+    int length;
+
+private:
+    char padded[TextAppender::paddedSize] = {};
+};
+
+// The pieces of a part row besides its cells.
+struct RowPieces {
+    RowPieces(const LBString& separationChar, const LBString& delimiterChar)
+        : sep(separationChar), delim(delimiterChar), commentOpen(kCommentOpen), injectedOpen(kInjectedOpen),
+          additionalOpen(kAdditionalOpen), additionalNext(kAdditionalNext), additionalAssign(kAdditionalAssign)
+    {
+    }
+
+    RowPiece sep;
+    RowPiece delim;
+    RowPiece commentOpen;
+    RowPiece injectedOpen;
+    RowPiece additionalOpen;
+    RowPiece additionalNext;
+    RowPiece additionalAssign;
 };
 
 // One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
 // when there is one.
-void appendEntry(std::string& block, const EntryMarks& marks, const LBString& text, int blanks, bool withDelimiter)
+void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks, bool withDelimiter)
 {
-    const char* value = text.getChar();
-    block.append(marks.sep, marks.sepSize);
-    block.append(value, std::strlen(value));
-    block.append(marks.sep, marks.sepSize);
-    if (blanks > 0) {
-        block.append(static_cast<std::size_t>(blanks), ' ');
-    }
+    out.makeRoom(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
+                 pieces.delim.size);
+    pieces.sep.putInto(out);
+    out.put(text.bytes, text.size);
+    pieces.sep.putInto(out);
+    out.putBlanks(blanks);
     if (withDelimiter) {
-        block.append(marks.delim, marks.delimSize);
+        pieces.delim.putInto(out);
     }
 }
 
@@ -154,13 +224,6 @@ public:
     void write();
 
 private:
-    // The generated row name of a part row while its key cells are measured: only its length in
-    // bytes, and whether it has begun.
-    struct RowNameLength {
-        std::size_t bytes = 0;
-        bool empty = true;
-    };
-
     // The key section of a part row as far as it is written: its length in characters, and where
     // its last entry starts (-1 while there is none).
     struct KeySection {
@@ -172,10 +235,10 @@ private:
     void appendGlobalProperties(LBListOb* globalProps);
 
     void measureColumns();
-    void measureKeyColumns(unsigned long long r);
+    void measureKeyNames();
+    void measureKeyValues(unsigned long long r);
     int measuredKeyName(int c);
-    int measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength);
-    int measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes);
+    int measuredComment(unsigned long long r, long long k, int rowNameLength);
     const LBString* makeRowName(unsigned long long r, long long lastKey);
     void measureInjectedColumns(unsigned long long r);
 
@@ -185,14 +248,15 @@ private:
     void addKeyHeaderEntry(LBString& section, int c, LBString& defaultValue);
 
     void appendPartRows();
-    void takeEntryMarks();
-    void appendPartRow(unsigned long long r);
-    KeySection appendKeyEntries(unsigned long long r, std::size_t lineStart);
-    void appendComment(unsigned long long r, KeySection& keys);
-    void appendClosingPad(const KeySection& keys, std::size_t lineStart);
-    void appendInjectedEntries(unsigned long long r);
-    void appendAdditionalProperties(unsigned long long r);
-    void makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart);
+    void readAdditionalNames();
+    void appendPartRow(unsigned long long r, TextAppender& out);
+    KeySection appendKeyEntries(unsigned long long r, std::size_t lineStart, TextAppender& out);
+    void appendComment(unsigned long long r, KeySection& keys, TextAppender& out);
+    void appendClosingPad(const KeySection& keys, std::size_t lineStart, TextAppender& out);
+    void appendInjectedEntries(unsigned long long r, TextAppender& out);
+    void appendAdditionalProperties(unsigned long long r, TextAppender& out);
+    const std::string& additionalName(long long k);
+    void makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart, TextAppender& out);
 
     void readCell(unsigned long long row, int column, LBString& text);
     void readHeaderCell(unsigned long long row, int column, LBString& text);
@@ -205,14 +269,17 @@ private:
     const LBString* partName;
     LBTableEx* table;
     unsigned int lastRow;
+    const Columns keyColumns;
+    const Columns injectedColumns;
+    const Columns additionalColumns;
     const char* sep;
     const char* delim;
-    int sepLength;
-    // Taken when the part rows begin.
-    int delimLength = 0;
-    EntryMarks marks;
-    bool piecesAddUp = false;
+    const RowPieces pieces;
+    bool piecesAddUp;
     ColumnWidths widths;
+    // The names of the first additional columns, and the one of a column further on.
+    std::vector<std::string> additionalNames;
+    std::string laterName;
     LBString cell;
     LBString comment;
     LBString mark;
@@ -226,7 +293,11 @@ LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBS
                                        LDPtfLogPart* logicalPart, std::string& text)
     : separationChar(separationChar), delimiterChar(delimiterChar), part(logicalPart), block(&text),
       partName(part->getName()), table(part->getPartRowTable()), lastRow(table->getLastRowId()),
-      sep(separationChar.getChar()), delim(delimiterChar.getChar()), sepLength(separationChar.getLength())
+      keyColumns(part->keyPropExists(), part->getKeyPropStartCol(), part->getKeyPropEndCol()),
+      injectedColumns(part->injectedPropExists(), part->getInjectedPropStartCol(), part->getInjectedPropEndCol()),
+      additionalColumns(part->addPropExists(), part->getAddPropStartCol(), part->getAddPropEndCol()),
+      sep(separationChar.getChar()), delim(delimiterChar.getChar()), pieces(separationChar, delimiterChar),
+      piecesAddUp(isAscii(separationChar) && isAscii(delimiterChar))
 {
 }
 
@@ -270,27 +341,27 @@ void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
 }
 
 // Every row of the table, the header rows included, and the cells as stored: nothing is stripped
-// and no separation character is counted.
+// and no separation character is counted. A key column is measured in the name row and in the part
+// rows; the default counts only inside the name row's text of an optional key property, and the
+// mark row not at all. Within a row the key columns come first, since their comment check may clear
+// a cell that an injected column reads.
 void LogicalBlockWriter::measureColumns()
 {
     for (unsigned long long r = 0; r <= lastRow; ++r) {
-        measureKeyColumns(r);
+        if (r == kNameRow) {
+            measureKeyNames();
+        } else if (r != kDefaultRow && r != kMarkRow) {
+            measureKeyValues(r);
+        }
         measureInjectedColumns(r);
     }
 }
 
-// A key column is measured in the name row and in the part rows; the default counts only inside
-// the name row's text of an optional key property, and the mark row not at all.
-void LogicalBlockWriter::measureKeyColumns(unsigned long long r)
+void LogicalBlockWriter::measureKeyNames()
 {
-    RowNameLength rowNameLength;
-    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
         const int c = columnNumber(k);
-        if (r == kDefaultRow || r == kMarkRow) {
-            continue;
-        }
-        const int measured = r == kNameRow ? measuredKeyName(c) : measuredKeyValue(r, k, rowNameLength);
-        widths.widen(c, measured + kColumnRoom);
+        widths.widen(c, measuredKeyName(c) + kColumnRoom);
     }
 }
 
@@ -306,34 +377,39 @@ int LogicalBlockWriter::measuredKeyName(int c)
     return measured;
 }
 
-// Of the generated row name only its byte length is kept while the key cells are read: a comment
-// equals the name without regard to case only when it is as long, and only then is the name made,
-// from the same cells.
-int LogicalBlockWriter::measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength)
+// Of the generated row name only its length is kept while the key cells are read: a comment equals
+// the name without regard to case only when it is as long, and only then is the name made, from the
+// same cells. The name's pieces are joined by "-" and ",", characters of their own, so its length
+// is the sum of theirs.
+void LogicalBlockWriter::measureKeyValues(unsigned long long r)
 {
-    const int c = columnNumber(k);
-    readCell(r, c, cell);
-    int measured = cell.getLength();
-    rowNameLength.bytes += (rowNameLength.empty ? rowNameBytesOf(*partName) + 1 : 1) + rowNameBytesOf(cell);
-    rowNameLength.empty = false;
-    if (c == part->getKeyPropEndCol()) {
-        measured += measuredComment(r, k, rowNameLength.bytes);
+    int rowNameLength = partName->getLength();
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
+        const int c = columnNumber(k);
+        readCell(r, c, cell);
+        int measured = cell.getLength();
+        rowNameLength += 1 + measured;
+        if (k == keyColumns.last) {
+            measured += measuredComment(r, k, rowNameLength);
+        }
+        widths.widen(c, measured + kColumnRoom);
     }
-    return measured;
 }
 
 // A part row's generated name is the part name, "-" and the row's key values joined by ",". A
 // comment that equals it without regard to case says nothing the row does not: it is cleared, and
 // the empty text is stored back into the host's table, so that the table no longer holds it, the
 // part row does not write it, and a later block of the same part finds it empty.
-int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes)
+int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, int rowNameLength)
 {
     readCell(r, kCommentColumn, comment);
-    if (std::strlen(comment.getChar()) == rowNameBytes && comment.compareNoCase(makeRowName(r, k), false) == 0) {
+    int length = comment.getLength();
+    if (length == rowNameLength && comment.compareNoCase(makeRowName(r, k), false) == 0) {
         comment.empty();
         table->setCell(static_cast<unsigned int>(r), kCommentColumn, comment);
+        length = 0;
     }
-    return lengthOf(kMeasuredCommentMarks) + comment.getLength();
+    return lengthOf(kMeasuredCommentMarks) + length;
 }
 
 // The generated row name of row r over the key columns from the first up to lastKey, into rowName.
@@ -341,7 +417,7 @@ const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long 
 {
     LBString key;
     rowName.empty();
-    for (long long k = part->getKeyPropStartCol(); k <= lastKey; ++k) {
+    for (long long k = keyColumns.first; k <= lastKey; ++k) {
         readCell(r, columnNumber(k), key);
         if (rowName.isEmpty(false)) {
             rowName.append(part->getName()->getChar());
@@ -357,8 +433,7 @@ const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long 
 // An injected column is measured in every row, the default and mark rows included.
 void LogicalBlockWriter::measureInjectedColumns(unsigned long long r)
 {
-    for (long long k = part->getInjectedPropStartCol();
-         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k) {
         const int c = columnNumber(k);
         readCell(r, c, cell);
         widths.widen(c, cell.getLength() + kColumnRoom);
@@ -390,8 +465,7 @@ void LogicalBlockWriter::appendHeaderLine()
 // wider than the same column's entries in the part rows.
 void LogicalBlockWriter::makeInjectedHeader(LBString& section)
 {
-    for (long long k = part->getInjectedPropStartCol();
-         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k) {
         const int c = columnNumber(k);
         readHeaderCell(kNameRow, c, cell);
         stripBothQuotes(cell);
@@ -402,7 +476,7 @@ void LogicalBlockWriter::makeInjectedHeader(LBString& section)
         if (cell.getLength() <= width) {
             appendBlanks(section, width - cell.getLength() + 1);
         }
-        if (c != part->getInjectedPropEndCol()) {
+        if (k != injectedColumns.last) {
             section.append(delim);
         }
     }
@@ -411,10 +485,9 @@ void LogicalBlockWriter::makeInjectedHeader(LBString& section)
 void LogicalBlockWriter::makeKeyHeader(LBString& section)
 {
     LBString defaultValue;
-    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        addKeyHeaderEntry(section, c, defaultValue);
-        if (c != part->getKeyPropEndCol()) {
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
+        addKeyHeaderEntry(section, columnNumber(k), defaultValue);
+        if (k != keyColumns.last) {
             section.append(delim);
         }
     }
@@ -458,139 +531,163 @@ void LogicalBlockWriter::addKeyHeaderEntry(LBString& section, int c, LBString& d
 void LogicalBlockWriter::appendPartRows()
 {
     const unsigned long long firstRow = static_cast<unsigned int>(part->getPartRowStartId());
-    takeEntryMarks();
-    const std::size_t rowsStart = block->size();
+    if (firstRow > lastRow) {
+        return;
+    }
+    readAdditionalNames();
+    TextAppender out(*block);
+    const std::size_t rowsStart = out.size();
     for (unsigned long long r = firstRow; r <= lastRow; ++r) {
-        appendPartRow(r);
+        appendPartRow(r, out);
         if (r == firstRow + kRowSample && r < lastRow) {
-            makeRoomForRowsAfter(r, rowsStart);
+            makeRoomForRowsAfter(r, rowsStart, out);
         }
     }
+    out.close();
 }
 
-// With ASCII settings no character of a key section spans two of its pieces, and its length is the
-// sum of theirs; otherwise the section is counted whole, as a string holding it counts it.
-void LogicalBlockWriter::takeEntryMarks()
+// The property names of the additional columns, from row 0, which the block never changes.
+void LogicalBlockWriter::readAdditionalNames()
 {
-    delimLength = delimiterChar.getLength();
-    marks.sep = separationChar.getChar();
-    marks.sepSize = std::strlen(marks.sep);
-    marks.delim = delimiterChar.getChar();
-    marks.delimSize = std::strlen(marks.delim);
-    piecesAddUp = isAscii(separationChar) && isAscii(delimiterChar);
+    for (long long k = additionalColumns.first; k <= additionalColumns.last && additionalNames.size() < kNamesKept;
+         ++k) {
+        readHeaderCell(kNameRow, columnNumber(k), propertyName);
+        const CellText name = textOf(propertyName);
+        additionalNames.emplace_back(name.bytes, name.size);
+    }
 }
 
 // A part row is written straight into the block in its final order: the key section with the
 // comment and the closing pad, " = " and the injected section, ": " and the additional properties.
 // The row is only read here, so the order of reading changes nothing.
-void LogicalBlockWriter::appendPartRow(unsigned long long r)
+void LogicalBlockWriter::appendPartRow(unsigned long long r, TextAppender& out)
 {
-    const std::size_t lineStart = block->size();
-    KeySection keys = appendKeyEntries(r, lineStart);
-    appendComment(r, keys);
-    appendClosingPad(keys, lineStart);
-    appendInjectedEntries(r);
-    appendAdditionalProperties(r);
-    block->push_back(kRowClose);
+    const std::size_t lineStart = out.size();
+    KeySection keys = appendKeyEntries(r, lineStart, out);
+    appendComment(r, keys, out);
+    appendClosingPad(keys, lineStart, out);
+    appendInjectedEntries(r, out);
+    appendAdditionalProperties(r, out);
+    out.makeRoom(1);
+    out.put(kRowClose);
 }
 
 // The leading blank and each key value without its quotes, enclosed in separation characters and
 // padded to its column's width, but for the last, which the closing pad fills out after the comment.
-LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart)
+LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart,
+                                                                    TextAppender& out)
 {
-    block->push_back(kRowOpen);
+    out.makeRoom(1);
+    out.put(kRowOpen);
     KeySection keys;
     keys.length = 1;
-    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
         const int c = columnNumber(k);
-        const bool last = c == part->getKeyPropEndCol();
+        const bool last = k == keyColumns.last;
         readCell(r, c, cell);
         stripBothQuotes(cell);
-        keys.lastEntryStart = piecesAddUp ? keys.length : charactersFrom(*block, lineStart);
-        const int blanks = last ? 0 : widths.of(c) - (cell.getLength() + sepLength);
-        appendEntry(*block, marks, cell, blanks, !last);
-        keys.length += 2 * sepLength + cell.getLength();
+        const CellText text = textOf(cell);
+        keys.lastEntryStart = piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength();
+        const int blanks = last ? 0 : widths.of(c) - (text.length + pieces.sep.length);
+        appendEntry(out, pieces, text, blanks, !last);
+        keys.length += 2 * pieces.sep.length + text.length;
         if (!last) {
-            keys.length += (blanks > 0 ? blanks : 0) + delimLength;
+            keys.length += (blanks > 0 ? blanks : 0) + pieces.delim.length;
         }
     }
     return keys;
 }
 
 // A comment that holds nothing but blanks is not written; it was measured all the same.
-void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys)
+void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, TextAppender& out)
 {
     readCell(r, kCommentColumn, comment);
-    if (!comment.isEmpty(true)) {
-        block->append(kCommentOpen);
-        BlockText::append(*block, comment);
-        block->push_back(kCommentClose);
-        keys.length += lengthOf(kCommentOpen) + 1 + comment.getLength();
+    if (comment.getChar()[0] == '\0' || comment.isEmpty(true)) {
+        return;
     }
+    const CellText text = textOf(comment);
+    out.makeRoom(pieces.commentOpen.size + text.size + 1);
+    pieces.commentOpen.putInto(out);
+    out.put(text.bytes, text.size);
+    out.put(kCommentClose);
+    keys.length += pieces.commentOpen.length + 1 + text.length;
 }
 
 // The last key entry, counted from its first separation character through the comment, is padded
 // with blanks to one past the width of the last key column. Without a key entry there is nothing
 // to pad.
-void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t lineStart)
+void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t lineStart, TextAppender& out)
 {
     if (keys.lastEntryStart < 0) {
         return;
     }
-    const int e = (piecesAddUp ? keys.length : charactersFrom(*block, lineStart)) - keys.lastEntryStart;
-    const int width = widths.of(part->getKeyPropEndCol());
+    const int e =
+        (piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength()) - keys.lastEntryStart;
+    const int width = widths.of(columnNumber(keyColumns.last));
     if (e <= width) {
-        appendBlanks(*block, width - e + 1);
+        out.makeRoom(static_cast<std::size_t>(width - e + 1));
+        out.putBlanks(width - e + 1);
     }
 }
 
 // Each injected value without its quotes, enclosed in separation characters and padded to its
 // column's width. A section with a column is never empty: the separation character never is.
-void LogicalBlockWriter::appendInjectedEntries(unsigned long long r)
+void LogicalBlockWriter::appendInjectedEntries(unsigned long long r, TextAppender& out)
 {
-    bool first = true;
-    for (long long k = part->getInjectedPropStartCol();
-         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+    if (injectedColumns.first <= injectedColumns.last) {
+        pieces.injectedOpen.appendTo(out);
+    }
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k) {
         const int c = columnNumber(k);
         readCell(r, c, cell);
         stripBothQuotes(cell);
-        if (first) {
-            block->append(kInjectedOpen);
-            first = false;
-        }
-        appendEntry(*block, marks, cell, widths.of(c) - (cell.getLength() + sepLength),
-                    c != part->getInjectedPropEndCol());
+        const CellText text = textOf(cell);
+        appendEntry(out, pieces, text, widths.of(c) - (text.length + pieces.sep.length), k != injectedColumns.last);
     }
 }
 
 // Each additional cell that is not empty, name and value as stored, neither stripped nor padded. A
 // cell of blanks alone is not empty and is written.
-void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r)
+void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r, TextAppender& out)
 {
     bool first = true;
-    for (long long k = part->getAddPropStartCol(); part->addPropExists() && k <= part->getAddPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
-        if (cell.isEmpty(false)) {
+    for (long long k = additionalColumns.first; k <= additionalColumns.last; ++k) {
+        readCell(r, columnNumber(k), cell);
+        if (cell.getChar()[0] == '\0') {
             continue;
         }
-        block->append(first ? kAdditionalOpen : kAdditionalNext);
+        const CellText value = textOf(cell);
+        const std::string& name = additionalName(k);
+        const RowPiece& open = first ? pieces.additionalOpen : pieces.additionalNext;
         first = false;
-        readHeaderCell(kNameRow, c, propertyName);
-        BlockText::append(*block, propertyName);
-        block->append(kAdditionalAssign);
-        BlockText::append(*block, separationChar);
-        BlockText::append(*block, cell);
-        BlockText::append(*block, separationChar);
+        out.makeRoom(open.size + name.size() + pieces.additionalAssign.size + 2 * pieces.sep.size + value.size);
+        open.putInto(out);
+        out.put(name.data(), name.size());
+        pieces.additionalAssign.putInto(out);
+        pieces.sep.putInto(out);
+        out.put(value.bytes, value.size);
+        pieces.sep.putInto(out);
     }
+}
+
+const std::string& LogicalBlockWriter::additionalName(long long k)
+{
+    const auto index = static_cast<unsigned long long>(k - additionalColumns.first);
+    if (index < additionalNames.size()) {
+        return additionalNames[index];
+    }
+    readHeaderCell(kNameRow, columnNumber(k), propertyName);
+    const CellText name = textOf(propertyName);
+    laterName.assign(name.bytes, name.size);
+    return laterName;
 }
 
 // Once a sample of part rows is written, room for the rest at their mean size and a little more, so
 // that a large block is not grown by doubling and copying.
-void LogicalBlockWriter::makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart)
+void LogicalBlockWriter::makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart, TextAppender& out)
 {
-    const std::size_t rowBytes = (block->size() - rowsStart) / (kRowSample + 1);
-    BlockText::makeRoom(*block, (rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
+    const std::size_t rowBytes = (out.size() - rowsStart) / (kRowSample + 1);
+    out.reserve((rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
 }
 
 // The cell's text in a row of the table, which the row loops never take past the last row; an empty
