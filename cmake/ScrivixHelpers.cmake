@@ -11,6 +11,18 @@ function(scrivix_set_warnings target)
   endif()
 endfunction()
 
+# A shared library's calls of its own exported functions go straight to them, and may be inlined:
+# nothing outside the library stands in for them (ELF would otherwise let another module interpose
+# every exported function, so that each such call goes through the procedure linkage table).
+function(scrivix_bind_own_calls target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    if(NOT WIN32 AND NOT APPLE)
+      target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    endif()
+  endif()
+endfunction()
+
 # The sources of target reach only what its include path holds: every build that compiles them first
 # checks that none includes by a path of its own (cmake/CheckIncludeScope.cmake), which would climb
 # past the include directories that keep the writers and the host libraries apart.

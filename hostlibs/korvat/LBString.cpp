@@ -513,11 +513,16 @@ int LBString::compareNoCase(const LBString* other, bool trimBlanks) const
     return compareIgnoringAsciiCase(mine, theirs);
 }
 
+// Most texts are not quoted: the test is all that runs for them.
 void LBString::stripQuotes(char quote)
 {
-    if (byteCount < 2 || text[0] != quote || text[byteCount - 1] != quote) {
-        return;
+    if (byteCount >= 2 && text[0] == quote && text[byteCount - 1] == quote) {
+        stripEnclosing(quote);
     }
+}
+
+void LBString::stripEnclosing(char quote)
+{
     const int before = characters.load(std::memory_order_relaxed);
     keepBytes(1, byteCount - 1);
     if (before != notCounted && static_cast<unsigned char>(quote) < 0x80) {

@@ -106,6 +106,8 @@ private:
     void assignBytes(const char* bytes, std::size_t byteLength);
     // Keeps the bytes first to end of the text, which is then end - first bytes long.
     void keepBytes(std::size_t first, std::size_t end);
+    // Removes the first and the last byte, both the quote.
+    void stripEnclosing(char quote);
     // Takes over a buffer of the heap holding byteLength bytes and a NUL, room bytes in all.
     void adopt(char* buffer, std::size_t byteLength, std::size_t room);
     void release();

@@ -211,18 +211,16 @@ struct LBTableEx::Block {
     }
 };
 
-// The last block whose first row is at or before row: a table has few blocks (one, or one for each
-// piece it was read in), so they are walked from the last, and searched when there are many.
+// The last block whose first row is at or before row. Most rows lie in the last block (a table
+// has one, or one for each piece it was read in); the others are searched.
 inline const LBTableEx::Block* LBTableEx::blockOf(unsigned int row) const
 {
-    constexpr std::size_t fewBlocks = 8;
-    if (blocks.size() <= fewBlocks) {
-        std::size_t index = blocks.size() - 1;
-        while (row < blocks[index].firstRow) {
-            --index;
-        }
-        return &blocks[index];
-    }
+    const Block* last = &blocks.back();
+    return row >= last->firstRow ? last : earlierBlockOf(row);
+}
+
+const LBTableEx::Block* LBTableEx::earlierBlockOf(unsigned int row) const
+{
     const auto after = std::upper_bound(blocks.begin(), blocks.end(), row,
                                         [](unsigned int r, const Block& block) { return r < block.firstRow; });
     return &*(after - 1);

@@ -54,6 +54,7 @@ private:
     Block& lastBlock();
     Block& blockForNewCell(std::size_t byteLength);
     const Block* blockOf(unsigned int row) const;
+    const Block* earlierBlockOf(unsigned int row) const;
     Block* blockOf(unsigned int row);
 
 #if defined(_MSC_VER)
