@@ -570,6 +570,11 @@ bool LBString::toString(LBString* out) const
 
 int LBString::countOf(const char* bytes, std::size_t byteLength) { return countCharacters(bytes, byteLength); }
 
+void LBString::assignCountedLonger(const char* bytes, std::size_t byteLength, int characterCount)
+{
+    assignCounted(bytes, byteLength, characterCount);
+}
+
 void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {
     assignBytes(bytes, byteLength);  // safe when bytes point into the text

@@ -13,8 +13,9 @@
 
 namespace {
 
-// A growable array of trivially copyable elements, grown to at least twice its room.
-template <typename T>
+// A growable array of trivially copyable elements, grown to at least twice its room. Its storage
+// holds Tail elements more than its room, which may be read, never written.
+template <typename T, std::size_t Tail = 0>
 class PodArray {
     static_assert(std::is_trivially_copyable<T>::value, "the elements are moved as bytes");
 
@@ -81,10 +82,10 @@ private:
 
     void reallocate(std::size_t wanted)
     {
-        if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+        if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T) - Tail) {
             throw std::length_error("LBTableEx: table too large");
         }
-        T* grown = static_cast<T*>(::operator new(wanted * sizeof(T)));
+        T* grown = static_cast<T*>(::operator new((wanted + Tail) * sizeof(T)));
         if (count > 0) {
             std::memcpy(static_cast<void*>(grown), items, count * sizeof(T));
         }
@@ -157,7 +158,8 @@ CellScan scanCell(const char* text, std::size_t byteLength)
 
 struct LBTableEx::Block {
     unsigned int firstRow = 0;  // the table's number of the block's first row
-    PodArray<char> bytes;
+    // A short cell is read by one copy of LBString::paddedCopy bytes, whatever its size.
+    PodArray<char, LBString::paddedCopy> bytes;
     PodArray<CellPlace> cells;
     PodArray<RowPlace> rows;
 
@@ -198,6 +200,18 @@ struct LBTableEx::Block {
         const std::size_t start = bytes.size() - size;
         return CellPlace{static_cast<std::uint32_t>(start),
                          static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u)};
+    }
+
+    // The cell of one of the block's rows into text; a cell past the end of its row is empty.
+    inline void read(unsigned int row, int column, LBString& text) const
+    {
+        const RowPlace& place = rows[row - firstRow];
+        if (static_cast<std::uint32_t>(column) < place.cellCount) {
+            const CellPlace& cell = cells[place.firstCell + static_cast<std::size_t>(column)];
+            text.assignPadded(bytes.data() + cell.start, cell.size & sizeBits, charactersOf(cell));
+        } else {
+            text.empty();
+        }
     }
 
     int charactersOf(const CellPlace& cell) const
@@ -251,16 +265,18 @@ unsigned int LBTableEx::getLastRowId() const { return rowCount == 0 ? 0u : rowCo
 
 unsigned int LBTableEx::getRowCount() const { return rowCount; }
 
+// A row of the last block is read without a call of its own; a row of an earlier block is looked up
+// first, which only a table read in pieces has.
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
     if (row < rowCount && column >= 0) {
-        const Block* block = blockOf(row);
-        const RowPlace& place = block->rows[row - block->firstRow];
-        if (static_cast<std::uint32_t>(column) < place.cellCount) {
-            const CellPlace& cell = block->cells[place.firstCell + static_cast<std::size_t>(column)];
-            text.assignCounted(block->bytes.data() + cell.start, cell.size & sizeBits, block->charactersOf(cell));
-            return;
+        const Block& last = blocks.back();
+        if (row >= last.firstRow) {
+            last.read(row, column, text);
+        } else {
+            earlierBlockOf(row)->read(row, column, text);
         }
+        return;
     }
     text.empty();
 }
