@@ -60,26 +60,23 @@ TEST(TextAppender, TextIsThePiecesInOrderWhateverTheirSizes)
         for (const Piece& piece : pieces) {
             switch (piece.kind) {
             case Piece::Bytes:
-                out.makeRoom(piece.bytes.size());
-                out.put(piece.bytes.data(), piece.bytes.size());
+                out.advance(TextAppender::put(out.room(piece.bytes.size()), piece.bytes.data(), piece.bytes.size()));
                 expectedSize += piece.bytes.size();
                 break;
             case Piece::Padded: {
                 std::string padded = piece.bytes;
                 padded.resize(TextAppender::paddedSize, '#');
-                out.makeRoom(piece.bytes.size());
-                out.putPadded(padded.data(), piece.bytes.size());
+                out.advance(TextAppender::putPadded(out.room(piece.bytes.size()), padded.data(), piece.bytes.size()));
                 expectedSize += piece.bytes.size();
                 break;
             }
             case Piece::Blanks:
-                out.makeRoom(piece.blanks > 0 ? static_cast<std::size_t>(piece.blanks) : 0);
-                out.putBlanks(piece.blanks);
+                out.advance(TextAppender::putBlanks(
+                    out.room(piece.blanks > 0 ? static_cast<std::size_t>(piece.blanks) : 0), piece.blanks));
                 expectedSize += piece.blanks > 0 ? static_cast<std::size_t>(piece.blanks) : 0;
                 break;
             case Piece::Byte:
-                out.makeRoom(1);
-                out.put(piece.bytes[0]);
+                out.advance(TextAppender::put(out.room(1), piece.bytes[0]));
                 ++expectedSize;
                 break;
             }
@@ -87,7 +84,7 @@ TEST(TextAppender, TextIsThePiecesInOrderWhateverTheirSizes)
         }
         const std::string whole = expectedOf(start, pieces);
         EXPECT_EQ(std::string(out.terminated()), whole);
-        out.put('!');
+        out.advance(TextAppender::put(out.room(1), '!'));
         out.close();
         EXPECT_EQ(text, whole + "!");
     }
@@ -98,12 +95,10 @@ TEST(TextAppender, RoomReservedAheadKeepsTheText)
 {
     std::string text = "head:";
     TextAppender out(text);
-    out.makeRoom(3);
-    out.put("abc", 3);
+    out.advance(TextAppender::put(out.room(3), "abc", 3));
     out.reserve(std::size_t{1} << 20);
     EXPECT_GE(text.capacity(), (std::size_t{1} << 20) + 8);
-    out.makeRoom(3);
-    out.put("def", 3);
+    out.advance(TextAppender::put(out.room(3), "def", 3));
     out.close();
     EXPECT_EQ(text, "head:abcdef");
 }
@@ -114,8 +109,7 @@ TEST(TextAppender, LeavesTheRestOutWithoutClose)
     std::string text = "kept";
     {
         TextAppender out(text);
-        out.makeRoom(4);
-        out.put("lost", 4);
+        out.advance(TextAppender::put(out.room(4), "lost", 4));
     }
     EXPECT_EQ(text, "kept");
 }

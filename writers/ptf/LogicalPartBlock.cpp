@@ -155,22 +155,15 @@ public:
     // One of the file's constant pieces, all of them ASCII.
     explicit RowPiece(const char* constant) : RowPiece(constant, lengthOf(constant)) {}
 
-    // Into room made for it.
-    void putInto(TextAppender& out) const
+    // At a position in room made for it; the position after it.
+    char* putInto(char* at) const
     {
-        if (size <= TextAppender::paddedSize) {
-            out.putPadded(padded, size);
-        } else {
-            out.put(bytes, size);
-        }
+        return size <= TextAppender::paddedSize ? TextAppender::putPadded(at, padded, size)
+                                                : TextAppender::put(at, bytes, size);
     }
 
     // With the room for it.
-    void appendTo(TextAppender& out) const
-    {
-        out.makeRoom(size);
-        putInto(out);
-    }
+    void appendTo(TextAppender& out) const { out.advance(putInto(out.room(size))); }
 
     const char* bytes;
     std::size_t size;
@@ -201,15 +194,16 @@ struct RowPieces {
 // when there is one.
 void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks, bool withDelimiter)
 {
-    out.makeRoom(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
-                 pieces.delim.size);
-    pieces.sep.putInto(out);
-    out.put(text.bytes, text.size);
-    pieces.sep.putInto(out);
-    out.putBlanks(blanks);
+    char* at = out.room(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
+                        pieces.delim.size);
+    at = pieces.sep.putInto(at);
+    at = TextAppender::put(at, text.bytes, text.size);
+    at = pieces.sep.putInto(at);
+    at = TextAppender::putBlanks(at, blanks);
     if (withDelimiter) {
-        pieces.delim.putInto(out);
+        at = pieces.delim.putInto(at);
     }
+    out.advance(at);
 }
 
 // One logical part's block while it is written: the part and its table, the text it goes into,
@@ -568,8 +562,7 @@ void LogicalBlockWriter::appendPartRow(unsigned long long r, TextAppender& out)
     appendClosingPad(keys, lineStart, out);
     appendInjectedEntries(r, out);
     appendAdditionalProperties(r, out);
-    out.makeRoom(1);
-    out.put(kRowClose);
+    out.advance(TextAppender::put(out.room(1), kRowClose));
 }
 
 // The leading blank and each key value without its quotes, enclosed in separation characters and
@@ -577,8 +570,7 @@ void LogicalBlockWriter::appendPartRow(unsigned long long r, TextAppender& out)
 LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart,
                                                                     TextAppender& out)
 {
-    out.makeRoom(1);
-    out.put(kRowOpen);
+    out.advance(TextAppender::put(out.room(1), kRowOpen));
     KeySection keys;
     keys.length = 1;
     for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
@@ -606,10 +598,10 @@ void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, T
         return;
     }
     const CellText text = textOf(comment);
-    out.makeRoom(pieces.commentOpen.size + text.size + 1);
-    pieces.commentOpen.putInto(out);
-    out.put(text.bytes, text.size);
-    out.put(kCommentClose);
+    char* at = out.room(pieces.commentOpen.size + text.size + 1);
+    at = pieces.commentOpen.putInto(at);
+    at = TextAppender::put(at, text.bytes, text.size);
+    out.advance(TextAppender::put(at, kCommentClose));
     keys.length += pieces.commentOpen.length + 1 + text.length;
 }
 
@@ -625,8 +617,7 @@ void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t li
         (piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength()) - keys.lastEntryStart;
     const int width = widths.of(columnNumber(keyColumns.last));
     if (e <= width) {
-        out.makeRoom(static_cast<std::size_t>(width - e + 1));
-        out.putBlanks(width - e + 1);
+        out.advance(TextAppender::putBlanks(out.room(static_cast<std::size_t>(width - e + 1)), width - e + 1));
     }
 }
 
@@ -660,13 +651,13 @@ void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r, TextAp
         const std::string& name = additionalName(k);
         const RowPiece& open = first ? pieces.additionalOpen : pieces.additionalNext;
         first = false;
-        out.makeRoom(open.size + name.size() + pieces.additionalAssign.size + 2 * pieces.sep.size + value.size);
-        open.putInto(out);
-        out.put(name.data(), name.size());
-        pieces.additionalAssign.putInto(out);
-        pieces.sep.putInto(out);
-        out.put(value.bytes, value.size);
-        pieces.sep.putInto(out);
+        char* at = out.room(open.size + name.size() + pieces.additionalAssign.size + 2 * pieces.sep.size + value.size);
+        at = open.putInto(at);
+        at = TextAppender::put(at, name.data(), name.size());
+        at = pieces.additionalAssign.putInto(at);
+        at = pieces.sep.putInto(at);
+        at = TextAppender::put(at, value.bytes, value.size);
+        out.advance(pieces.sep.putInto(at));
     }
 }
 

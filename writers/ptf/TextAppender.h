@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "BlockText.h"
-
 // Appends to a text through a plain position, for the loops that write millions of small pieces:
-// room is made once for a stretch of pieces whose sizes are known, and each piece is then copied in
-// without a check of its own. The pieces gather in a small buffer of the appender's, which goes to
-// the end of the text whenever it is full, so that the text grows by large appends only; close hands
+// room is made once for a stretch of pieces whose sizes are known, and the pieces are then copied
+// in through a position of the caller's own, without a check each; the position is handed back at
+// the end of the stretch. The pieces gather in a small buffer of the appender's, which goes to the
+// end of the text whenever it is full, so that the text grows by large appends only; close hands
 // over the rest. An appender destroyed without close leaves the rest out, as on the way out of a
 // failure. Nothing else may change the text while it is open.
 class TextAppender {
@@ -21,75 +20,68 @@ public:
     // The longest piece that putPadded takes.
     static constexpr std::size_t paddedSize = 16;
 
-    explicit TextAppender(std::string& text) : text(text), room(new char[bufferSize]), roomSize(bufferSize)
+    explicit TextAppender(std::string& text) : text(text), buffer(new char[bufferSize]), bufferRoom(bufferSize)
     {
-        at = room.get();
-        end = at + roomSize;
+        at = buffer.get();
+        end = at + bufferRoom;
     }
     ~TextAppender() = default;
     TextAppender(const TextAppender&) = delete;
     TextAppender& operator=(const TextAppender&) = delete;
 
-    // Room for n more bytes.
-    void makeRoom(std::size_t n)
+    // Room for n more bytes, and the position where they go.
+    char* room(std::size_t n)
     {
         if (static_cast<std::size_t>(end - at) < n + slack) {
             handOver(n);
         }
+        return at;
     }
+    // The position after a stretch of writes into the room.
+    void advance(char* to) { at = to; }
 
-    // Each of these writes into the room made before it.
-    void put(char c) { *at++ = c; }
-    void put(const char* bytes, std::size_t n)
+    // Each of these writes at a position in room made before and gives the position after it.
+    static char* put(char* to, char c)
     {
-        copy(at, bytes, n);
-        at += n;
+        *to = c;
+        return to + 1;
+    }
+    static char* put(char* to, const char* bytes, std::size_t n)
+    {
+        copy(to, bytes, n);
+        return to + n;
     }
     // The first n bytes (at most paddedSize) of bytes, which has paddedSize bytes to read.
-    void putPadded(const char* bytes, std::size_t n)
+    static char* putPadded(char* to, const char* bytes, std::size_t n)
     {
-        std::memcpy(at, bytes, paddedSize);
-        at += n;
+        std::memcpy(to, bytes, paddedSize);
+        return to + n;
     }
-    void putBlanks(int n)
+    // n blanks, none for n below 1.
+    static char* putBlanks(char* to, int n)
     {
         if (n <= 0) {
-            return;
+            return to;
         }
         if (static_cast<std::size_t>(n) <= slack) {
             static const char blanks[slack + 1] = "                                ";
-            std::memcpy(at, blanks, slack);
+            std::memcpy(to, blanks, slack);
         } else {
-            std::memset(at, ' ', static_cast<std::size_t>(n));
+            std::memset(to, ' ', static_cast<std::size_t>(n));
         }
-        at += n;
+        return to + n;
     }
 
     // The bytes of the text so far, those before the appender opened included.
-    std::size_t size() const { return text.size() + static_cast<std::size_t>(at - room.get()); }
+    std::size_t size() const { return text.size() + static_cast<std::size_t>(at - buffer.get()); }
     // The text so far, whole, as characters ending in a NUL.
-    const char* terminated()
-    {
-        flush();
-        return text.c_str();
-    }
+    const char* terminated();
 
     // Room for more bytes in the text's storage at once, an estimate as BlockText::makeRoom takes.
-    void reserve(std::size_t more)
-    {
-        flush();
-        BlockText::makeRoom(text, more);
-    }
+    void reserve(std::size_t more);
 
     // The rest goes to the text; the appender is done.
-    void close()
-    {
-        if (room != nullptr) {
-            flush();
-            room.reset();
-            at = end = nullptr;
-        }
-    }
+    void close();
 
 private:
     // Big enough for the pieces of a few part rows, and small enough that each hand-over is copied
@@ -125,27 +117,14 @@ private:
         }
     }
 
-    void flush()
-    {
-        text.append(room.get(), static_cast<std::size_t>(at - room.get()));
-        at = room.get();
-    }
+    void flush();
 
     // The buffer goes to the text, and is made larger for a piece that would not fit it.
-    void handOver(std::size_t n)
-    {
-        flush();
-        if (n + slack > roomSize) {
-            room.reset(new char[n + slack]);
-            roomSize = n + slack;
-            at = room.get();
-        }
-        end = at + roomSize;
-    }
+    void handOver(std::size_t n);
 
     std::string& text;
-    std::unique_ptr<char[]> room;
-    std::size_t roomSize;
+    std::unique_ptr<char[]> buffer;
+    std::size_t bufferRoom;
     char* at;
     char* end;
 };
