@@ -192,7 +192,8 @@ struct RowPieces {
 
 // One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
 // when there is one.
-void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks, bool withDelimiter)
+inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
+                        bool withDelimiter)
 {
     char* at = out.room(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
                         pieces.delim.size);
