@@ -101,15 +101,19 @@ private:
         characters.store(characterCount, std::memory_order_relaxed);
     }
     // The same for bytes that have at least paddedCopy bytes to read from their start, whatever
-    // their length: a text that is no longer goes in by one copy of that size.
+    // their length (unless there are none): a text that is no longer goes in by one copy of that
+    // size.
     static constexpr std::size_t paddedCopy = 16;
     static_assert(paddedCopy <= smallRoom, "a padded copy fits in every string's storage");
     void assignPadded(const char* bytes, std::size_t byteLength, int characterCount)
     {
-        if (byteLength - 1 < paddedCopy) {
-            std::memcpy(text, bytes, paddedCopy);  // the storage holds smallRoom bytes at least
+        if (byteLength <= paddedCopy) {
+            char* const to = text;
+            if (byteLength != 0) {
+                std::memcpy(to, bytes, paddedCopy);  // the storage holds smallRoom bytes at least
+            }
+            to[byteLength] = '\0';
             byteCount = byteLength;
-            text[byteLength] = '\0';
             characters.store(characterCount, std::memory_order_relaxed);
         } else {
             assignCountedLonger(bytes, byteLength, characterCount);

@@ -202,7 +202,8 @@ struct LBTableEx::Block {
                          static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u)};
     }
 
-    // The cell of one of the block's rows into text; a cell past the end of its row is empty.
+    // The cell of one of the block's rows into text; a cell past the end of its row, or of a
+    // negative column, is empty.
     inline void read(unsigned int row, int column, LBString& text) const
     {
         const RowPlace& place = rows[row - firstRow];
@@ -269,7 +270,7 @@ unsigned int LBTableEx::getRowCount() const { return rowCount; }
 // first, which only a table read in pieces has.
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
-    if (row < rowCount && column >= 0) {
+    if (row < rowCount) {
         const Block& last = blocks.back();
         if (row >= last.firstRow) {
             last.read(row, column, text);
