@@ -117,8 +117,47 @@ int columnNumber(long long column) { return static_cast<int>(column); }
 struct Columns {
     Columns(bool exists, int start, int end) : first(start), last(exists ? end : static_cast<long long>(start) - 1) {}
 
+    std::size_t count() const { return last >= first ? static_cast<std::size_t>(last - first + 1) : 0; }
+
     long long first;
     long long last;
+};
+
+// The widths of one range's columns by their place in the range, for the loops over its columns:
+// first the largest of what the measuring pass finds there, then the block's widths, which take in
+// what another range finds in a column that the two share.
+class RangeWidths {
+public:
+    explicit RangeWidths(const Columns& columns) : columns(columns), widths(columns.count(), 0) {}
+
+    int operator[](std::size_t i) const { return widths[i]; }
+
+    void widen(std::size_t i, int width)
+    {
+        if (width > widths[i]) {
+            widths[i] = width;
+        }
+    }
+
+    void addTo(ColumnWidths& block) const
+    {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            block.widen(columnOf(i), widths[i]);
+        }
+    }
+
+    void takeFrom(const ColumnWidths& block)
+    {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            widths[i] = block.of(columnOf(i));
+        }
+    }
+
+private:
+    int columnOf(std::size_t i) const { return static_cast<int>(columns.first + static_cast<long long>(i)); }
+
+    const Columns& columns;
+    std::vector<int> widths;
 };
 
 // A text as a part row writes it: its bytes, their number and its length in characters.
@@ -272,6 +311,8 @@ private:
     const RowPieces pieces;
     bool piecesAddUp;
     ColumnWidths widths;
+    RangeWidths keyWidths;
+    RangeWidths injectedWidths;
     // The names of the first additional columns, and the one of a column further on.
     std::vector<std::string> additionalNames;
     std::string laterName;
@@ -292,7 +333,8 @@ LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBS
       injectedColumns(part->injectedPropExists(), part->getInjectedPropStartCol(), part->getInjectedPropEndCol()),
       additionalColumns(part->addPropExists(), part->getAddPropStartCol(), part->getAddPropEndCol()),
       sep(separationChar.getChar()), delim(delimiterChar.getChar()), pieces(separationChar, delimiterChar),
-      piecesAddUp(isAscii(separationChar) && isAscii(delimiterChar))
+      piecesAddUp(isAscii(separationChar) && isAscii(delimiterChar)), keyWidths(keyColumns),
+      injectedWidths(injectedColumns)
 {
 }
 
@@ -350,13 +392,17 @@ void LogicalBlockWriter::measureColumns()
         }
         measureInjectedColumns(r);
     }
+    keyWidths.addTo(widths);
+    injectedWidths.addTo(widths);
+    keyWidths.takeFrom(widths);
+    injectedWidths.takeFrom(widths);
 }
 
 void LogicalBlockWriter::measureKeyNames()
 {
-    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
-        const int c = columnNumber(k);
-        widths.widen(c, measuredKeyName(c) + kColumnRoom);
+    std::size_t i = 0;
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
+        keyWidths.widen(i, measuredKeyName(columnNumber(k)) + kColumnRoom);
     }
 }
 
@@ -379,15 +425,15 @@ int LogicalBlockWriter::measuredKeyName(int c)
 void LogicalBlockWriter::measureKeyValues(unsigned long long r)
 {
     int rowNameLength = partName->getLength();
-    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
+    std::size_t i = 0;
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
+        readCell(r, columnNumber(k), cell);
         int measured = cell.getLength();
         rowNameLength += 1 + measured;
         if (k == keyColumns.last) {
             measured += measuredComment(r, k, rowNameLength);
         }
-        widths.widen(c, measured + kColumnRoom);
+        keyWidths.widen(i, measured + kColumnRoom);
     }
 }
 
@@ -428,10 +474,10 @@ const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long 
 // An injected column is measured in every row, the default and mark rows included.
 void LogicalBlockWriter::measureInjectedColumns(unsigned long long r)
 {
-    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
-        widths.widen(c, cell.getLength() + kColumnRoom);
+    std::size_t i = 0;
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k, ++i) {
+        readCell(r, columnNumber(k), cell);
+        injectedWidths.widen(i, cell.getLength() + kColumnRoom);
     }
 }
 
@@ -574,14 +620,14 @@ LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned lon
     out.advance(TextAppender::put(out.room(1), kRowOpen));
     KeySection keys;
     keys.length = 1;
-    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
-        const int c = columnNumber(k);
+    std::size_t i = 0;
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
         const bool last = k == keyColumns.last;
-        readCell(r, c, cell);
+        readCell(r, columnNumber(k), cell);
         stripBothQuotes(cell);
         const CellText text = textOf(cell);
         keys.lastEntryStart = piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength();
-        const int blanks = last ? 0 : widths.of(c) - (text.length + pieces.sep.length);
+        const int blanks = last ? 0 : keyWidths[i] - (text.length + pieces.sep.length);
         appendEntry(out, pieces, text, blanks, !last);
         keys.length += 2 * pieces.sep.length + text.length;
         if (!last) {
@@ -616,7 +662,7 @@ void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t li
     }
     const int e =
         (piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength()) - keys.lastEntryStart;
-    const int width = widths.of(columnNumber(keyColumns.last));
+    const int width = keyWidths[keyColumns.count() - 1];
     if (e <= width) {
         out.advance(TextAppender::putBlanks(out.room(static_cast<std::size_t>(width - e + 1)), width - e + 1));
     }
@@ -629,12 +675,13 @@ void LogicalBlockWriter::appendInjectedEntries(unsigned long long r, TextAppende
     if (injectedColumns.first <= injectedColumns.last) {
         pieces.injectedOpen.appendTo(out);
     }
-    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
+    std::size_t i = 0;
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k, ++i) {
+        readCell(r, columnNumber(k), cell);
         stripBothQuotes(cell);
         const CellText text = textOf(cell);
-        appendEntry(out, pieces, text, widths.of(c) - (text.length + pieces.sep.length), k != injectedColumns.last);
+        appendEntry(out, pieces, text, injectedWidths[i] - (text.length + pieces.sep.length),
+                    k != injectedColumns.last);
     }
 }
 
