@@ -68,6 +68,14 @@ public:
         return first;
     }
     void push_back(const T& value) { *extend(1) = value; }
+    // Whether n more elements fit without growing; extendWithin appends them then.
+    bool fits(std::size_t n) const { return n <= room - count; }
+    T* extendWithin(std::size_t n)
+    {
+        T* first = items + count;
+        count += n;
+        return first;
+    }
     void pop_back() { --count; }
 
 private:
@@ -122,6 +130,73 @@ constexpr std::size_t blockBytesForNewRows = std::size_t{1} << 31;
 constexpr std::size_t blockCellsForNewRows = std::size_t{1} << 30;
 constexpr std::size_t mostBlockBytes = 0xFFFFFFFFu;
 constexpr std::size_t mostBlockCells = 0xFFFFFFFFu;
+
+// The bytes of a text of at most 16 bytes, loaded into two words: for 8 bytes or more the first and
+// the last eight, for 4 to 7 the first and the last four, for fewer each byte (the first, the middle
+// and the last), so that every byte is in a word and no byte past the text is read. The words then
+// tell whether the text holds a NUL or a byte beyond ASCII, and are stored as they were loaded.
+class ShortText {
+public:
+    static constexpr std::size_t most = 16;
+
+    ShortText(const char* text, std::size_t size) : size(size)
+    {
+        if (size >= 8) {
+            std::memcpy(&head, text, 8);
+            std::memcpy(&tail, text + size - 8, 8);
+            tested = head | tail;
+            zeros = zeroLanes(head) | zeroLanes(tail);
+        } else if (size >= 4) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, text, 4);
+            std::memcpy(&last, text + size - 4, 4);
+            head = first;
+            tail = last;
+            tested = head | (tail << 32);
+            zeros = zeroLanes(tested);
+        } else if (size > 0) {
+            const auto first = static_cast<unsigned char>(text[0]);
+            const auto middle = static_cast<unsigned char>(text[size / 2]);
+            const auto last = static_cast<unsigned char>(text[size - 1]);
+            head = first | (std::uint64_t{middle} << 8) | (std::uint64_t{last} << 16);
+            tested = head;
+            zeros = zeroLanes(head | 0x0101010101000000ULL);  // the lanes past the three bytes are no NUL
+        }
+    }
+
+    bool isPlainAscii() const { return ((tested & highBits) | (zeros & highBits)) == 0; }
+
+    void storeTo(char* to) const
+    {
+        if (size >= 8) {
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + size - 8, &tail, 8);
+        } else if (size >= 4) {
+            const auto first = static_cast<std::uint32_t>(head);
+            const auto last = static_cast<std::uint32_t>(tail);
+            std::memcpy(to, &first, 4);
+            std::memcpy(to + size - 4, &last, 4);
+        } else if (size > 0) {
+            to[0] = static_cast<char>(head & 0xFF);
+            to[size / 2] = static_cast<char>((head >> 8) & 0xFF);
+            to[size - 1] = static_cast<char>((head >> 16) & 0xFF);
+        }
+    }
+
+private:
+    static constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+    // The high bit of every lane that is 0, and perhaps of a lane above a 0 one, which is enough
+    // to tell that there is a 0.
+    static std::uint64_t zeroLanes(std::uint64_t word) { return (word - 0x0101010101010101ULL) & ~word; }
+
+    std::size_t size;
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::uint64_t tested = 0;
+    std::uint64_t zeros = 0;
+};
 
 // The bytes of a text before its first NUL, and whether they are all ASCII.
 struct CellScan {
@@ -356,28 +431,34 @@ void LBTableEx::addRow()
     ++rowCount;
 }
 
+// The common way: a short cell of ASCII onto the end of the last row, which ends the last block,
+// where there is room for it. Its bytes are loaded once, tested for a NUL and for bytes beyond
+// ASCII, and stored from there; every other cell takes the general way.
 void LBTableEx::addCell(const char* text, std::size_t byteLength)
 {
-    const CellScan scan = scanCell(text, byteLength);
-    // The common way: a cell of ASCII onto the end of the last row, which ends the last block.
-    if (scan.ascii && rowCount > 0) {
+    if (byteLength <= ShortText::most && rowCount > 0) {
         Block& block = blocks.back();
         RowPlace& row = block.rows.back();
         const std::size_t bytesUsed = block.bytes.size();
-        if (row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
-            block.cells.size() < blockCellsForNewRows && scan.size <= blockBytesForNewRows - bytesUsed) {
-            char* bytes = block.bytes.extend(scan.size);
-            if (scan.size <= 16) {
-                LBString::copyFewBytes(bytes, text, scan.size);
-            } else {
-                std::memcpy(bytes, text, scan.size);
+        if (block.bytes.fits(byteLength) && block.cells.fits(1) &&
+            row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
+            block.cells.size() < blockCellsForNewRows && bytesUsed < blockBytesForNewRows - ShortText::most) {
+            const ShortText shortText(text, byteLength);
+            if (shortText.isPlainAscii()) {
+                shortText.storeTo(block.bytes.extendWithin(byteLength));
+                *block.cells.extendWithin(1) =
+                    CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(byteLength)};
+                ++row.cellCount;
+                return;
             }
-            block.cells.push_back(
-                CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
-            ++row.cellCount;
-            return;
         }
     }
+    addAnyCell(text, byteLength);
+}
+
+void LBTableEx::addAnyCell(const char* text, std::size_t byteLength)
+{
+    const CellScan scan = scanCell(text, byteLength);
     if (rowCount == 0) {
         addRow();
     }

@@ -51,6 +51,8 @@ public:
 private:
     struct Block;
 
+    // addCell for a cell of any size and bytes.
+    void addAnyCell(const char* text, std::size_t byteLength);
     Block& lastBlock();
     Block& blockForNewCell(std::size_t byteLength);
     const Block* blockOf(unsigned int row) const;

@@ -121,6 +121,45 @@ TEST(LBTableEx, KeptCountsFollowEveryChange)
     }
 }
 
+// Short cells are taken by loads of two words whose shape depends on the size: for every size up to
+// a little past the longest such cell, a plain text, one with a byte beyond ASCII and one with a NUL
+// at each place must read back as their bytes up to the NUL, with their counts.
+TEST(LBTableEx, CellsOfEverySizeReadBackWithTheirCounts)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+        int characters;
+    };
+    std::vector<Case> cases;
+    for (std::size_t size = 0; size <= 18; ++size) {
+        std::string plain;
+        for (std::size_t i = 0; i < size; ++i) {
+            plain += static_cast<char>('a' + i);
+        }
+        cases.push_back({plain, plain, static_cast<int>(size)});
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string high = plain;
+            high[at] = '\xFF';  // no UTF-8 sequence: one character of its own
+            cases.push_back({high, high, static_cast<int>(size)});
+            std::string nul = plain;
+            nul[at] = '\0';
+            cases.push_back({nul, plain.substr(0, at), static_cast<int>(at)});
+        }
+    }
+    LBTableEx table;
+    table.addRow();
+    for (const Case& c : cases) {
+        table.addCell(c.text.data(), c.text.size());
+    }
+    LBString text("a longer text read into first, with its own count");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        table.getCell(0, static_cast<int>(i), text);
+        EXPECT_EQ(std::string(text.getChar(), text.getByteLength()), cases[i].expected) << i;
+        EXPECT_EQ(text.getLength(), cases[i].characters) << i;
+    }
+}
+
 // Every cell of a table, rows as their cells joined by "|" with each cell's character count.
 std::vector<std::string> cellsOf(const LBTableEx& table, int columns)
 {
