@@ -85,51 +85,61 @@ bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
 
 // About as many rows and cells as the bytes from .. to - 1 hold, counted from their line breaks and
 // commas: every row but the last ends at a line break (CR LF being one), and every cell but the last
-// at a comma or a line break. Room made for these is a guess that holds for most tables; a table
-// that needs more grows.
+// at a comma or a line break. Room made for these is a guess that holds for most tables (a comma or
+// a line break inside quotes counts as well); a table that needs more grows.
 struct Bounds {
     std::size_t rows;
     std::size_t cells;
 };
 
+// The line feeds and commas among the bytes from .. to - 1, eight at a time: each match sets the
+// high bit of its byte in a word, and the words' bytes are added up lane by lane, emptied into the
+// totals before any lane can pass 255.
+struct LineFeedsAndCommas {
+    std::size_t lineFeeds = 0;
+    std::size_t commas = 0;
+};
+
+std::size_t sumOfLanes(std::uint64_t lanes)
+{
+    lanes = (lanes & 0x00FF00FF00FF00FFULL) + ((lanes >> 8) & 0x00FF00FF00FF00FFULL);
+    lanes = (lanes & 0x0000FFFF0000FFFFULL) + ((lanes >> 16) & 0x0000FFFF0000FFFFULL);
+    return static_cast<std::size_t>((lanes & 0xFFFFFFFFULL) + (lanes >> 32));
+}
+
+LineFeedsAndCommas lineFeedsAndCommasOf(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    LineFeedsAndCommas counts;
+    std::size_t at = from;
+    while (to - at >= 8) {
+        std::uint64_t lineFeedLanes = 0;
+        std::uint64_t commaLanes = 0;
+        const std::size_t words = std::min<std::size_t>(255, (to - at) / 8);
+        for (std::size_t i = 0; i < words; ++i, at += 8) {
+            lineFeedLanes += bytesEqualTo(bytes, at, '\n') >> 7;
+            commaLanes += bytesEqualTo(bytes, at, ',') >> 7;
+        }
+        counts.lineFeeds += sumOfLanes(lineFeedLanes);
+        counts.commas += sumOfLanes(commaLanes);
+    }
+    for (; at < to; ++at) {
+        counts.lineFeeds += bytes[at] == '\n' ? 1 : 0;
+        counts.commas += bytes[at] == ',' ? 1 : 0;
+    }
+    return counts;
+}
+
+// A text whose lines end at carriage returns alone holds no line feed; their count is then that of
+// the returns. In other texts a return is part of a CR LF pair or rare, and is not counted.
 Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
 {
-    // Counts in the eight bytes of a word, one per byte of the text; emptied into the totals before
-    // any byte can pass 255.
-    std::uint64_t lineFeedLanes = 0;
-    std::uint64_t returnLanes = 0;
-    std::uint64_t commaLanes = 0;
-    std::size_t lineFeeds = 0;
-    std::size_t returns = 0;
-    std::size_t commas = 0;
-    const auto empty = [&] {
-        for (int shift = 0; shift < 64; shift += 8) {
-            lineFeeds += (lineFeedLanes >> shift) & 0xFF;
-            returns += (returnLanes >> shift) & 0xFF;
-            commas += (commaLanes >> shift) & 0xFF;
-        }
-        lineFeedLanes = 0;
-        returnLanes = 0;
-        commaLanes = 0;
-    };
-    std::size_t at = from;
-    for (int words = 0; to - at >= 8; at += 8) {
-        lineFeedLanes += bytesEqualTo(bytes, at, '\n') >> 7;
-        returnLanes += bytesEqualTo(bytes, at, '\r') >> 7;
-        commaLanes += bytesEqualTo(bytes, at, ',') >> 7;
-        if (++words == 255) {
-            empty();
-            words = 0;
-        }
-    }
-    empty();
-    for (; at < to; ++at) {
-        lineFeeds += bytes[at] == '\n' ? 1 : 0;
-        returns += bytes[at] == '\r' ? 1 : 0;
-        commas += bytes[at] == ',' ? 1 : 0;
-    }
-    const std::size_t lineBreaks = std::max(lineFeeds, returns);
-    return Bounds{lineBreaks + 1, lineBreaks + commas + 1};
+    const LineFeedsAndCommas counts = lineFeedsAndCommasOf(bytes, from, to);
+    const std::size_t lineBreaks =
+        counts.lineFeeds > 0
+            ? counts.lineFeeds
+            : static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(to), '\r'));
+    return Bounds{lineBreaks + 1, lineBreaks + counts.commas + 1};
 }
 
 }  // namespace
