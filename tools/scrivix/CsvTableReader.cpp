@@ -155,7 +155,7 @@ struct CsvTableReader::Counts {
 class CsvTableReader::Piece {
 public:
     Piece(std::string_view bytes, std::size_t from, Counts& counts)
-        : table(std::make_unique<LBTableEx>()), bytes(bytes), from(from), counts(counts)
+        : table(std::make_unique<LBTableEx>()), bytes(bytes), start(from), from(from), counts(counts)
     {
     }
     Piece(const Piece&) = delete;
@@ -185,14 +185,7 @@ public:
         csv_parser& csv = parser.get();
         std::size_t counted = from;
         while (from < to && !syntaxFault) {
-            // The text goes to libcsv in pieces that end at each quote, so that the quote opening a
-            // field is known: the one after which the parser is inside a new quoted field. An unclosed
-            // field is reported there rather than at the end of the file.
-            const std::size_t limit = to - from < bytesPerCount ? to : from + bytesPerCount;
-            const void* quote = std::memchr(bytes.data() + from, '"', limit - from);
-            const std::size_t end = quote == nullptr ? limit : static_cast<const char*>(quote) - bytes.data() + 1;
-            const bool wasQuoted = csv.quoted != 0;
-            const std::size_t fieldsBefore = fieldsRead;
+            const std::size_t end = to - from < bytesPerCount ? to : from + bytesPerCount;
             const std::size_t taken = csv_parse(&csv, bytes.data() + from, end - from, onField, onRowEnd, this);
             if (csv_error(&csv) == CSV_EPARSE) {
                 const std::size_t offset = from + taken;
@@ -200,8 +193,6 @@ public:
                                                                  : "a quoted field must end at a comma or a line end"};
             } else if (csv_error(&csv) != CSV_SUCCESS) {
                 syntaxFault = Fault{from + taken, csv_strerror(csv_error(&csv))};
-            } else if (quote != nullptr && csv.quoted != 0 && (!wasQuoted || fieldsRead != fieldsBefore)) {
-                openingQuote = end - 1;
             }
             from = end;
             if (from - counted >= bytesPerCount || from == to) {
@@ -216,11 +207,12 @@ public:
         }
     }
 
-    // The end of the text: a field or row still open ends here.
+    // The end of the text: a field or row still open ends here. An unclosed field is reported at the
+    // quote that opened it rather than at the end of the text.
     void finish()
     {
         if (!encodingFault && !syntaxFault && csv_fini(&parser.get(), onField, onRowEnd, this) != 0) {
-            syntaxFault = Fault{openingQuote, "a quoted field is not closed"};
+            syntaxFault = Fault{openingQuoteOfOpenField(), "a quoted field is not closed"};
         }
     }
 
@@ -238,6 +230,34 @@ public:
     std::unique_ptr<LBTableEx> table;
 
 private:
+    // The bytes read again from the piece's start in stretches that end at each quote, with a parser
+    // of their own that only counts fields: the quote that opened the field left open at the end is
+    // the last one after which the parser is inside a new quoted field.
+    std::size_t openingQuoteOfOpenField() const
+    {
+        Parser scan;
+        csv_parser& csv = scan.get();
+        std::size_t fields = 0;
+        std::size_t opening = start;
+        for (std::size_t at = start; at < from;) {
+            const void* quote = std::memchr(bytes.data() + at, '"', from - at);
+            const std::size_t end = quote == nullptr ? from : static_cast<const char*>(quote) - bytes.data() + 1;
+            const bool wasQuoted = csv.quoted != 0;
+            const std::size_t fieldsBefore = fields;
+            csv_parse(&csv, bytes.data() + at, end - at, countField, nullptr, &fields);
+            if (quote != nullptr && csv.quoted != 0 && (!wasQuoted || fields != fieldsBefore)) {
+                opening = end - 1;
+            }
+            at = end;
+        }
+        return opening;
+    }
+
+    static void countField(void* /*field*/, std::size_t /*size*/, void* fields)
+    {
+        ++*static_cast<std::size_t*>(fields);
+    }
+
     static void onField(void* field, std::size_t size, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
@@ -246,7 +266,6 @@ private:
             piece->rowOpen = true;
         }
         piece->table->addCell(static_cast<const char*>(field), size);
-        ++piece->fieldsRead;
     }
 
     // libcsv reports every line break as a row end; the LF of a CR LF pair ends no row of its own.
@@ -266,14 +285,13 @@ private:
     }
 
     std::string_view bytes;
+    const std::size_t start;
     std::size_t from;  // where the piece has got to
     Parser parser;
     Counts& counts;
     bool rowOpen = false;
     int previousTerminator = 0;
-    std::size_t fieldsRead = 0;
-    std::size_t rowsRead = 0;      // since the counts were told last
-    std::size_t openingQuote = 0;  // offset of the quote that opened the field being read
+    std::size_t rowsRead = 0;  // since the counts were told last
 };
 
 CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress)
