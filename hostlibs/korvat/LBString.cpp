@@ -53,12 +53,22 @@ std::size_t characterByteLength(const unsigned char* bytes, std::size_t availabl
     return length;
 }
 
-// True when none of the last size bytes (fewer than eight) has its high bit set.
+// True when none of the last size bytes (fewer than eight) has its high bit set: four bytes and the
+// last four, or each byte, without a call.
 bool tailHasNoHighBit(const unsigned char* bytes, std::size_t size)
 {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, size);
-    return (word & 0x8080808080808080ULL) == 0;
+    if (size >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        return ((first | last) & 0x80808080U) == 0;
+    }
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        seen |= bytes[i];
+    }
+    return (seen & 0x80U) == 0;
 }
 
 // True when none of the words (eight bytes each) at bytes has a byte with its high bit set.

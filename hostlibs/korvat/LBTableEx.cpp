@@ -451,6 +451,7 @@ void LBTableEx::addCell(const char* text, std::size_t byteLength)
                 ++row.cellCount;
                 return;
             }
+
         }
     }
     addAnyCell(text, byteLength);
@@ -459,6 +460,19 @@ void LBTableEx::addCell(const char* text, std::size_t byteLength)
 void LBTableEx::addAnyCell(const char* text, std::size_t byteLength)
 {
     const CellScan scan = scanCell(text, byteLength);
+    // A short cell of multi-byte UTF-8 onto the end of the last row, where there is room for it.
+    if (scan.size == byteLength && byteLength <= ShortText::most && rowCount > 0) {
+        Block& block = blocks.back();
+        RowPlace& row = block.rows.back();
+        if (block.bytes.fits(byteLength + sizeof(std::int32_t)) && block.cells.fits(1) &&
+            row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
+            block.cells.size() < blockCellsForNewRows && block.bytes.size() < blockBytesForNewRows - 2 * ShortText::most) {
+            const int characters = scan.ascii ? static_cast<int>(byteLength) : LBString::countOf(text, byteLength);
+            *block.cells.extendWithin(1) = block.storeCell(text, byteLength, characters);
+            ++row.cellCount;
+            return;
+        }
+    }
     if (rowCount == 0) {
         addRow();
     }
