@@ -23,6 +23,14 @@ function(scrivix_bind_own_calls target)
   endif()
 endfunction()
 
+# Calls of target into other shared libraries load the function's address from the global offset
+# table, one jump fewer than through the procedure linkage table; the loader binds them at start.
+function(scrivix_call_other_libraries_directly target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE)
+    target_compile_options(${target} PRIVATE -fno-plt)
+  endif()
+endfunction()
+
 # The sources of target reach only what its include path holds: every build that compiles them first
 # checks that none includes by a path of its own (cmake/CheckIncludeScope.cmake), which would climb
 # past the include directories that keep the writers and the host libraries apart.
