@@ -303,6 +303,13 @@ private:
     const LBString* partName;
     LBTableEx* table;
     unsigned int lastRow;
+    // Part rows are numbered unsigned, as the table's last row is, and compared with it so: a
+    // negative first part row reads as a row of 2^31 or more, past the last row of any table a host
+    // can hold, and the block has no part rows.
+    const unsigned long long firstRow;
+    const int partNameLength;
+    // Of each part row, whether the measuring pass found its comment empty (1) or did not look (0).
+    std::vector<unsigned char> emptyComments;
     const Columns keyColumns;
     const Columns injectedColumns;
     const Columns additionalColumns;
@@ -329,6 +336,8 @@ LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBS
                                        LDPtfLogPart* logicalPart, std::string& text)
     : separationChar(separationChar), delimiterChar(delimiterChar), part(logicalPart), block(&text),
       partName(part->getName()), table(part->getPartRowTable()), lastRow(table->getLastRowId()),
+      firstRow(static_cast<unsigned int>(part->getPartRowStartId())), partNameLength(partName->getLength()),
+      emptyComments(firstRow <= lastRow ? static_cast<std::size_t>(lastRow - firstRow + 1) : 0, 0),
       keyColumns(part->keyPropExists(), part->getKeyPropStartCol(), part->getKeyPropEndCol()),
       injectedColumns(part->injectedPropExists(), part->getInjectedPropStartCol(), part->getInjectedPropEndCol()),
       additionalColumns(part->addPropExists(), part->getAddPropStartCol(), part->getAddPropEndCol()),
@@ -424,7 +433,7 @@ int LogicalBlockWriter::measuredKeyName(int c)
 // is the sum of theirs.
 void LogicalBlockWriter::measureKeyValues(unsigned long long r)
 {
-    int rowNameLength = partName->getLength();
+    int rowNameLength = partNameLength;
     std::size_t i = 0;
     for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
         readCell(r, columnNumber(k), cell);
@@ -449,6 +458,9 @@ int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, int r
         comment.empty();
         table->setCell(static_cast<unsigned int>(r), kCommentColumn, comment);
         length = 0;
+    }
+    if (length == 0 && r >= firstRow) {
+        emptyComments[static_cast<std::size_t>(r - firstRow)] = 1;
     }
     return lengthOf(kMeasuredCommentMarks) + length;
 }
@@ -566,12 +578,8 @@ void LogicalBlockWriter::addKeyHeaderEntry(LBString& section, int c, LBString& d
     }
 }
 
-// Part rows are numbered unsigned, as the table's last row is, and compared with it so: a negative
-// first part row reads as a row of 2^31 or more, past the last row of any table a host can hold,
-// and the block has no part rows.
 void LogicalBlockWriter::appendPartRows()
 {
-    const unsigned long long firstRow = static_cast<unsigned int>(part->getPartRowStartId());
     if (firstRow > lastRow) {
         return;
     }
@@ -637,9 +645,13 @@ LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned lon
     return keys;
 }
 
-// A comment that holds nothing but blanks is not written; it was measured all the same.
+// A comment that holds nothing but blanks is not written; it was measured all the same. One that
+// the measuring pass found empty is not read again.
 void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, TextAppender& out)
 {
+    if (emptyComments[static_cast<std::size_t>(r - firstRow)] != 0) {
+        return;
+    }
     readCell(r, kCommentColumn, comment);
     if (comment.getChar()[0] == '\0' || comment.isEmpty(true)) {
         return;
