@@ -70,6 +70,9 @@ public:
     void push_back(const T& value) { *extend(1) = value; }
     // Whether n more elements fit without growing; extendWithin appends them then.
     bool fits(std::size_t n) const { return n <= room - count; }
+    std::size_t spare() const { return room - count; }
+    // The array becomes n elements long, within its room.
+    void resizeWithin(std::size_t n) { count = n; }
     T* extendWithin(std::size_t n)
     {
         T* first = items + count;
@@ -107,14 +110,6 @@ private:
     std::size_t room = 0;
 };
 
-// Where a cell's text lies in the bytes of its block. A cell's character count is its size, unless
-// the top bit of size is set (the cell holds multi-byte UTF-8): the count is then kept in the four
-// bytes before the text.
-struct CellPlace {
-    std::uint32_t start;
-    std::uint32_t size;
-};
-
 constexpr std::uint32_t countDiffers = 0x80000000u;
 constexpr std::uint32_t sizeBits = 0x7FFFFFFFu;
 
@@ -130,73 +125,6 @@ constexpr std::size_t blockBytesForNewRows = std::size_t{1} << 31;
 constexpr std::size_t blockCellsForNewRows = std::size_t{1} << 30;
 constexpr std::size_t mostBlockBytes = 0xFFFFFFFFu;
 constexpr std::size_t mostBlockCells = 0xFFFFFFFFu;
-
-// The bytes of a text of at most 16 bytes, loaded into two words: for 8 bytes or more the first and
-// the last eight, for 4 to 7 the first and the last four, for fewer each byte (the first, the middle
-// and the last), so that every byte is in a word and no byte past the text is read. The words then
-// tell whether the text holds a NUL or a byte beyond ASCII, and are stored as they were loaded.
-class ShortText {
-public:
-    static constexpr std::size_t most = 16;
-
-    ShortText(const char* text, std::size_t size) : size(size)
-    {
-        if (size >= 8) {
-            std::memcpy(&head, text, 8);
-            std::memcpy(&tail, text + size - 8, 8);
-            tested = head | tail;
-            zeros = zeroLanes(head) | zeroLanes(tail);
-        } else if (size >= 4) {
-            std::uint32_t first;
-            std::uint32_t last;
-            std::memcpy(&first, text, 4);
-            std::memcpy(&last, text + size - 4, 4);
-            head = first;
-            tail = last;
-            tested = head | (tail << 32);
-            zeros = zeroLanes(tested);
-        } else if (size > 0) {
-            const auto first = static_cast<unsigned char>(text[0]);
-            const auto middle = static_cast<unsigned char>(text[size / 2]);
-            const auto last = static_cast<unsigned char>(text[size - 1]);
-            head = first | (std::uint64_t{middle} << 8) | (std::uint64_t{last} << 16);
-            tested = head;
-            zeros = zeroLanes(head | 0x0101010101000000ULL);  // the lanes past the three bytes are no NUL
-        }
-    }
-
-    bool isPlainAscii() const { return ((tested & highBits) | (zeros & highBits)) == 0; }
-
-    void storeTo(char* to) const
-    {
-        if (size >= 8) {
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + size - 8, &tail, 8);
-        } else if (size >= 4) {
-            const auto first = static_cast<std::uint32_t>(head);
-            const auto last = static_cast<std::uint32_t>(tail);
-            std::memcpy(to, &first, 4);
-            std::memcpy(to + size - 4, &last, 4);
-        } else if (size > 0) {
-            to[0] = static_cast<char>(head & 0xFF);
-            to[size / 2] = static_cast<char>((head >> 8) & 0xFF);
-            to[size - 1] = static_cast<char>((head >> 16) & 0xFF);
-        }
-    }
-
-private:
-    static constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-
-    // The high bit of every lane that is 0, and perhaps of a lane above a 0 one, which is enough
-    // to tell that there is a 0.
-    static std::uint64_t zeroLanes(std::uint64_t word) { return (word - 0x0101010101010101ULL) & ~word; }
-
-    std::size_t size;
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::uint64_t tested = 0;
-    std::uint64_t zeros = 0;
-};
 
 // The bytes of a text before its first NUL, and whether they are all ASCII.
 struct CellScan {
@@ -436,14 +364,15 @@ void LBTableEx::addRow()
 // ASCII, and stored from there; every other cell takes the general way.
 void LBTableEx::addCell(const char* text, std::size_t byteLength)
 {
-    if (byteLength <= ShortText::most && rowCount > 0) {
+    if (byteLength <= LBTableEx::ShortText::most && rowCount > 0) {
         Block& block = blocks.back();
         RowPlace& row = block.rows.back();
         const std::size_t bytesUsed = block.bytes.size();
         if (block.bytes.fits(byteLength) && block.cells.fits(1) &&
             row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
-            block.cells.size() < blockCellsForNewRows && bytesUsed < blockBytesForNewRows - ShortText::most) {
-            const ShortText shortText(text, byteLength);
+            block.cells.size() < blockCellsForNewRows &&
+            bytesUsed < blockBytesForNewRows - LBTableEx::ShortText::most) {
+            const LBTableEx::ShortText shortText(text, byteLength);
             if (shortText.isPlainAscii()) {
                 shortText.storeTo(block.bytes.extendWithin(byteLength));
                 *block.cells.extendWithin(1) =
@@ -451,7 +380,6 @@ void LBTableEx::addCell(const char* text, std::size_t byteLength)
                 ++row.cellCount;
                 return;
             }
-
         }
     }
     addAnyCell(text, byteLength);
@@ -461,12 +389,13 @@ void LBTableEx::addAnyCell(const char* text, std::size_t byteLength)
 {
     const CellScan scan = scanCell(text, byteLength);
     // A short cell of multi-byte UTF-8 onto the end of the last row, where there is room for it.
-    if (scan.size == byteLength && byteLength <= ShortText::most && rowCount > 0) {
+    if (scan.size == byteLength && byteLength <= LBTableEx::ShortText::most && rowCount > 0) {
         Block& block = blocks.back();
         RowPlace& row = block.rows.back();
         if (block.bytes.fits(byteLength + sizeof(std::int32_t)) && block.cells.fits(1) &&
             row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
-            block.cells.size() < blockCellsForNewRows && block.bytes.size() < blockBytesForNewRows - 2 * ShortText::most) {
+            block.cells.size() < blockCellsForNewRows &&
+            block.bytes.size() < blockBytesForNewRows - 2 * LBTableEx::ShortText::most) {
             const int characters = scan.ascii ? static_cast<int>(byteLength) : LBString::countOf(text, byteLength);
             *block.cells.extendWithin(1) = block.storeCell(text, byteLength, characters);
             ++row.cellCount;
@@ -556,4 +485,96 @@ LBTableEx::Block& LBTableEx::blockForNewCell(std::size_t byteLength)
     last.rows.pop_back();
     blocks.push_back(std::move(fresh));
     return blocks.back();
+}
+
+LBTableEx::CellAppender::CellAppender(LBTableEx& table) : table(table) { takeRoom(); }
+
+LBTableEx::CellAppender::~CellAppender() { close(); }
+
+// A new row goes into the block in hand where the block has room for it and stays below the size
+// at which the table starts a new block.
+void LBTableEx::CellAppender::addRow()
+{
+    if (holding && table.rowCount < std::numeric_limits<unsigned int>::max()) {
+        Block& block = table.blocks.back();
+        if (block.rows.fits(1) && cellsUsed < blockCellsForNewRows && bytesUsed < blockBytesForNewRows) {
+            block.rows.back().cellCount += static_cast<std::uint32_t>(cellsUsed - cellsTaken);
+            block.rows.push_back(RowPlace{static_cast<std::uint32_t>(cellsUsed), 0});
+            cellsTaken = cellsUsed;
+            ++table.rowCount;
+            return;
+        }
+    }
+    close();
+    table.addRow();
+    takeRoom();
+}
+
+// A short cell of multi-byte UTF-8 keeps its count before its text, where there is room for both;
+// every other cell goes through the table.
+void LBTableEx::CellAppender::addThroughTable(const char* text, std::size_t byteLength)
+{
+    if (byteLength <= ShortText::most && cellsUsed < cellsLimit &&
+        byteLength + sizeof(std::int32_t) <= bytesLimit - bytesUsed) {
+        const CellScan scan = scanCell(text, byteLength);
+        if (scan.size == byteLength) {
+            const int characters = scan.ascii ? static_cast<int>(byteLength) : LBString::countOf(text, byteLength);
+            const bool counted = static_cast<std::size_t>(characters) != byteLength;
+            char* at = bytes + bytesUsed;
+            if (counted) {
+                const auto count = static_cast<std::int32_t>(characters);
+                std::memcpy(at, &count, sizeof count);
+                at += sizeof count;
+                bytesUsed += sizeof count;
+            }
+            std::memcpy(at, text, byteLength);
+            cells[cellsUsed] = CellPlace{static_cast<std::uint32_t>(bytesUsed),
+                                         static_cast<std::uint32_t>(byteLength) | (counted ? countDiffers : 0u)};
+            ++cellsUsed;
+            bytesUsed += byteLength;
+            return;
+        }
+    }
+    close();
+    table.addCell(text, byteLength);
+    takeRoom();
+}
+
+// The cells added through the appender become the last row's, and the block's arrays take them.
+void LBTableEx::CellAppender::close()
+{
+    if (!holding) {
+        return;
+    }
+    Block& block = table.blocks.back();
+    block.bytes.resizeWithin(bytesUsed);
+    block.cells.resizeWithin(cellsUsed);
+    block.rows.back().cellCount += static_cast<std::uint32_t>(cellsUsed - cellsTaken);
+    holding = false;
+    cellsLimit = 0;
+}
+
+void LBTableEx::CellAppender::takeRoom()
+{
+    cellsUsed = 0;
+    cellsLimit = 0;
+    if (table.rowCount == 0) {
+        return;  // the first cell makes a row, through the table
+    }
+    Block& block = table.blocks.back();
+    const RowPlace& row = block.rows.back();
+    if (row.firstCell + static_cast<std::size_t>(row.cellCount) != block.cells.size()) {
+        return;
+    }
+    bytes = block.bytes.data();
+    bytesUsed = block.bytes.size();
+    bytesLimit = std::min(block.bytes.size() + block.bytes.spare(), blockBytesForNewRows);
+    cells = block.cells.data();
+    cellsUsed = block.cells.size();
+    cellsTaken = cellsUsed;
+    cellsLimit = std::min(block.cells.size() + block.cells.spare(), blockCellsForNewRows);
+    holding = true;
+    if (bytesLimit < bytesUsed) {
+        bytesLimit = bytesUsed;
+    }
 }

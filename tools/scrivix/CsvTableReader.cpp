@@ -175,6 +175,7 @@ public:
             // has their delimiters too, unless many are short and keep a count beside their text.
             const Bounds bounds = boundsOf(bytes, from, to);
             table->reserve(bounds.rows, bounds.cells, to - from);
+            cells.emplace(*table);
             readOn(to, told);
         }
     }
@@ -214,7 +215,11 @@ public:
         if (!encodingFault && !syntaxFault && csv_fini(&parser.get(), onField, onRowEnd, this) != 0) {
             syntaxFault = Fault{openingQuoteOfOpenField(), "a quoted field is not closed"};
         }
+        closeCells();
     }
+
+    // The table takes the cells added so far; it is used otherwise only after this.
+    void closeCells() { cells.reset(); }
 
     // Whether the piece ended where a row ends, outside any field, as a parser starting afresh there
     // would be.
@@ -262,10 +267,10 @@ private:
     {
         auto* piece = static_cast<Piece*>(self);
         if (!piece->rowOpen) {
-            piece->table->addRow();
+            piece->cells->addRow();
             piece->rowOpen = true;
         }
-        piece->table->addCell(static_cast<const char*>(field), size);
+        piece->cells->add(static_cast<const char*>(field), size);
     }
 
     // libcsv reports every line break as a row end; the LF of a CR LF pair ends no row of its own.
@@ -278,7 +283,7 @@ private:
             return;
         }
         if (!piece->rowOpen) {
-            piece->table->addRow();
+            piece->cells->addRow();
         }
         piece->rowOpen = false;
         ++piece->rowsRead;
@@ -288,6 +293,8 @@ private:
     const std::size_t start;
     std::size_t from;  // where the piece has got to
     Parser parser;
+    // The cells go into the table through it while the piece is read.
+    std::optional<LBTableEx::CellAppender> cells;
     Counts& counts;
     bool rowOpen = false;
     int previousTerminator = 0;
@@ -326,6 +333,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
                 fail(bytes, start, (*fault)->offset, (*fault)->problem);
             }
         }
+        piece.closeCells();
         table = std::move(piece.table);
     }
     if (progress != nullptr) {
@@ -396,6 +404,8 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     if (second.syntaxFault) {
         fail(bytes, start, second.syntaxFault->offset, second.syntaxFault->problem);
     }
+    first.closeCells();
+    second.closeCells();
     first.table->appendRows(*second.table);
     return std::move(first.table);
 }
