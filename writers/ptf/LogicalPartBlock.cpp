@@ -216,7 +216,7 @@ private:
 struct RowPieces {
     RowPieces(const LBString& separationChar, const LBString& delimiterChar)
         : sep(separationChar), delim(delimiterChar), commentOpen(kCommentOpen), injectedOpen(kInjectedOpen),
-          additionalOpen(kAdditionalOpen), additionalNext(kAdditionalNext), additionalAssign(kAdditionalAssign)
+          oneByteMarks(sep.size == 1 && delim.size == 1), sepByte(sep.bytes[0]), delimByte(delim.bytes[0])
     {
     }
 
@@ -224,15 +224,16 @@ struct RowPieces {
     RowPiece delim;
     RowPiece commentOpen;
     RowPiece injectedOpen;
-    RowPiece additionalOpen;
-    RowPiece additionalNext;
-    RowPiece additionalAssign;
+    // The settings at their most common, one byte each, which an entry then writes as bytes.
+    const bool oneByteMarks;
+    const char sepByte;
+    const char delimByte;
 };
 
 // One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
 // when there is one.
-inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
-                        bool withDelimiter)
+void appendEntryOfAnyMarks(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
+                           bool withDelimiter)
 {
     char* at = out.room(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
                         pieces.delim.size);
@@ -244,6 +245,22 @@ inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellTe
         at = pieces.delim.putInto(at);
     }
     out.advance(at);
+}
+
+inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
+                        bool withDelimiter)
+{
+    if (!pieces.oneByteMarks) {
+        appendEntryOfAnyMarks(out, pieces, text, blanks, withDelimiter);
+        return;
+    }
+    char* at = out.room(text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) + 3);
+    *at = pieces.sepByte;
+    at = TextAppender::put(at + 1, text.bytes, text.size);
+    *at = pieces.sepByte;
+    at = TextAppender::putBlanks(at + 1, blanks);
+    *at = pieces.delimByte;  // within the room, and overwritten next when there is no delimiter
+    out.advance(withDelimiter ? at + 1 : at);
 }
 
 // One logical part's block while it is written: the part and its table, the text it goes into,
@@ -289,7 +306,12 @@ private:
     void appendClosingPad(const KeySection& keys, std::size_t lineStart, TextAppender& out);
     void appendInjectedEntries(unsigned long long r, TextAppender& out);
     void appendAdditionalProperties(unsigned long long r, TextAppender& out);
-    const std::string& additionalName(long long k);
+    struct PropertyOpening {
+        std::string first;
+        std::string further;
+    };
+    PropertyOpening openingOf(long long k);
+    const PropertyOpening& additionalOpening(long long k);
     void makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart, TextAppender& out);
 
     void readCell(unsigned long long row, int column, LBString& text);
@@ -320,9 +342,10 @@ private:
     ColumnWidths widths;
     RangeWidths keyWidths;
     RangeWidths injectedWidths;
-    // The names of the first additional columns, and the one of a column further on.
-    std::vector<std::string> additionalNames;
-    std::string laterName;
+    // What part rows write before the values of the first additional columns, and of a column further
+    // on.
+    std::vector<PropertyOpening> additionalOpenings;
+    PropertyOpening laterOpening;
     LBString cell;
     LBString comment;
     LBString mark;
@@ -595,15 +618,24 @@ void LogicalBlockWriter::appendPartRows()
     out.close();
 }
 
-// The property names of the additional columns, from row 0, which the block never changes.
+// The additional columns' property names are those of row 0, which the block never changes.
 void LogicalBlockWriter::readAdditionalNames()
 {
-    for (long long k = additionalColumns.first; k <= additionalColumns.last && additionalNames.size() < kNamesKept;
+    for (long long k = additionalColumns.first; k <= additionalColumns.last && additionalOpenings.size() < kNamesKept;
          ++k) {
-        readHeaderCell(kNameRow, columnNumber(k), propertyName);
-        const CellText name = textOf(propertyName);
-        additionalNames.emplace_back(name.bytes, name.size);
+        additionalOpenings.push_back(openingOf(k));
     }
+}
+
+// What a part row writes before an additional column's value, as the first of the row's additional
+// properties and as a further one: ": " or ", ", the column's name, " = " and sep.
+LogicalBlockWriter::PropertyOpening LogicalBlockWriter::openingOf(long long k)
+{
+    readHeaderCell(kNameRow, columnNumber(k), propertyName);
+    const CellText name = textOf(propertyName);
+    std::string rest(name.bytes, name.size);
+    rest.append(kAdditionalAssign).append(pieces.sep.bytes, pieces.sep.size);
+    return PropertyOpening{kAdditionalOpen + rest, kAdditionalNext + rest};
 }
 
 // A part row is written straight into the block in its final order: the key section with the
@@ -708,29 +740,24 @@ void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r, TextAp
             continue;
         }
         const CellText value = textOf(cell);
-        const std::string& name = additionalName(k);
-        const RowPiece& open = first ? pieces.additionalOpen : pieces.additionalNext;
+        const PropertyOpening& opening = additionalOpening(k);
+        const std::string& open = first ? opening.first : opening.further;
         first = false;
-        char* at = out.room(open.size + name.size() + pieces.additionalAssign.size + 2 * pieces.sep.size + value.size);
-        at = open.putInto(at);
-        at = TextAppender::put(at, name.data(), name.size());
-        at = pieces.additionalAssign.putInto(at);
-        at = pieces.sep.putInto(at);
+        char* at = out.room(open.size() + value.size + pieces.sep.size);
+        at = TextAppender::put(at, open.data(), open.size());
         at = TextAppender::put(at, value.bytes, value.size);
         out.advance(pieces.sep.putInto(at));
     }
 }
 
-const std::string& LogicalBlockWriter::additionalName(long long k)
+const LogicalBlockWriter::PropertyOpening& LogicalBlockWriter::additionalOpening(long long k)
 {
     const auto index = static_cast<unsigned long long>(k - additionalColumns.first);
-    if (index < additionalNames.size()) {
-        return additionalNames[index];
+    if (index < additionalOpenings.size()) {
+        return additionalOpenings[index];
     }
-    readHeaderCell(kNameRow, columnNumber(k), propertyName);
-    const CellText name = textOf(propertyName);
-    laterName.assign(name.bytes, name.size);
-    return laterName;
+    laterOpening = openingOf(k);
+    return laterOpening;
 }
 
 // Once a sample of part rows is written, room for the rest at their mean size and a little more, so
