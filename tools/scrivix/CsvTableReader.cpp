@@ -26,16 +26,26 @@ constexpr unsigned char csvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_N
 // rows read so far are told.
 constexpr std::size_t bytesPerCount = std::size_t{1} << 20;
 
-// libcsv trims blanks around unquoted fields unless told that nothing is a blank.
+// libcsv trims blanks around unquoted fields unless told that nothing is a blank, by a function it
+// then calls for nearly every byte. A text without blanks and tabs has nothing to trim, and its parser
+// is left to libcsv's own test.
 int noBlanks(unsigned char /*c*/) { return 0; }
+
+bool holdsBlanks(std::string_view bytes)
+{
+    return std::memchr(bytes.data(), ' ', bytes.size()) != nullptr ||
+           std::memchr(bytes.data(), '\t', bytes.size()) != nullptr;
+}
 
 // The parser that a piece drives, freed on every way out.
 class Parser {
 public:
-    Parser()
+    explicit Parser(bool keepBlanks)
     {
         csv_init(&parser, csvOptions);
-        csv_set_space_func(&parser, noBlanks);
+        if (keepBlanks) {
+            csv_set_space_func(&parser, noBlanks);
+        }
     }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
@@ -154,8 +164,10 @@ struct CsvTableReader::Counts {
 // fault of the text: it keeps the first fault of its encoding and the first of its syntax.
 class CsvTableReader::Piece {
 public:
-    Piece(std::string_view bytes, std::size_t from, Counts& counts)
-        : table(std::make_unique<LBTableEx>()), bytes(bytes), start(from), from(from), counts(counts)
+    // keepBlanks: whether the text holds blanks or tabs, which the fields keep.
+    Piece(std::string_view bytes, std::size_t from, bool keepBlanks, Counts& counts)
+        : table(std::make_unique<LBTableEx>()), bytes(bytes), keepBlanks(keepBlanks), start(from), from(from),
+          parser(keepBlanks), counts(counts)
     {
     }
     Piece(const Piece&) = delete;
@@ -240,7 +252,7 @@ private:
     // the last one after which the parser is inside a new quoted field.
     std::size_t openingQuoteOfOpenField() const
     {
-        Parser scan;
+        Parser scan(keepBlanks);
         csv_parser& csv = scan.get();
         std::size_t fields = 0;
         std::size_t opening = start;
@@ -290,6 +302,7 @@ private:
     }
 
     std::string_view bytes;
+    const bool keepBlanks;
     const std::size_t start;
     std::size_t from;  // where the piece has got to
     Parser parser;
@@ -320,7 +333,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
         table = parseInTwo(bytes, start, split);
     } else {
         Counts counts;
-        Piece piece(bytes, start, counts);
+        Piece piece(bytes, start, holdsBlanks(bytes), counts);
         const auto told = [&] {
             if (progress != nullptr) {
                 progress->bytesRead(name, counts.bytes + start, bytes.size(), counts.rows);
@@ -365,8 +378,9 @@ std::size_t CsvTableReader::secondPieceStart(std::string_view bytes, std::size_t
 std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, std::size_t start, std::size_t split)
 {
     Counts counts;
-    Piece first(bytes, start, counts);
-    Piece second(bytes, split, counts);
+    const bool keepBlanks = holdsBlanks(bytes);
+    Piece first(bytes, start, keepBlanks, counts);
+    Piece second(bytes, split, keepBlanks, counts);
     std::future<void> secondRead = std::async(std::launch::async, [&second, &bytes] {
         second.read(bytes.size(), nullptr);
         second.finish();
