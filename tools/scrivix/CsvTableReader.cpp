@@ -102,14 +102,9 @@ struct Bounds {
     std::size_t cells;
 };
 
-// The line feeds and commas among the bytes from .. to - 1, eight at a time: each match sets the
-// high bit of its byte in a word, and the words' bytes are added up lane by lane, emptied into the
-// totals before any lane can pass 255.
-struct LineFeedsAndCommas {
-    std::size_t lineFeeds = 0;
-    std::size_t commas = 0;
-};
-
+// The bytes equal to byte among the bytes from .. to - 1, eight at a time: each match sets the high
+// bit of its byte in a word, and the words' bytes are added up lane by lane, emptied into the total
+// before any lane can pass 255.
 std::size_t sumOfLanes(std::uint64_t lanes)
 {
     lanes = (lanes & 0x00FF00FF00FF00FFULL) + ((lanes >> 8) & 0x00FF00FF00FF00FFULL);
@@ -117,39 +112,45 @@ std::size_t sumOfLanes(std::uint64_t lanes)
     return static_cast<std::size_t>((lanes & 0xFFFFFFFFULL) + (lanes >> 32));
 }
 
-LineFeedsAndCommas lineFeedsAndCommasOf(std::string_view bytes, std::size_t from, std::size_t to)
+std::size_t countOf(std::string_view bytes, std::size_t from, std::size_t to, unsigned char byte)
 {
-    LineFeedsAndCommas counts;
+    std::size_t count = 0;
     std::size_t at = from;
     while (to - at >= 8) {
-        std::uint64_t lineFeedLanes = 0;
-        std::uint64_t commaLanes = 0;
+        std::uint64_t lanes = 0;
         const std::size_t words = std::min<std::size_t>(255, (to - at) / 8);
         for (std::size_t i = 0; i < words; ++i, at += 8) {
-            lineFeedLanes += bytesEqualTo(bytes, at, '\n') >> 7;
-            commaLanes += bytesEqualTo(bytes, at, ',') >> 7;
+            lanes += bytesEqualTo(bytes, at, byte) >> 7;
         }
-        counts.lineFeeds += sumOfLanes(lineFeedLanes);
-        counts.commas += sumOfLanes(commaLanes);
+        count += sumOfLanes(lanes);
     }
     for (; at < to; ++at) {
-        counts.lineFeeds += bytes[at] == '\n' ? 1 : 0;
-        counts.commas += bytes[at] == ',' ? 1 : 0;
+        count += static_cast<unsigned char>(bytes[at]) == byte ? 1 : 0;
     }
-    return counts;
+    return count;
+}
+
+// Line feeds are far apart: they are found by memchr, a line at a time.
+std::size_t lineFeedsOf(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    std::size_t count = 0;
+    for (const char* at = bytes.data() + from; at < bytes.data() + to; ++count) {
+        const void* next = std::memchr(at, '\n', static_cast<std::size_t>(bytes.data() + to - at));
+        if (next == nullptr) {
+            break;
+        }
+        at = static_cast<const char*>(next) + 1;
+    }
+    return count;
 }
 
 // A text whose lines end at carriage returns alone holds no line feed; their count is then that of
 // the returns. In other texts a return is part of a CR LF pair or rare, and is not counted.
 Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
 {
-    const LineFeedsAndCommas counts = lineFeedsAndCommasOf(bytes, from, to);
-    const std::size_t lineBreaks =
-        counts.lineFeeds > 0
-            ? counts.lineFeeds
-            : static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                                  bytes.begin() + static_cast<std::ptrdiff_t>(to), '\r'));
-    return Bounds{lineBreaks + 1, lineBreaks + counts.commas + 1};
+    const std::size_t lineFeeds = lineFeedsOf(bytes, from, to);
+    const std::size_t lineBreaks = lineFeeds > 0 ? lineFeeds : countOf(bytes, from, to, '\r');
+    return Bounds{lineBreaks + 1, lineBreaks + countOf(bytes, from, to, ',') + 1};
 }
 
 }  // namespace
