@@ -201,9 +201,6 @@ public:
                                                 : TextAppender::put(at, bytes, size);
     }
 
-    // With the room for it.
-    void appendTo(TextAppender& out) const { out.advance(putInto(out.room(size))); }
-
     const char* bytes;
     std::size_t size;
     int length;
@@ -275,11 +272,13 @@ public:
     void write();
 
 private:
-    // The key section of a part row as far as it is written: its length in characters, and where
-    // its last entry starts (-1 while there is none).
+    // The last entry of a part row's key section as far as it is written: whether there is one, its
+    // length in characters from its first separation character on (with ASCII settings), and the
+    // characters of the line before it (with other settings, which count the line whole).
     struct KeySection {
-        int length = 0;
-        int lastEntryStart = -1;
+        bool hasEntry = false;
+        int lastEntryLength = 0;
+        int lastEntryStart = 0;
     };
 
     void appendHead();
@@ -303,7 +302,7 @@ private:
     void appendPartRow(unsigned long long r, TextAppender& out);
     KeySection appendKeyEntries(unsigned long long r, std::size_t lineStart, TextAppender& out);
     void appendComment(unsigned long long r, KeySection& keys, TextAppender& out);
-    void appendClosingPad(const KeySection& keys, std::size_t lineStart, TextAppender& out);
+    void appendClosingPadAndInjectedOpen(const KeySection& keys, std::size_t lineStart, TextAppender& out);
     void appendInjectedEntries(unsigned long long r, TextAppender& out);
     void appendAdditionalProperties(unsigned long long r, TextAppender& out);
     struct PropertyOpening {
@@ -646,7 +645,7 @@ void LogicalBlockWriter::appendPartRow(unsigned long long r, TextAppender& out)
     const std::size_t lineStart = out.size();
     KeySection keys = appendKeyEntries(r, lineStart, out);
     appendComment(r, keys, out);
-    appendClosingPad(keys, lineStart, out);
+    appendClosingPadAndInjectedOpen(keys, lineStart, out);
     appendInjectedEntries(r, out);
     appendAdditionalProperties(r, out);
     out.advance(TextAppender::put(out.room(1), kRowClose));
@@ -659,20 +658,20 @@ LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned lon
 {
     out.advance(TextAppender::put(out.room(1), kRowOpen));
     KeySection keys;
-    keys.length = 1;
     std::size_t i = 0;
     for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
         const bool last = k == keyColumns.last;
         readCell(r, columnNumber(k), cell);
         stripBothQuotes(cell);
         const CellText text = textOf(cell);
-        keys.lastEntryStart = piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength();
-        const int blanks = last ? 0 : keyWidths[i] - (text.length + pieces.sep.length);
-        appendEntry(out, pieces, text, blanks, !last);
-        keys.length += 2 * pieces.sep.length + text.length;
-        if (!last) {
-            keys.length += (blanks > 0 ? blanks : 0) + pieces.delim.length;
+        if (last) {
+            keys.hasEntry = true;
+            keys.lastEntryLength = 2 * pieces.sep.length + text.length;
+            if (!piecesAddUp) {
+                keys.lastEntryStart = LBString(out.terminated() + lineStart).getLength();
+            }
         }
+        appendEntry(out, pieces, text, last ? 0 : keyWidths[i] - (text.length + pieces.sep.length), !last);
     }
     return keys;
 }
@@ -693,32 +692,34 @@ void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, T
     at = pieces.commentOpen.putInto(at);
     at = TextAppender::put(at, text.bytes, text.size);
     out.advance(TextAppender::put(at, kCommentClose));
-    keys.length += pieces.commentOpen.length + 1 + text.length;
+    keys.lastEntryLength += pieces.commentOpen.length + 1 + text.length;
 }
 
 // The last key entry, counted from its first separation character through the comment, is padded
-// with blanks to one past the width of the last key column. Without a key entry there is nothing
-// to pad.
-void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t lineStart, TextAppender& out)
+// with blanks to one past the width of the last key column; without a key entry there is nothing to
+// pad. With ASCII settings no character of the key section spans two of its pieces, and the entry's
+// length is the sum of theirs; otherwise the line is counted whole, as a string holding it counts
+// it. " = " opens the injected section, when there is one.
+void LogicalBlockWriter::appendClosingPadAndInjectedOpen(const KeySection& keys, std::size_t lineStart,
+                                                         TextAppender& out)
 {
-    if (keys.lastEntryStart < 0) {
-        return;
+    int blanks = 0;
+    if (keys.hasEntry) {
+        const int e = piecesAddUp ? keys.lastEntryLength
+                                  : LBString(out.terminated() + lineStart).getLength() - keys.lastEntryStart;
+        const int width = keyWidths[keyColumns.count() - 1];
+        blanks = e <= width ? width - e + 1 : 0;
     }
-    const int e =
-        (piecesAddUp ? keys.length : LBString(out.terminated() + lineStart).getLength()) - keys.lastEntryStart;
-    const int width = keyWidths[keyColumns.count() - 1];
-    if (e <= width) {
-        out.advance(TextAppender::putBlanks(out.room(static_cast<std::size_t>(width - e + 1)), width - e + 1));
-    }
+    const bool injected = injectedColumns.first <= injectedColumns.last;
+    char* at = out.room(static_cast<std::size_t>(blanks) + pieces.injectedOpen.size);
+    at = TextAppender::putBlanks(at, blanks);
+    out.advance(injected ? pieces.injectedOpen.putInto(at) : at);
 }
 
 // Each injected value without its quotes, enclosed in separation characters and padded to its
 // column's width. A section with a column is never empty: the separation character never is.
 void LogicalBlockWriter::appendInjectedEntries(unsigned long long r, TextAppender& out)
 {
-    if (injectedColumns.first <= injectedColumns.last) {
-        pieces.injectedOpen.appendTo(out);
-    }
     std::size_t i = 0;
     for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k, ++i) {
         readCell(r, columnNumber(k), cell);
