@@ -174,8 +174,11 @@ CellText textOf(const LBString& text)
 {
     const char* bytes = text.getChar();
     const int length = text.getLength();
-    const auto counted = static_cast<std::size_t>(length);
-    return CellText{bytes, bytes[counted] == '\0' ? counted : counted + std::strlen(bytes + counted), length};
+    std::size_t size = static_cast<std::size_t>(length);
+    while (bytes[size] != '\0') {
+        ++size;  // the few bytes more that characters of several bytes take
+    }
+    return CellText{bytes, size, length};
 }
 
 // A text that part rows write again and again, taken once: its bytes, their number and its length
