@@ -611,6 +611,7 @@ void LogicalBlockWriter::appendPartRows()
     readAdditionalNames();
     TextAppender out(*block);
     const std::size_t rowsStart = out.size();
+    out.advance(TextAppender::put(out.room(1), kRowOpen));
     for (unsigned long long r = firstRow; r <= lastRow; ++r) {
         appendPartRow(r, out);
         if (r == firstRow + kRowSample && r < lastRow) {
@@ -642,24 +643,25 @@ LogicalBlockWriter::PropertyOpening LogicalBlockWriter::openingOf(long long k)
 
 // A part row is written straight into the block in its final order: the key section with the
 // comment and the closing pad, " = " and the injected section, ": " and the additional properties.
-// The row is only read here, so the order of reading changes nothing.
+// The row is only read here, so the order of reading changes nothing. The row's leading blank is
+// written with the line end of the row before, or before the first row.
 void LogicalBlockWriter::appendPartRow(unsigned long long r, TextAppender& out)
 {
-    const std::size_t lineStart = out.size();
+    const std::size_t lineStart = out.size() - 1;
     KeySection keys = appendKeyEntries(r, lineStart, out);
     appendComment(r, keys, out);
     appendClosingPadAndInjectedOpen(keys, lineStart, out);
     appendInjectedEntries(r, out);
     appendAdditionalProperties(r, out);
-    out.advance(TextAppender::put(out.room(1), kRowClose));
+    char* at = TextAppender::put(out.room(2), kRowClose);
+    out.advance(r < lastRow ? TextAppender::put(at, kRowOpen) : at);
 }
 
-// The leading blank and each key value without its quotes, enclosed in separation characters and
-// padded to its column's width, but for the last, which the closing pad fills out after the comment.
+// Each key value without its quotes, enclosed in separation characters and padded to its column's
+// width, but for the last, which the closing pad fills out after the comment.
 LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart,
                                                                     TextAppender& out)
 {
-    out.advance(TextAppender::put(out.room(1), kRowOpen));
     KeySection keys;
     std::size_t i = 0;
     for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
