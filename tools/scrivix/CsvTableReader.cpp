@@ -145,11 +145,24 @@ std::size_t lineFeedsOf(std::string_view bytes, std::size_t from, std::size_t to
 }
 
 // A text whose lines end at carriage returns alone holds no line feed; their count is then that of
-// the returns. In other texts a return is part of a CR LF pair or rare, and is not counted.
+// the returns. In other texts a return is part of a CR LF pair or rare, and is not counted. The
+// commas of a long text are counted in its first lines, and the cells of the rest taken as many per
+// line and a sixteenth more.
 Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
 {
+    constexpr std::size_t sampleBytes = std::size_t{1} << 16;
     const std::size_t lineFeeds = lineFeedsOf(bytes, from, to);
     const std::size_t lineBreaks = lineFeeds > 0 ? lineFeeds : countOf(bytes, from, to, '\r');
+    if (to - from > 4 * sampleBytes && lineFeeds > 0) {
+        const std::size_t sampleEnd = from + sampleBytes;
+        const std::size_t sampleLines = lineFeedsOf(bytes, from, sampleEnd);
+        if (sampleLines > 0) {
+            const std::size_t sampleCells = sampleLines + countOf(bytes, from, sampleEnd, ',');
+            const double perLine = static_cast<double>(sampleCells) / static_cast<double>(sampleLines);
+            const auto cells = static_cast<std::size_t>(perLine * static_cast<double>(lineBreaks + 1) * 17 / 16);
+            return Bounds{lineBreaks + 1, cells + 1};
+        }
+    }
     return Bounds{lineBreaks + 1, lineBreaks + countOf(bytes, from, to, ',') + 1};
 }
 
