@@ -4,11 +4,7 @@
 #include <cctype>
 
 #include "LBNameValue.h"
-#include "LBObjFind.h"
-#include "LBStatus.h"
-#include "LBTPtfProperty.h"
 #include "LBTableEx.h"
-#include "LBTreeNode.h"
 #include "LDPort.h"
 #include "LDPortBundled.h"
 
@@ -205,20 +201,17 @@ std::unique_ptr<LBListOb> makePartList(int parts, const PartShape& shape)
     return list;
 }
 
-void installPropertyTemplate(int properties)
+std::vector<TemplateProperty> templateProperties(int properties)
 {
-    LBObjFind::clearGlobalTemplateTree();
-    LBObjFind finder(nullptr);
-    LBStatus status;
-    LBTreeNode* node = nullptr;
-    finder.getObj("ZNT/Ptf/PtfProperty", node, &status, true);
     Random random(42);
     const char* const contexts[] = {"0", "1", "2", "3", "0", "2", "3", "7"};
+    std::vector<TemplateProperty> entries;
+    entries.reserve(static_cast<std::size_t>(properties));
     for (int i = 0; i < properties; ++i) {
-        const std::string name = "PROP_" + std::to_string(i);
-        const std::string value = random.below(3) == 0 ? std::string() : cellText(random);
-        node->addChild(new LBTPtfProperty(name.c_str(), value.c_str(), contexts[i % 8]));
+        std::string value = random.below(3) == 0 ? std::string() : cellText(random);
+        entries.push_back({"PROP_" + std::to_string(i), std::move(value), contexts[i % 8]});
     }
+    return entries;
 }
 
 std::unique_ptr<LBListOb> makeDefaultPartNames(int names)

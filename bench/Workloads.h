@@ -13,6 +13,7 @@
 #include "LBListOb.h"
 #include "LDCell.h"
 #include "LDPtfLogPart.h"
+#include "PropertyTemplate.h"
 
 namespace workload {
 
@@ -56,9 +57,9 @@ std::unique_ptr<LDPtfLogPart> makeLogPart(const std::string& partName, const Par
 // A list that owns its logical parts.
 std::unique_ptr<LBListOb> makePartList(int parts, const PartShape& shape);
 
-// Fills the global template tree's node ZNT/Ptf/PtfProperty with the given number of properties of
-// mixed contexts ("0" to "3" and a few others); any earlier template is removed first.
-void installPropertyTemplate(int properties);
+// The given number of properties of a property template, of mixed contexts ("0" to "3" and a few
+// others), about a third of them without a value.
+std::vector<TemplateProperty> templateProperties(int properties);
 
 // The default part names in the row shape: a heading row, then one row per name.
 std::unique_ptr<LBListOb> makeDefaultPartNames(int names);

@@ -1,3 +1,6 @@
+include(GenerateExportHeader)
+include(GNUInstallDirs)
+
 # Warnings are errors on every compiler the library is built with.
 function(scrivix_set_warnings target)
   if(MSVC)
@@ -29,6 +32,36 @@ function(scrivix_call_other_libraries_directly target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE)
     target_compile_options(${target} PRIVATE -fno-plt)
   endif()
+endfunction()
+
+# One of the project's shared libraries, as the host loads it:
+#   scrivix_add_shared_library(target OUTPUT_NAME Name BASE_NAME BASE SOURCES a.cpp a.h ...
+#                              INCLUDE_DIRS folder ...)
+# gives the target and its ALIAS Scrivix::target; the export header <Name>Export.h with its one macro
+# BASE_API, generated into include/ of the build; the include folders of the build (the given ones,
+# then that of the export headers) and of the installed package (include/scrivix); the file name
+# Name with the project's version and its major version as the SOVERSION; the warnings; its own calls
+# bound within it.
+function(scrivix_add_shared_library target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;BASE_NAME" "SOURCES;INCLUDE_DIRS" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  add_library(Scrivix::${target} ALIAS ${target})
+  generate_export_header(${target}
+    BASE_NAME ${ARG_BASE_NAME}
+    EXPORT_MACRO_NAME ${ARG_BASE_NAME}_API
+    EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/include/${ARG_OUTPUT_NAME}Export.h)
+  list(TRANSFORM ARG_INCLUDE_DIRS PREPEND "$<BUILD_INTERFACE:")
+  list(TRANSFORM ARG_INCLUDE_DIRS APPEND ">")
+  target_include_directories(${target} PUBLIC
+    ${ARG_INCLUDE_DIRS}
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/scrivix>)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+  scrivix_set_warnings(${target})
+  scrivix_bind_own_calls(${target})
 endfunction()
 
 # The sources of target reach only what its include path holds: every build that compiles them first

@@ -182,102 +182,354 @@ struct Input {
     bool anyLineBreak = false;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The input
+
+// The separation character and the delimiter into the host's global data (unset, empty or one of
+// the settings above); the texts the writer uses for them.
+void decodeSettings(FuzzedDataProvider& in, Input& input)
+{
+    LDUtil::clearGlobalData();
+    const char* separation = in.PickValueInArray(kSeparations);
+    const char* delimiter = in.PickValueInArray(kDelimiters);
+    if (separation != nullptr) {
+        LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", separation);
+    }
+    if (delimiter != nullptr) {
+        LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", delimiter);
+    }
+    input.separation = separation == nullptr || *separation == '\0' ? "'" : separation;
+    input.delimiter = delimiter == nullptr || *delimiter == '\0' ? "|" : delimiter;
+    input.rawSettings =
+        input.separation.find('\n') == std::string::npos && input.delimiter.find('\n') == std::string::npos;
+}
+
+// The part's name, its global properties (or none), its three ranges and its first part row.
+void decodePart(FuzzedDataProvider& in, Input& input)
+{
+    input.name = decodeText(in);
+    input.hasGlobals = in.ConsumeBool();
+    if (input.hasGlobals) {
+        const int count = in.ConsumeIntegralInRange<int>(0, 4);
+        for (int i = 0; i < count; ++i) {
+            std::string name = decodeText(in);
+            std::string value = decodeText(in);
+            input.globals.emplace_back(std::move(name), std::move(value));
+        }
+    }
+    input.keys = decodeRange(in);
+    input.injected = decodeRange(in);
+    input.additional = decodeRange(in);
+    input.firstPartRow = decodeFirstPartRow(in);
+}
+
+// Ragged rows, and a few cells far to the right.
+void decodeRows(FuzzedDataProvider& in, Input& input)
+{
+    const int rowCount = in.ConsumeIntegralInRange<int>(0, 12);
+    for (int r = 0; r < rowCount; ++r) {
+        std::vector<std::string> row(static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(0, 9)));
+        for (std::string& cell : row) {
+            cell = decodeText(in);
+        }
+        input.rows.push_back(std::move(row));
+    }
+    const int farCells = in.ConsumeIntegralInRange<int>(0, 3);
+    for (int i = 0; i < farCells && rowCount > 0; ++i) {
+        const auto r = static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(0, rowCount - 1));
+        const auto c = static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(10, 320));
+        if (input.rows[r].size() <= c) {
+            input.rows[r].resize(c + 1);
+        }
+        input.rows[r][c] = decodeText(in);
+    }
+}
+
+// Comments of rows from row 3 on that repeat the row's generated name, in mixed case.
+void decodeCommentsThatRepeatTheRowName(FuzzedDataProvider& in, Input& input)
+{
+    for (std::size_t r = 3; r < input.rows.size(); ++r) {
+        if (!input.keys.visits() || !in.ConsumeBool()) {
+            continue;
+        }
+        std::string name = input.name.c_str();
+        name += "-";
+        for (long long c = input.keys.start; c <= input.keys.end; ++c) {
+            if (c != input.keys.start) {
+                name += ",";
+            }
+            if (c >= 0 && static_cast<std::size_t>(c) < input.rows[r].size() && c != 1) {
+                name += input.rows[r][static_cast<std::size_t>(c)].c_str();
+            }
+        }
+        for (char& ch : name) {
+            if (in.ConsumeBool() && ch >= 'a' && ch <= 'z') {
+                ch = static_cast<char>(ch - 'a' + 'A');
+            } else if (in.ConsumeBool() && ch >= 'A' && ch <= 'Z') {
+                ch = static_cast<char>(ch - 'A' + 'a');
+            }
+        }
+        if (input.rows[r].size() < 2) {
+            input.rows[r].resize(2);
+        }
+        input.rows[r][1] = name;
+    }
+}
+
+// Whether the part's name, a global property or a cell holds a line break.
+bool anyTextHoldsALineBreak(const Input& input)
+{
+    const auto holds = [](const std::string& text) { return text.find('\n') != std::string::npos; };
+    if (holds(input.name)) {
+        return true;
+    }
+    for (const auto& [name, value] : input.globals) {
+        if (holds(name) || holds(value)) {
+            return true;
+        }
+    }
+    for (const auto& row : input.rows) {
+        for (const std::string& cell : row) {
+            if (holds(cell)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Input decodeInput(FuzzedDataProvider& in)
+{
+    Input input;
+    decodeSettings(in, input);
+    decodePart(in, input);
+    decodeRows(in, input);
+    decodeCommentsThatRepeatTheRowName(in, input);
+    input.anyLineBreak = anyTextHoldsALineBreak(input);
+    return input;
+}
+
+// The host's logical part of the input.
+LDPtfLogPart* makeLogPart(const Input& input)
+{
+    auto* part = new LDPtfLogPart(input.name.c_str());
+    auto* table = new LBTableEx();
+    for (const auto& row : input.rows) {
+        table->addRow(std::vector<std::string>(row));
+    }
+    part->setPartRowTable(table);
+    if (input.hasGlobals) {
+        auto* globals = new LBListOb(true, false, false);
+        for (const auto& [name, value] : input.globals) {
+            globals->add(new LBNameValue(name.c_str(), value.c_str()));
+        }
+        part->setGlobalPropList(globals);
+    }
+    if (input.keys.exists) {
+        part->setKeyPropRange(input.keys.start, input.keys.end);
+    }
+    if (input.injected.exists) {
+        part->setInjectedPropRange(input.injected.start, input.injected.end);
+    }
+    if (input.additional.exists) {
+        part->setAddPropRange(input.additional.start, input.additional.end);
+    }
+    part->setPartRowStartId(input.firstPartRow);
+    return part;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file
+
+// The writer takes the scratch file as its target and writes it without a message.
+void checkWriterWritesCleanly(LDPtfWriter& writer, const std::string& path)
+{
+    LBString target(path.c_str());
+    LBStatus status;
+    if (!writer.init(&target, true, &status) || status.isFailed()) {
+        propertyFailed(kTarget, "init refused the scratch file");
+    }
+    writer.writePtfFile(&status);
+    if (status.isFailed() || status.getMessageCount() != 0) {
+        propertyFailed(kTarget, "writePtfFile reported a failure");
+    }
+}
+
+// The writer's lines are the header line, the one block and the end line, and the file is they, each
+// followed by "\n"; gives the lines.
+std::vector<std::string> checkFileIsTheLines(LDPtfWriter& writer, const std::string& path)
+{
+    LBListString* lines = writer.getPtfStrList();
+    if (lines->getSize() != 3) {
+        propertyFailed(kTarget, "expected the header, one block and the end line, got " +
+                                    std::to_string(lines->getSize()) + " entries");
+    }
+    const std::vector<std::string> texts = {textOf(*lines->getAt(0)), textOf(*lines->getAt(1)),
+                                            textOf(*lines->getAt(2))};
+    if (readWholeFile(path) != texts[0] + "\n" + texts[1] + "\n" + texts[2] + "\n") {
+        propertyFailed(kTarget, "the file is not the generated lines, each followed by \"\\n\"");
+    }
+    if (texts[0] != "FILE_TYPE = MULTI_PHYS_TABLE;\n" || texts[2] != "END.\n") {
+        propertyFailed(kTarget, "the file does not start with the header line and end with \"END.\\n\"");
+    }
+    return texts;
+}
+
+void checkNothingElseInTheFolder()
+{
+    if (FuzzScratch::contents() != std::vector<std::string>{"part.ptf"}) {
+        propertyFailed(kTarget, "the scratch folder holds more than the part table file");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The block
+
+// Each entry's place can be found only when no text holds the characters that frame it. A negative
+// key column has no width to pad to, so the key columns must start at 0 or later.
+bool entriesCanBeFound(const Input& input)
+{
+    if (input.separation.size() != 1 || input.delimiter.size() != 1 || !input.keys.visits() || input.keys.start < 0) {
+        return false;
+    }
+    const std::string framing = input.separation + input.delimiter + "=:";
+    if (!isPlainAscii(input.name, framing)) {
+        return false;
+    }
+    for (const auto& row : input.rows) {
+        for (const std::string& cell : row) {
+            if (!isPlainAscii(cell, framing)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Where the header line's entries end: the key section ends at the first " = " (no text holds "="),
+// the injected section at ";".
+struct HeaderEntries {
+    std::size_t keysEnd = 0;
+    std::vector<std::size_t> keyDelimiters;
+    std::vector<std::size_t> injectedDelimiters;
+};
+
+// The header line holds one delimiter fewer than columns in each section.
+HeaderEntries checkHeaderEntries(const Input& input, const std::string& header)
+{
+    const bool injectedEntries = input.injected.visits();
+    const std::size_t keyCount = static_cast<std::size_t>(input.keys.end - input.keys.start) + 1;
+    HeaderEntries entries;
+    entries.keysEnd = injectedEntries ? header.find(" = ") : header.size() - 1;
+    if (entries.keysEnd == std::string::npos) {
+        propertyFailed(kTarget, "header line without \" = \" although injected columns exist: " + header);
+    }
+    entries.keyDelimiters = offsetsOf(header, input.delimiter, 0, entries.keysEnd);
+    if (entries.keyDelimiters.size() != keyCount - 1) {
+        propertyFailed(kTarget, "header line has " + std::to_string(entries.keyDelimiters.size()) +
+                                    " key delimiters for " + std::to_string(keyCount) + " key columns: " + header);
+    }
+    if (injectedEntries) {
+        const std::size_t injectedCount = static_cast<std::size_t>(input.injected.end - input.injected.start) + 1;
+        entries.injectedDelimiters = offsetsOf(header, input.delimiter, entries.keysEnd, header.size());
+        if (entries.injectedDelimiters.size() != injectedCount - 1) {
+            propertyFailed(kTarget, "header line has the wrong number of injected delimiters: " + header);
+        }
+    }
+    return entries;
+}
+
+// A part row's key section ends where the header's does (at " = " when there are injected entries,
+// else at ": " or the line's end), its key entries at the same places.
+void checkKeyEntriesAlign(const Input& input, const HeaderEntries& headerEntries, const std::string& header,
+                          const std::string& line)
+{
+    const bool injectedEntries = input.injected.visits();
+    const std::size_t keysEnd = injectedEntries ? line.find(" = ") : std::string::npos;
+    if (injectedEntries && keysEnd != headerEntries.keysEnd) {
+        propertyFailed(kTarget, "\" = \" of a part row at " + std::to_string(keysEnd) + ", of the header at " +
+                                    std::to_string(headerEntries.keysEnd) + ":\n" + header + "\n" + line);
+    }
+    const std::size_t keyLimit = injectedEntries ? keysEnd : line.find(": ");
+    if (offsetsOf(line, input.delimiter, 0, keyLimit) != headerEntries.keyDelimiters) {
+        propertyFailed(kTarget,
+                       "key entries of a part row and of the header end at different places:\n" + header + "\n" + line);
+    }
+}
+
+// Where a part row's injected entries end: the section runs from " = " to ": " or the line's end.
+struct InjectedEntries {
+    std::vector<std::size_t> delimiters;
+    std::size_t end = 0;
+};
+
+InjectedEntries injectedEntriesOf(const Input& input, const std::string& line)
+{
+    const std::size_t keysEnd = line.find(" = ");
+    const std::size_t additional = line.find(": ", keysEnd);
+    return InjectedEntries{offsetsOf(line, input.delimiter, keysEnd, additional),
+                           additional == std::string::npos ? line.size() : additional};
+}
+
+// The first part row holds one injected delimiter fewer than columns, and the header's injected
+// entries run two characters wider per column than its own.
+void checkHeaderInjectedEntriesAreWider(const Input& input, const HeaderEntries& headerEntries,
+                                        const std::string& header, const std::string& line,
+                                        const InjectedEntries& entries)
+{
+    const std::size_t injectedCount = static_cast<std::size_t>(input.injected.end - input.injected.start) + 1;
+    if (entries.delimiters.size() != injectedCount - 1) {
+        propertyFailed(kTarget, "part row has the wrong number of injected delimiters: " + line);
+    }
+    // A negative column has no width to pad to, so only columns from 0 on are widened alike.
+    const bool widened = input.injected.start >= 0;
+    for (std::size_t j = 0; widened && j < entries.delimiters.size(); ++j) {
+        if (headerEntries.injectedDelimiters[j] != entries.delimiters[j] + 2 * (j + 1)) {
+            propertyFailed(kTarget, "header injected entry " + std::to_string(j) +
+                                        " is not two characters wider per column than the part row's:\n" + header +
+                                        "\n" + line);
+        }
+    }
+    if (widened && header.size() - 1 != entries.end + 2 * injectedCount) {
+        propertyFailed(kTarget, "header injected section does not end two characters per column after the "
+                                "part rows':\n" +
+                                    header + "\n" + line);
+    }
+}
+
 // Rows 1 and 2 never widen a key column and the comment of row 0 is not measured, so only the part
-// rows from row 3 on are sure to fit their columns; partRows[i] is row firstRow + i.
+// rows from row 3 on are sure to fit their columns; allPartRows[i] is row firstRow + i. Their key
+// entries end where the header's do, and their injected entries where the first one's do.
 void checkAlignment(const Input& input, const std::string& header, const std::vector<std::string>& allPartRows,
                     long long firstRow)
 {
     const std::size_t skipped = firstRow >= 3 ? 0 : static_cast<std::size_t>(3 - firstRow);
     const std::vector<std::string> partRows(
         allPartRows.begin() + static_cast<std::ptrdiff_t>(std::min(skipped, allPartRows.size())), allPartRows.end());
-    // Each entry's place can be found only when no text holds the characters that frame it.
-    // A negative key column has no width to pad to, so the key columns must start at 0 or later.
-    if (input.separation.size() != 1 || input.delimiter.size() != 1 || !input.keys.visits() || input.keys.start < 0) {
+    if (!entriesCanBeFound(input)) {
         return;
     }
-    const std::string framing = input.separation + input.delimiter + "=:";
-    if (!isPlainAscii(input.name, framing)) {
-        return;
-    }
-    for (const auto& row : input.rows) {
-        for (const std::string& cell : row) {
-            if (!isPlainAscii(cell, framing)) {
-                return;
-            }
-        }
-    }
-    const bool injectedEntries = input.injected.visits();
-    const std::size_t keyCount = static_cast<std::size_t>(input.keys.end - input.keys.start) + 1;
-    const std::size_t injectedCount =
-        injectedEntries ? static_cast<std::size_t>(input.injected.end - input.injected.start) + 1 : 0;
-
-    // The key section ends at the first " = " (no text holds "="); the injected section at ";" in
-    // the header and at ": " or the line's end in a part row.
-    const std::size_t headerKeysEnd = injectedEntries ? header.find(" = ") : header.size() - 1;
-    if (headerKeysEnd == std::string::npos) {
-        propertyFailed(kTarget, "header line without \" = \" although injected columns exist: " + header);
-    }
-    const std::vector<std::size_t> headerKeyDelims = offsetsOf(header, input.delimiter, 0, headerKeysEnd);
-    if (headerKeyDelims.size() != keyCount - 1) {
-        propertyFailed(kTarget, "header line has " + std::to_string(headerKeyDelims.size()) + " key delimiters for " +
-                                    std::to_string(keyCount) + " key columns: " + header);
-    }
-    std::vector<std::size_t> headerInjectedDelims;
-    if (injectedEntries) {
-        headerInjectedDelims = offsetsOf(header, input.delimiter, headerKeysEnd, header.size());
-        if (headerInjectedDelims.size() != injectedCount - 1) {
-            propertyFailed(kTarget, "header line has the wrong number of injected delimiters: " + header);
-        }
-    }
-
-    std::vector<std::size_t> firstRowInjectedDelims;
-    std::size_t firstRowInjectedEnd = 0;
+    const HeaderEntries headerEntries = checkHeaderEntries(input, header);
+    InjectedEntries firstRowEntries;
     for (std::size_t i = 0; i < partRows.size(); ++i) {
         const std::string& line = partRows[i];
-        const std::size_t keysEnd = injectedEntries ? line.find(" = ") : std::string::npos;
-        if (injectedEntries && keysEnd != headerKeysEnd) {
-            propertyFailed(kTarget, "\" = \" of a part row at " + std::to_string(keysEnd) + ", of the header at " +
-                                        std::to_string(headerKeysEnd) + ":\n" + header + "\n" + line);
-        }
-        const std::size_t keyLimit = injectedEntries ? keysEnd : line.find(": ");
-        if (offsetsOf(line, input.delimiter, 0, keyLimit) != headerKeyDelims) {
-            propertyFailed(kTarget, "key entries of a part row and of the header end at different places:\n" + header +
-                                        "\n" + line);
-        }
-        if (!injectedEntries) {
+        checkKeyEntriesAlign(input, headerEntries, header, line);
+        if (!input.injected.visits()) {
             continue;
         }
-        const std::size_t additional = line.find(": ", keysEnd);
-        const std::vector<std::size_t> delims = offsetsOf(line, input.delimiter, keysEnd, additional);
-        const std::size_t injectedEnd = additional == std::string::npos ? line.size() : additional;
+        const InjectedEntries entries = injectedEntriesOf(input, line);
         if (i == 0) {
-            firstRowInjectedDelims = delims;
-            firstRowInjectedEnd = injectedEnd;
-            if (delims.size() != injectedCount - 1) {
-                propertyFailed(kTarget, "part row has the wrong number of injected delimiters: " + line);
-            }
-            // A negative column has no width to pad to, so only columns from 0 on are widened alike.
-            const bool widened = input.injected.start >= 0;
-            for (std::size_t j = 0; widened && j < delims.size(); ++j) {
-                if (headerInjectedDelims[j] != delims[j] + 2 * (j + 1)) {
-                    propertyFailed(kTarget, "header injected entry " + std::to_string(j) +
-                                                " is not two characters wider per column than the part row's:\n" +
-                                                header + "\n" + line);
-                }
-            }
-            if (widened && header.size() - 1 != injectedEnd + 2 * injectedCount) {
-                propertyFailed(kTarget, "header injected section does not end two characters per column after the "
-                                        "part rows':\n" +
-                                            header + "\n" + line);
-            }
-        } else if (delims != firstRowInjectedDelims || injectedEnd != firstRowInjectedEnd) {
+            firstRowEntries = entries;
+            checkHeaderInjectedEntriesAreWider(input, headerEntries, header, line, entries);
+        } else if (entries.delimiters != firstRowEntries.delimiters || entries.end != firstRowEntries.end) {
             propertyFailed(kTarget,
                            "injected entries of two part rows end at different places:\n" + partRows[0] + "\n" + line);
         }
     }
 }
 
-void checkBlock(const Input& input, const std::string& block)
+// The block starts with "PART '<name>'\n" and ends with "\nEND_PART\n".
+void checkBlockFrame(const Input& input, const std::string& block)
 {
     const std::string head = "PART '" + std::string(input.name.c_str()) + "'\n";
     if (block.compare(0, head.size(), head) != 0) {
@@ -287,32 +539,34 @@ void checkBlock(const Input& input, const std::string& block)
     if (block.size() < head.size() + end.size() || block.compare(block.size() - end.size(), end.size(), end) != 0) {
         propertyFailed(kTarget, "block does not end with \"\\nEND_PART\\n\"");
     }
-    if (input.anyLineBreak || !input.rawSettings) {
-        return;
-    }
+}
 
-    const std::vector<std::string> lines = splitLines(block);
-    const std::size_t globals = input.hasGlobals ? input.globals.size() : 0;
+// The first part row as the block reads it. Rows are compared unsigned: a negative first part row
+// lies past the last row, and the block has no part rows.
+long long firstRowOf(const Input& input) { return static_cast<unsigned int>(input.firstPartRow); }
+
+std::size_t partRowCountOf(const Input& input)
+{
     const long long lastRow = input.rows.empty() ? 0 : static_cast<long long>(input.rows.size()) - 1;
-    // Rows are compared unsigned: a negative first part row lies past the last row, and the block
-    // has no part rows.
-    const long long firstRow = static_cast<unsigned int>(input.firstPartRow);
-    const std::size_t partRowCount = firstRow > lastRow ? 0 : static_cast<std::size_t>(lastRow - firstRow + 1);
-    // PART line, globals, empty line, separator, header, separator, part rows, empty line, END_PART,
-    // and the empty text after the last "\n".
-    const std::size_t expectedLines = 1 + globals + 1 + 1 + 1 + 1 + partRowCount + 1 + 1 + 1;
-    if (lines.size() != expectedLines) {
-        propertyFailed(kTarget, "block has " + std::to_string(lines.size()) + " lines, expected " +
-                                    std::to_string(expectedLines) + ":\n" + block);
-    }
-    for (std::size_t i = 0; i < globals; ++i) {
+    const long long firstRow = firstRowOf(input);
+    return firstRow > lastRow ? 0 : static_cast<std::size_t>(lastRow - firstRow + 1);
+}
+
+// One line per global property: "<name> = <value> ".
+void checkGlobalPropertyLines(const Input& input, const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < input.globals.size(); ++i) {
         const std::string expected =
             std::string(input.globals[i].first.c_str()) + " = " + std::string(input.globals[i].second.c_str()) + " ";
         if (lines[1 + i] != expected) {
             propertyFailed(kTarget, "global property line " + std::to_string(i) + " is \"" + lines[1 + i] + "\"");
         }
     }
-    std::size_t at = 1 + globals;
+}
+
+// An empty line and the two separator lines frame the header line, which runs from ":" to ";".
+void checkHeaderFrame(const std::vector<std::string>& lines, std::size_t at, const std::string& block)
+{
     if (!lines[at].empty() || lines[at + 1] != kSeparatorLine || lines[at + 3] != kSeparatorLine) {
         propertyFailed(kTarget, "the header line is not framed by an empty line and two separator lines:\n" + block);
     }
@@ -320,9 +574,11 @@ void checkBlock(const Input& input, const std::string& block)
     if (header.empty() || header.front() != ':' || header.back() != ';') {
         propertyFailed(kTarget, "header line does not run from \":\" to \";\": " + header);
     }
-    at += 4;
-    const std::vector<std::string> partRows(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                                            lines.begin() + static_cast<std::ptrdiff_t>(at + partRowCount));
+}
+
+// Every part row line starts with a blank, then with the separation text when there are key entries.
+void checkPartRowLines(const Input& input, const std::vector<std::string>& partRows)
+{
     for (const std::string& row : partRows) {
         if (row.empty() || row.front() != ' ') {
             propertyFailed(kTarget, "part row line does not start with a blank: \"" + row + "\"");
@@ -331,10 +587,46 @@ void checkBlock(const Input& input, const std::string& block)
             propertyFailed(kTarget, "part row's first key entry does not open with the separation text: " + row);
         }
     }
-    if (!lines[at + partRowCount].empty() || lines[at + partRowCount + 1] != "END_PART") {
+}
+
+// Where no text holds a line break: the block's lines are the PART line, the global property lines,
+// the framed header line, one line per part row, an empty line and END_PART, with the part rows'
+// entries aligned on the header's.
+void checkBlockLines(const Input& input, const std::string& block)
+{
+    const std::vector<std::string> lines = splitLines(block);
+    const std::size_t globals = input.hasGlobals ? input.globals.size() : 0;
+    const std::size_t partRowCount = partRowCountOf(input);
+    // PART line, globals, empty line, separator, header, separator, part rows, empty line, END_PART,
+    // and the empty text after the last "\n".
+    const std::size_t expectedLines = 1 + globals + 1 + 1 + 1 + 1 + partRowCount + 1 + 1 + 1;
+    if (lines.size() != expectedLines) {
+        propertyFailed(kTarget, "block has " + std::to_string(lines.size()) + " lines, expected " +
+                                    std::to_string(expectedLines) + ":\n" + block);
+    }
+    if (input.hasGlobals) {
+        checkGlobalPropertyLines(input, lines);
+    }
+    const std::size_t at = 1 + globals;
+    checkHeaderFrame(lines, at, block);
+    const std::string& header = lines[at + 2];
+    const std::size_t firstPartRowLine = at + 4;
+    const std::vector<std::string> partRows(lines.begin() + static_cast<std::ptrdiff_t>(firstPartRowLine),
+                                            lines.begin() +
+                                                static_cast<std::ptrdiff_t>(firstPartRowLine + partRowCount));
+    checkPartRowLines(input, partRows);
+    if (!lines[firstPartRowLine + partRowCount].empty() || lines[firstPartRowLine + partRowCount + 1] != "END_PART") {
         propertyFailed(kTarget, "the part rows are not followed by an empty line and END_PART:\n" + block);
     }
-    checkAlignment(input, header, partRows, firstRow);
+    checkAlignment(input, header, partRows, firstRowOf(input));
+}
+
+void checkBlock(const Input& input, const std::string& block)
+{
+    checkBlockFrame(input, block);
+    if (!input.anyLineBreak && input.rawSettings) {
+        checkBlockLines(input, block);
+    }
 }
 
 // A comment cell is emptied exactly when it equals, ignoring case, the row's generated name: the
@@ -376,155 +668,17 @@ void checkComments(const Input& input, const LBTableEx& table)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
-    Input input;
-
-    LDUtil::clearGlobalData();
-    const char* separation = in.PickValueInArray(kSeparations);
-    const char* delimiter = in.PickValueInArray(kDelimiters);
-    if (separation != nullptr) {
-        LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", separation);
-    }
-    if (delimiter != nullptr) {
-        LDUtil::setGlobalData("ZNT/Import/Csv/PtfDelimiterChar", delimiter);
-    }
-    input.separation = separation == nullptr || *separation == '\0' ? "'" : separation;
-    input.delimiter = delimiter == nullptr || *delimiter == '\0' ? "|" : delimiter;
-    input.rawSettings =
-        input.separation.find('\n') == std::string::npos && input.delimiter.find('\n') == std::string::npos;
-
-    input.name = decodeText(in);
-    input.hasGlobals = in.ConsumeBool();
-    if (input.hasGlobals) {
-        const int count = in.ConsumeIntegralInRange<int>(0, 4);
-        for (int i = 0; i < count; ++i) {
-            std::string name = decodeText(in);
-            std::string value = decodeText(in);
-            input.globals.emplace_back(std::move(name), std::move(value));
-        }
-    }
-    input.keys = decodeRange(in);
-    input.injected = decodeRange(in);
-    input.additional = decodeRange(in);
-    input.firstPartRow = decodeFirstPartRow(in);
-
-    // Ragged rows; a few cells far to the right; comments that repeat the row's generated name.
-    const int rowCount = in.ConsumeIntegralInRange<int>(0, 12);
-    for (int r = 0; r < rowCount; ++r) {
-        std::vector<std::string> row(static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(0, 9)));
-        for (std::string& cell : row) {
-            cell = decodeText(in);
-        }
-        input.rows.push_back(std::move(row));
-    }
-    const int farCells = in.ConsumeIntegralInRange<int>(0, 3);
-    for (int i = 0; i < farCells && rowCount > 0; ++i) {
-        const auto r = static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(0, rowCount - 1));
-        const auto c = static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(10, 320));
-        if (input.rows[r].size() <= c) {
-            input.rows[r].resize(c + 1);
-        }
-        input.rows[r][c] = decodeText(in);
-    }
-    for (std::size_t r = 3; r < input.rows.size(); ++r) {
-        if (!input.keys.visits() || !in.ConsumeBool()) {
-            continue;
-        }
-        std::string name = input.name.c_str();
-        name += "-";
-        for (long long c = input.keys.start; c <= input.keys.end; ++c) {
-            if (c != input.keys.start) {
-                name += ",";
-            }
-            if (c >= 0 && static_cast<std::size_t>(c) < input.rows[r].size() && c != 1) {
-                name += input.rows[r][static_cast<std::size_t>(c)].c_str();
-            }
-        }
-        for (char& ch : name) {
-            if (in.ConsumeBool() && ch >= 'a' && ch <= 'z') {
-                ch = static_cast<char>(ch - 'a' + 'A');
-            } else if (in.ConsumeBool() && ch >= 'A' && ch <= 'Z') {
-                ch = static_cast<char>(ch - 'A' + 'a');
-            }
-        }
-        if (input.rows[r].size() < 2) {
-            input.rows[r].resize(2);
-        }
-        input.rows[r][1] = name;
-    }
-
-    auto checkLineBreak = [&input](const std::string& text) {
-        if (text.find('\n') != std::string::npos) {
-            input.anyLineBreak = true;
-        }
-    };
-    checkLineBreak(input.name);
-    for (const auto& [name, value] : input.globals) {
-        checkLineBreak(name);
-        checkLineBreak(value);
-    }
-    for (const auto& row : input.rows) {
-        for (const std::string& cell : row) {
-            checkLineBreak(cell);
-        }
-    }
-
-    // The host's objects.
-    auto* part = new LDPtfLogPart(input.name.c_str());
-    auto* table = new LBTableEx();
-    for (const auto& row : input.rows) {
-        table->addRow(std::vector<std::string>(row));
-    }
-    part->setPartRowTable(table);
-    if (input.hasGlobals) {
-        auto* globals = new LBListOb(true, false, false);
-        for (const auto& [name, value] : input.globals) {
-            globals->add(new LBNameValue(name.c_str(), value.c_str()));
-        }
-        part->setGlobalPropList(globals);
-    }
-    if (input.keys.exists) {
-        part->setKeyPropRange(input.keys.start, input.keys.end);
-    }
-    if (input.injected.exists) {
-        part->setInjectedPropRange(input.injected.start, input.injected.end);
-    }
-    if (input.additional.exists) {
-        part->setAddPropRange(input.additional.start, input.additional.end);
-    }
-    part->setPartRowStartId(input.firstPartRow);
+    const Input input = decodeInput(in);
+    LDPtfLogPart* part = makeLogPart(input);
     LBListOb parts(true, false, false);
     parts.add(part);
 
     const std::string path = FuzzScratch::folder() + "/part.ptf";
-    LBString target(path.c_str());
-    LBStatus status;
     LDPtfWriter writer(&parts, nullptr);
-    if (!writer.init(&target, true, &status) || status.isFailed()) {
-        propertyFailed(kTarget, "init refused the scratch file");
-    }
-    writer.writePtfFile(&status);
-    if (status.isFailed() || status.getMessageCount() != 0) {
-        propertyFailed(kTarget, "writePtfFile reported a failure");
-    }
-
-    LBListString* lines = writer.getPtfStrList();
-    if (lines->getSize() != 3) {
-        propertyFailed(kTarget, "expected the header, one block and the end line, got " +
-                                    std::to_string(lines->getSize()) + " entries");
-    }
-    const std::string file = readWholeFile(path);
-    const std::string expectedFile =
-        textOf(*lines->getAt(0)) + "\n" + textOf(*lines->getAt(1)) + "\n" + textOf(*lines->getAt(2)) + "\n";
-    if (file != expectedFile) {
-        propertyFailed(kTarget, "the file is not the generated lines, each followed by \"\\n\"");
-    }
-    if (textOf(*lines->getAt(0)) != "FILE_TYPE = MULTI_PHYS_TABLE;\n" || textOf(*lines->getAt(2)) != "END.\n") {
-        propertyFailed(kTarget, "the file does not start with the header line and end with \"END.\\n\"");
-    }
-    if (FuzzScratch::contents() != std::vector<std::string>{"part.ptf"}) {
-        propertyFailed(kTarget, "the scratch folder holds more than the part table file");
-    }
-    checkBlock(input, textOf(*lines->getAt(1)));
+    checkWriterWritesCleanly(writer, path);
+    const std::vector<std::string> lines = checkFileIsTheLines(writer, path);
+    checkNothingElseInTheFolder();
+    checkBlock(input, lines[1]);
     checkComments(input, *part->getPartRowTable());
     return 0;
 }

@@ -17,9 +17,7 @@
 #include "LBObjFind.h"
 #include "LBStatus.h"
 #include "LBString.h"
-#include "LBTPtfProperty.h"
 #include "LBTableEx.h"
-#include "LBTreeNode.h"
 #include "LDCell.h"
 #include "LDEntityWriter.h"
 #include "LDIterator.h"
@@ -27,6 +25,7 @@
 #include "LDPortBundled.h"
 #include "LDPtfLogPart.h"
 #include "LDPtfWriter.h"
+#include "PropertyTemplate.h"
 #include "StatusAssert.h"
 #include "TempDir.h"
 
@@ -144,17 +143,13 @@ Measure writePart(LDPtfLogPart* part)
 // A property template of the given number of properties of mixed contexts, in place of any other.
 void installTemplate(int properties)
 {
-    LBObjFind::clearGlobalTemplateTree();
-    LBObjFind finder(nullptr);
-    LBStatus lookup;
-    LBTreeNode* node = nullptr;
-    finder.getObj("ZNT/Ptf/PtfProperty", node, &lookup, true);
     static const char* const contexts[] = {"0", "1", "2", "3", "7"};
+    std::vector<TemplateProperty> entries;
     for (int i = 0; i < properties; ++i) {
-        const std::string name = "PROP_" + std::to_string(i);
         const std::string value = i % 3 == 0 ? std::string() : cellText(static_cast<unsigned>(i), 0);
-        node->addChild(new LBTPtfProperty(name.c_str(), value.c_str(), contexts[i % 5]));
+        entries.push_back({"PROP_" + std::to_string(i), value, contexts[i % 5]});
     }
+    installPropertyTemplate(entries);
 }
 
 // Default part blocks for names names from a template of properties properties.

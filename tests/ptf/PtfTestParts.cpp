@@ -5,7 +5,6 @@
 #include "Golden.h"
 #include "LBNameValue.h"
 #include "LBObjFind.h"
-#include "LBTPtfProperty.h"
 #include "LBTableEx.h"
 #include "LDUtil.h"
 
@@ -192,18 +191,6 @@ std::string shown(const char* lines)
         text += line;
     }
     return text;
-}
-
-LBTreeNode* makeTemplate(const std::vector<Property>& properties)
-{
-    LBObjFind finder(nullptr);
-    LBTreeNode* node = nullptr;
-    LBStatus status;
-    finder.getObj("ZNT/Ptf/PtfProperty", node, &status, true);
-    for (const Property& property : properties) {
-        node->addChild(new LBTPtfProperty(property.name, property.value, property.context));
-    }
-    return node;
 }
 
 void PtfWriterTest::SetUp()

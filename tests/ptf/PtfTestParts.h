@@ -10,9 +10,9 @@
 
 #include "LBListOb.h"
 #include "LBString.h"
-#include "LBTreeNode.h"
 #include "LDPtfLogPart.h"
 #include "LDPtfWriter.h"
+#include "PropertyTemplate.h"
 #include "StatusAssert.h"
 #include "TempDir.h"
 
@@ -96,16 +96,6 @@ extern const std::string kSeparator;
 // which stands for the line's end ("\n") and keeps the blanks before it in sight; the last line
 // has no "$" and no line end (it is empty when the text ends with "\n").
 std::string shown(const char* lines);
-
-// A property of the host's property template.
-struct Property {
-    const char* name;
-    const char* value;
-    const char* context;
-};
-
-// Fills the host's property template with the properties, in order; gives its node.
-LBTreeNode* makeTemplate(const std::vector<Property>& properties);
 
 // Clears the host's global data and template tree around each test.
 class PtfWriterTest : public ::testing::Test {

@@ -39,13 +39,13 @@ protected:
 
 TEST_F(DefaultPartBlockTest, SampleTemplateGivesTheBlockOfItsFile)
 {
-    makeTemplate({{"KIND", "IC", "1"},
-                  {"CODE", "", "0"},
-                  {"BODY", "DIP", "3"},
-                  {"RATING", "", "2"},
-                  {"MEMO", "x", "7"},
-                  {"SPEED", "FAST", "0"},
-                  {"LOC", "", "1"}});
+    addTemplateProperties({{"KIND", "IC", "1"},
+                           {"CODE", "", "0"},
+                           {"BODY", "DIP", "3"},
+                           {"RATING", "", "2"},
+                           {"MEMO", "x", "7"},
+                           {"SPEED", "FAST", "0"},
+                           {"LOC", "", "1"}});
     EXPECT_EQ(layOut("ABC"), shown(R"(
 PART 'ABC'$
 KIND=IC$
@@ -69,13 +69,13 @@ PART 'ABC'$
 $
 END_PART)";
     EXPECT_EQ(layOut("ABC"), shown(empty));
-    makeTemplate({});
+    addTemplateProperties({});
     EXPECT_EQ(layOut("ABC"), shown(empty));
 }
 
 TEST_F(DefaultPartBlockTest, IsAppendedToTheTextItIsHanded)
 {
-    makeTemplate({{"K", "", "0"}});
+    addTemplateProperties({{"K", "", "0"}});
     const LBString separation("'");
     const LBString delimiter("|");
     std::string text = "before\n";
@@ -87,7 +87,7 @@ TEST_F(DefaultPartBlockTest, ContextsAndSettingsShapeTheBlock)
 {
     struct Case {
         const char* name;
-        std::vector<Property> properties;
+        std::vector<TemplateProperty> properties;
         Settings settings;
         const char* partName;
         const char* expected;
@@ -150,15 +150,14 @@ END_PART)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LBObjFind::clearGlobalTemplateTree();
-        makeTemplate(c.properties);
+        installPropertyTemplate(c.properties);
         EXPECT_EQ(layOut(c.partName, c.settings), shown(c.expected));
     }
 }
 
 TEST_F(DefaultPartBlockTest, TemplateChildrenThatAreNotPropertiesAddNothing)
 {
-    LBTreeNode* node = makeTemplate({{"A", "", "0"}});
+    LBTreeNode* node = addTemplateProperties({{"A", "", "0"}});
     node->addChild(new LBTreeNode("PLAIN"));
     node->addChild(new LBTPtfProperty("B", "", "0"));
     EXPECT_EQ(layOut("X"), shown(R"(

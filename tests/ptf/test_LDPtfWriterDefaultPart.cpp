@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::vector<Property> kAbcTemplate = {
+const std::vector<TemplateProperty> kAbcTemplate = {
     {"KIND", "IC", "1"}, {"CODE", "", "0"},      {"BODY", "DIP", "3"}, {"RATING", "", "2"},
     {"MEMO", "x", "7"},  {"SPEED", "FAST", "0"}, {"LOC", "", "1"},
 };
@@ -67,7 +67,7 @@ TEST_F(PtfDefaultPartBlock, SampleNameMatchesItsFileWithAndWithoutTemplate)
         SCOPED_TRACE(c.golden);
         LBObjFind::clearGlobalTemplateTree();
         if (c.withTemplate) {
-            makeTemplate(kAbcTemplate);
+            addTemplateProperties(kAbcTemplate);
         }
         std::unique_ptr<LBListOb> names(oneName("abc"));
         TempDir dir;
@@ -79,7 +79,7 @@ TEST_F(PtfDefaultPartBlock, SampleNameMatchesItsFileWithAndWithoutTemplate)
 
 TEST_F(PtfDefaultPartBlock, EveryShapeOfDefaultNamesGivesItsBlocks)
 {
-    makeTemplate({{"K", "", "0"}});
+    addTemplateProperties({{"K", "", "0"}});
     struct Case {
         const char* name;
         std::function<LBListOb*()> names;  // null for no list
@@ -127,7 +127,7 @@ TEST_F(PtfDefaultPartBlock, EveryShapeOfDefaultNamesGivesItsBlocks)
 
 TEST_F(PtfDefaultPartBlock, LogicalPartsPresentButEmptyGiveNoDefaultBlock)
 {
-    makeTemplate(kAbcTemplate);
+    addTemplateProperties(kAbcTemplate);
     std::unique_ptr<LBListOb> parts(new LBListOb(true, false, false));
     std::unique_ptr<LBListOb> names(oneName("ABC"));
     TempDir dir;
@@ -150,7 +150,7 @@ TEST_F(PtfDefaultPartBlock, SettingsFromTheGlobalDataReachTheBlock)
         {"", "", "'", "|"},
         {nullptr, nullptr, "'", "|"},
     };
-    makeTemplate(kAbcTemplate);
+    addTemplateProperties(kAbcTemplate);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.usedSeparation + std::string(" ") + c.usedDelimiter);
         LDUtil::clearGlobalData();
@@ -168,7 +168,7 @@ TEST_F(PtfDefaultPartBlock, SettingsFromTheGlobalDataReachTheBlock)
 
 TEST_F(PtfDefaultPartBlock, SettingsAreReadOnceAtConstruction)
 {
-    makeTemplate({{"A", "v", "0"}, {"B", "", "0"}});
+    addTemplateProperties({{"A", "v", "0"}, {"B", "", "0"}});
     LDUtil::setGlobalData("ZNT/Import/Csv/PtfSeparationChar", "\"");
     std::unique_ptr<LBListOb> names(oneName("X"));
     LDPtfWriter writer(nullptr, names.get());

@@ -1,0 +1,235 @@
+#include "ToolCases.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchCase.h"
+#include "LBFileOutputStream.h"
+#include "LBListOb.h"
+#include "ProcessRunner.h"
+#include "RunFolder.h"
+#include "Workloads.h"
+#include "WriterRuns.h"
+
+namespace bench {
+
+namespace {
+
+// The job of the tool cases: a parts list as a CSV table of 9 columns (the comment, keys 2 to 3,
+// injected 4 to 6, additional 7 to 8) with short cells, about 38 bytes a row.
+workload::PartShape toolShape(int rows)
+{
+    workload::PartShape shape;
+    shape.partRows = rows;
+    shape.keyColumns = 2;
+    shape.injectedColumns = 3;
+    shape.additionalColumns = 2;
+    shape.shortCells = true;
+    shape.seed = 5000 + static_cast<std::uint64_t>(rows);
+    return shape;
+}
+
+// Runs `scrivix run JOB` with standard output and error going to a file, on two processors or on
+// all of this process's; returns an error text or "". peakKilobytes receives the child's peak
+// resident size.
+std::string runTool(const std::string& jobPath, bool twoProcessors, long* peakKilobytes)
+{
+    const std::string log = runFolder() + "/tool.log";
+    const ProcessRunner::Result run = ProcessRunner::run({SCRIVIX_TOOL_PATH, "run", jobPath}, log, twoProcessors);
+    if (!run.started) {
+        return run.error;
+    }
+    if (peakKilobytes != nullptr) {
+        *peakKilobytes = run.peakKilobytes;
+    }
+    if (run.exitCode != 0) {
+        return "scrivix run failed: " + readWholeFile(log);
+    }
+    return std::string();
+}
+
+// The tool's floor: the CSV file's bytes read into a fresh buffer, and the output's number of bytes
+// written from a resident buffer through the same durable replace as the tool's (temporary file,
+// flush to disk, rename over the previous file).
+std::string runToolFloor(const std::string& csv, const std::string& text, const std::string& target)
+{
+    const int descriptor = ::open(csv.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return "floor cannot open " + csv;
+    }
+    const std::size_t size = fileSize(csv);
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    std::size_t read = 0;
+    while (read < size) {
+        const ssize_t count = ::read(descriptor, bytes.get() + read, size - read);
+        if (count <= 0) {
+            break;
+        }
+        read += static_cast<std::size_t>(count);
+    }
+    ::close(descriptor);
+    if (read != size) {
+        return "floor cannot read " + csv;
+    }
+    benchmark::DoNotOptimize(bytes.get());
+    LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
+    if (!stream.write(text.c_str(), 1) || !stream.close()) {
+        return "floor cannot write " + target;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+ToolFiles toolFiles(const std::string& folder, int rows)
+{
+    const std::string stem = folder + "/tool-" + std::to_string(rows);
+    return ToolFiles{stem + ".csv", stem + ".json", stem + ".ptf"};
+}
+
+std::vector<std::vector<std::string>> writeToolJob(const std::string& folder, int rows)
+{
+    const workload::PartShape shape = toolShape(rows);
+    const ToolFiles files = toolFiles(folder, rows);
+    std::vector<std::vector<std::string>> cells = workload::makeTableCells("BIG_PART", shape);
+    if (!writeWholeFile(files.csv, workload::toCsv(cells))) {
+        std::fprintf(stderr, "scrivix_bench: cannot write %s\n", files.csv.c_str());
+        std::exit(2);
+    }
+    // The column ranges and global properties that workload::makeLogPart gives the same shape.
+    std::ostringstream job;
+    job << "{\n  \"partTable\": {\n    \"file\": \"" << files.output << "\",\n    \"overwrite\": true,\n"
+        << "    \"logicalParts\": [{\n      \"name\": \"BIG_PART\",\n      \"globalProperties\": [";
+    const char* const values[] = {"DISCRETE", "2", "Widerstände", "SMD 0402"};
+    for (int i = 0; i < shape.globalProperties; ++i) {
+        job << (i ? ", " : "") << "[\"GLOBAL_" << i << "\", \"" << values[i % 4] << "\"]";
+    }
+    const int keyStart = 2;
+    const int injectedStart = keyStart + shape.keyColumns;
+    const int additionalStart = injectedStart + shape.injectedColumns;
+    job << "],\n      \"keyColumns\": [" << keyStart << ", " << injectedStart - 1 << "],\n"
+        << "      \"injectedColumns\": [" << injectedStart << ", " << additionalStart - 1 << "],\n"
+        << "      \"additionalColumns\": [" << additionalStart << ", " << additionalStart + shape.additionalColumns - 1
+        << "],\n"
+        << "      \"table\": \"" << files.csv << "\"\n    }]\n  }\n}\n";
+    if (!writeWholeFile(files.job, job.str())) {
+        std::fprintf(stderr, "scrivix_bench: cannot write %s\n", files.job.c_str());
+        std::exit(2);
+    }
+    return cells;
+}
+
+void addToolCases(int rows)
+{
+    struct Shared {
+        ToolFiles files;
+        std::string floorText;   // the floor's resident buffer, made once
+        long peakKilobytes = 0;  // the largest of the timed runs on two processors
+        bool checked = false;
+        std::string checkError;
+    };
+    auto shared = std::make_shared<Shared>();
+    const auto prepare = [shared, rows] {
+        if (!shared->files.job.empty()) {
+            return;
+        }
+        shared->files = toolFiles(runFolder(), rows);
+        std::vector<std::vector<std::string>> cells = writeToolJob(runFolder(), rows);
+        auto parts = std::make_unique<LBListOb>(true, false, false);
+        parts->add(workload::makeLogPart("BIG_PART", toolShape(rows), std::move(cells)).release());
+        const std::string expected = shared->files.output + ".expected";
+        const std::string error = runPtfWriter(parts.get(), nullptr, expected, nullptr);
+        if (!error.empty()) {
+            std::fprintf(stderr, "scrivix_bench: the in-process writer failed on the tool's table: %s\n",
+                         error.c_str());
+            std::exit(2);
+        }
+    };
+    const auto check = [shared] {
+        if (!shared->checked) {
+            shared->checked = true;
+            shared->checkError = runTool(shared->files.job, false, nullptr);
+            const std::string expected = shared->files.output + ".expected";
+            if (shared->checkError.empty() && readWholeFile(shared->files.output) != readWholeFile(expected)) {
+                shared->checkError = "scrivix run wrote a file that differs from the in-process writePtfFile";
+            }
+            ::unlink(expected.c_str());
+        }
+        return shared->checkError;
+    };
+    const auto plan = [shared] {
+        const std::size_t bytes = fileSize(shared->files.output);
+        shared->floorText.assign(bytes, 'x');
+        for (std::size_t i = 79; i < bytes; i += 80) {
+            shared->floorText[i] = '\n';
+        }
+        return std::vector<Write>{{shared->files.output + ".baseline", bytes}};
+    };
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_run/" + std::to_string(rows);
+        c->prepare = prepare;
+        c->runWriter = check;
+        c->plan = plan;
+        c->timedRun = [shared] {
+            long peak = 0;
+            std::string error = runTool(shared->files.job, true, &peak);
+            shared->peakKilobytes = std::max(shared->peakKilobytes, peak);
+            return error;
+        };
+        c->peakKilobytes = [shared] { return shared->peakKilobytes; };
+        c->floorRun = [shared] {
+            return runToolFloor(shared->files.csv, shared->floorText, shared->files.output + ".floor");
+        };
+        addCase(std::move(c));
+    }
+    if (rows == 1000000) {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_run_all_cores/" + std::to_string(rows);
+        c->prepare = prepare;
+        c->runWriter = check;
+        c->plan = plan;
+        c->timedRun = [shared] { return runTool(shared->files.job, false, nullptr); };
+        addCase(std::move(c));
+    }
+}
+
+void addToolReadCase()
+{
+    const std::string folder = runFolder() + "/read";
+    const std::string file = toolFiles(runFolder(), 1000000).output;
+    const auto read = [folder, file] {
+        const std::string log = runFolder() + "/tool-read.log";
+        const ProcessRunner::Result run = ProcessRunner::run({SCRIVIX_TOOL_PATH, "read", file, folder}, log, true);
+        if (!run.started) {
+            return run.error;
+        }
+        return run.exitCode == 0 ? std::string() : "scrivix read failed: " + readWholeFile(log);
+    };
+    auto c = std::make_unique<Case>();
+    c->name = "tool_read/1000000";
+    c->prepare = [] { ready(*caseNamed("tool_run/1000000")); };
+    c->beforeEachRun = [folder] { removeTree(folder); };
+    c->runWriter = [folder, read] {
+        removeTree(folder);
+        return read();
+    };
+    c->timedRun = read;
+    c->plan = [folder] {
+        return std::vector<Write>{{runFolder() + "/baseline-tool-read.csv",
+                                   fileSize(folder + "/job.json") + fileSize(folder + "/tables/1-BIG_PART.csv")}};
+    };
+    addCase(std::move(c));
+}
+
+}  // namespace bench

@@ -1,0 +1,36 @@
+#pragma once
+
+// The command-line host's cases, each started as a process: `scrivix run` on a job whose logical part
+// is a parts list of N rows as a CSV table, beside its floor (the CSV file read and the output's bytes
+// written through the same durable replace as the tool's), and `scrivix read` of the file it writes.
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The files of the job of rows part rows in a folder: the CSV table, the job file, and the part table
+// file that the job writes.
+struct ToolFiles {
+    std::string csv;
+    std::string job;
+    std::string output;
+};
+
+ToolFiles toolFiles(const std::string& folder, int rows);
+
+// Writes the CSV table and the job file of rows part rows into folder; gives the cells, for the
+// writer run in process that the tool's file is compared with. Exits when a file cannot be written.
+std::vector<std::vector<std::string>> writeToolJob(const std::string& folder, int rows);
+
+// One size of the tool cases: `scrivix run` on two processors, with its floor twin, and, for
+// 1,000,000 rows, on all processors as well. The first run compares the tool's file with the
+// in-process writer's for the same table.
+void addToolCases(int rows);
+
+// `scrivix read` of the file that tool_run/1000000 writes, into a fresh folder, on two processors as
+// `scrivix run`: the reading, the check of its job by the writer, and the folder's files. It exits
+// with 0 only when its job writes the file again byte for byte.
+void addToolReadCase();
+
+}  // namespace bench
