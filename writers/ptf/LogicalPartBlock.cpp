@@ -170,9 +170,8 @@ struct CellText {
 // Every character takes one byte at least, so that the bytes of a text reach at least as far as its
 // count of characters: where its NUL stands there, the text has one byte per character, and only a
 // text of longer characters is searched further for its end.
-CellText textOf(const LBString& text)
+CellText textOf(const LBString& text, const char* bytes)
 {
-    const char* bytes = text.getChar();
     const int length = text.getLength();
     std::size_t size = static_cast<std::size_t>(length);
     while (bytes[size] != '\0') {
@@ -180,6 +179,8 @@ CellText textOf(const LBString& text)
     }
     return CellText{bytes, size, length};
 }
+
+CellText textOf(const LBString& text) { return textOf(text, text.getChar()); }
 
 // A text that part rows write again and again, taken once: its bytes, their number and its length
 // in characters, and when it is short a copy of it padded to TextAppender::paddedSize bytes, which
@@ -689,10 +690,11 @@ void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, T
         return;
     }
     readCell(r, kCommentColumn, comment);
-    if (comment.getChar()[0] == '\0' || comment.isEmpty(true)) {
+    const char* bytes = comment.getChar();
+    if (bytes[0] == '\0' || comment.isEmpty(true)) {
         return;
     }
-    const CellText text = textOf(comment);
+    const CellText text = textOf(comment, bytes);
     char* at = out.room(pieces.commentOpen.size + text.size + 1);
     at = pieces.commentOpen.putInto(at);
     at = TextAppender::put(at, text.bytes, text.size);
@@ -742,10 +744,11 @@ void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r, TextAp
     bool first = true;
     for (long long k = additionalColumns.first; k <= additionalColumns.last; ++k) {
         readCell(r, columnNumber(k), cell);
-        if (cell.getChar()[0] == '\0') {
+        const char* bytes = cell.getChar();
+        if (bytes[0] == '\0') {
             continue;
         }
-        const CellText value = textOf(cell);
+        const CellText value = textOf(cell, bytes);
         const PropertyOpening& opening = additionalOpening(k);
         const std::string& open = first ? opening.first : opening.further;
         first = false;
