@@ -320,9 +320,6 @@ private:
     void readCell(unsigned long long row, int column, LBString& text);
     void readHeaderCell(unsigned long long row, int column, LBString& text);
 
-    const LBString& separationChar;
-    const LBString& delimiterChar;
-
     LDPtfLogPart* part;
     std::string* block;
     const LBString* partName;
@@ -360,9 +357,9 @@ private:
 
 LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar,
                                        LDPtfLogPart* logicalPart, std::string& text)
-    : separationChar(separationChar), delimiterChar(delimiterChar), part(logicalPart), block(&text),
-      partName(part->getName()), table(part->getPartRowTable()), lastRow(table->getLastRowId()),
-      firstRow(static_cast<unsigned int>(part->getPartRowStartId())), partNameLength(partName->getLength()),
+    : part(logicalPart), block(&text), partName(part->getName()), table(part->getPartRowTable()),
+      lastRow(table->getLastRowId()), firstRow(static_cast<unsigned int>(part->getPartRowStartId())),
+      partNameLength(partName->getLength()),
       emptyComments(firstRow <= lastRow ? static_cast<std::size_t>(lastRow - firstRow + 1) : 0, 0),
       keyColumns(part->keyPropExists(), part->getKeyPropStartCol(), part->getKeyPropEndCol()),
       injectedColumns(part->injectedPropExists(), part->getInjectedPropStartCol(), part->getInjectedPropEndCol()),
