@@ -12,6 +12,7 @@
 #include "JobFolderWriter.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
+#include "PartTableFileReading.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RandomPtfJob.h"
@@ -602,4 +603,42 @@ TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
         twoPieces += partRows >= 2 ? 1 : 0;
     }
     EXPECT_GT(twoPieces, 100U);
+}
+
+// Other commands read a file as `scrivix read` does: the reading chosen, whole, with the check of
+// its job and the messages that the command prints.
+TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     : DESCR = 'x'\nnot a row\n");
+    writeFile(dir.file("f.ptf"), text);
+    const Outcome command = readInProcess(dir.file("f.ptf"), dir.file("out"));
+    ASSERT_EQ(command.exitCode, 1);
+    for (const scrivix::read::Check check : {scrivix::read::Check::Always, scrivix::read::Check::ToChoose}) {
+        const scrivix::read::PartTableReading reading =
+            scrivix::read::readPartTableFile(text, dir.file("f.ptf"), std::nullopt, std::nullopt, check);
+        ASSERT_EQ(reading.model.logicalBlocks.size(), 1U);
+        const PtfModel::LogicalBlock& block = reading.model.logicalBlocks.front();
+        EXPECT_EQ(block.name, "RES");
+        ASSERT_EQ(block.keys.size(), 2U);
+        EXPECT_EQ(block.keys[1].name, "TOL");
+        ASSERT_EQ(block.rows.rowCount(), 2U);
+        EXPECT_EQ(block.rows.cell(0, 2), "10K");
+        EXPECT_EQ(block.rows.cell(0, 4), "x");
+        EXPECT_EQ(block.rows.cell(1, 0), "not a row");
+        EXPECT_EQ(block.additionalNames, std::vector<std::string>{"DESCR"});
+        ASSERT_EQ(reading.model.problems.size(), 1U);
+        EXPECT_EQ(reading.model.problems.front().line, 8U);
+        if (check == scrivix::read::Check::ToChoose) {
+            EXPECT_FALSE(reading.check);
+            continue;
+        }
+        ASSERT_TRUE(reading.check);
+        EXPECT_FALSE(reading.exact);
+        std::string messages;
+        for (const ToolError& message : reading.messages) {
+            messages += message.line() + "\n";
+        }
+        EXPECT_EQ(messages, command.errors);
+    }
 }

@@ -1,5 +1,6 @@
 #include "PtfJobBuilder.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "LogicalPartBuilder.h"
@@ -21,7 +22,7 @@ void addMarks(const PtfModel::Marks& marks, Job& job)
 
 // The template's global properties, then its key properties, then its injected ones: each kind
 // keeps its own order, which is all that the block shows.
-std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate& shown)
+std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate shown)
 {
     std::vector<Job::TemplateProperty> properties;
     for (auto& [name, value] : shown.globals) {
@@ -48,9 +49,19 @@ Job::DefaultPartNames defaultPartNames(const PtfModel& model)
     return names;
 }
 
-}  // namespace
+// A block of a model that gives up its blocks is moved, one of a model that stays as it is copied.
+template <typename Block>
+PtfModel::LogicalBlock taken(Block& block)
+{
+    if constexpr (std::is_const_v<Block>) {
+        return block;
+    } else {
+        return std::move(block);
+    }
+}
 
-BuiltJob buildJob(PtfModel& model, const std::string& outputName)
+template <typename Model>
+BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
 {
     BuiltJob built;
     Job& job = built.job;
@@ -64,15 +75,28 @@ BuiltJob buildJob(PtfModel& model, const std::string& outputName)
         partTable.defaultPartNames = defaultPartNames(model);
     } else {
         partTable.logicalParts.emplace();
-        for (PtfModel::LogicalBlock& block : model.logicalBlocks) {
-            LogicalPartBuilder::Built part = LogicalPartBuilder(std::move(block), model.marks, model.problems).build();
+        for (auto& block : model.logicalBlocks) {
+            LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
             partTable.logicalParts->push_back(std::move(part.part));
             built.tables.push_back(std::move(part.csv));
         }
-        model.logicalBlocks.clear();
     }
     job.partTable = std::move(partTable);
     return built;
+}
+
+}  // namespace
+
+BuiltJob buildJob(PtfModel& model, const std::string& outputName)
+{
+    BuiltJob built = build(model, outputName, model.problems);
+    model.logicalBlocks.clear();
+    return built;
+}
+
+BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
+{
+    return build(model, outputName, problems);
 }
 
 }  // namespace scrivix::read

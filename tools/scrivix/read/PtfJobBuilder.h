@@ -18,5 +18,8 @@ struct BuiltJob {
 };
 
 BuiltJob buildJob(PtfModel& model, const std::string& outputName);
+// The same, the model left as it is: its blocks are copied, and what the job cannot hold is added to
+// problems.
+BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems);
 
 }  // namespace scrivix::read
