@@ -350,7 +350,7 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
         {"a broken separator line",
          h + "\nPART 'A'\n\n{====}\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n",
          {},
-         "f.ptf:5:1: expected the separator line or END_PART"},
+         "f.ptf:5:1: expected the separator line, \"{\", 88 \"=\" and \"}\""},
         {"a line that is no block", h + "\nPARTS\n", {}, "f.ptf:3:1: expected a PART line or END."},
         {"text after END.", h + "\nEND.\n\nmore\n", {}, "f.ptf:5:1: text after END. and its empty line"},
         {"both kinds of block",
@@ -614,31 +614,35 @@ TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
     writeFile(dir.file("f.ptf"), text);
     const Outcome command = readInProcess(dir.file("f.ptf"), dir.file("out"));
     ASSERT_EQ(command.exitCode, 1);
+    const scrivix::read::PartTableReading reading =
+        scrivix::read::readPartTableFile(text, dir.file("f.ptf"), std::nullopt, std::nullopt);
+    ASSERT_EQ(reading.model.logicalBlocks.size(), 1U);
+    const PtfModel::LogicalBlock& block = reading.model.logicalBlocks.front();
+    EXPECT_EQ(block.name, "RES");
+    ASSERT_EQ(block.keys.size(), 2U);
+    EXPECT_EQ(block.keys[1].name, "TOL");
+    ASSERT_EQ(block.rows.rowCount(), 2U);
+    EXPECT_EQ(block.rows.cell(0, 2), "10K");
+    EXPECT_EQ(block.rows.cell(0, 4), "x");
+    EXPECT_EQ(block.rows.cell(1, 0), "not a row");
+    EXPECT_EQ(block.additionalNames, std::vector<std::string>{"DESCR"});
+    ASSERT_EQ(reading.model.problems.size(), 1U);
+    EXPECT_EQ(reading.model.problems.front().line, 8U);
+    ASSERT_TRUE(reading.check);
+    EXPECT_FALSE(reading.exact);
+    std::string messages;
+    for (const ToolError& message : reading.messages) {
+        messages += message.line() + "\n";
+    }
+    EXPECT_EQ(messages, command.errors);
+    // One reading alone fits a header of one key entry: it need not be checked to be chosen.
+    const std::string single = oneBlock(":'K'     ;", " 'v'     \n");
     for (const scrivix::read::Check check : {scrivix::read::Check::Always, scrivix::read::Check::ToChoose}) {
-        const scrivix::read::PartTableReading reading =
-            scrivix::read::readPartTableFile(text, dir.file("f.ptf"), std::nullopt, std::nullopt, check);
-        ASSERT_EQ(reading.model.logicalBlocks.size(), 1U);
-        const PtfModel::LogicalBlock& block = reading.model.logicalBlocks.front();
-        EXPECT_EQ(block.name, "RES");
-        ASSERT_EQ(block.keys.size(), 2U);
-        EXPECT_EQ(block.keys[1].name, "TOL");
-        ASSERT_EQ(block.rows.rowCount(), 2U);
-        EXPECT_EQ(block.rows.cell(0, 2), "10K");
-        EXPECT_EQ(block.rows.cell(0, 4), "x");
-        EXPECT_EQ(block.rows.cell(1, 0), "not a row");
-        EXPECT_EQ(block.additionalNames, std::vector<std::string>{"DESCR"});
-        ASSERT_EQ(reading.model.problems.size(), 1U);
-        EXPECT_EQ(reading.model.problems.front().line, 8U);
-        if (check == scrivix::read::Check::ToChoose) {
-            EXPECT_FALSE(reading.check);
-            continue;
-        }
-        ASSERT_TRUE(reading.check);
-        EXPECT_FALSE(reading.exact);
-        std::string messages;
-        for (const ToolError& message : reading.messages) {
-            messages += message.line() + "\n";
-        }
-        EXPECT_EQ(messages, command.errors);
+        const scrivix::read::PartTableReading alone =
+            scrivix::read::readPartTableFile(single, "f.ptf", std::nullopt, std::nullopt, check);
+        ASSERT_EQ(alone.model.logicalBlocks.size(), 1U);
+        EXPECT_EQ(alone.model.logicalBlocks.front().rows.cell(0, 2), "v");
+        EXPECT_EQ(alone.check.has_value(), check == scrivix::read::Check::Always);
+        EXPECT_EQ(alone.exact, check == scrivix::read::Check::Always);
     }
 }

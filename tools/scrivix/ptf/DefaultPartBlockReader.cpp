@@ -43,7 +43,11 @@ void DefaultPartBlockReader::read(const std::vector<PtfFrame::Block>& blocks, Pt
 
 PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
 {
-    const std::string_view name = lines.at(index).substr(kPartLineOpen.size());
+    const std::string_view line = lines.trimmed(index);
+    if (line.size() != lines.at(index).size()) {
+        note(index, line.size(), "blanks at the end of the line, which the writer does not write");
+    }
+    const std::string_view name = line.substr(kPartLineOpen.size());
     const std::string& separation = marks.separation;
     PtfModel::DefaultBlock block;
     block.partLine = index;
@@ -63,7 +67,7 @@ PtfModel::PropertyTemplate DefaultPartBlockReader::readTemplate(const PtfFrame::
     for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
         readGlobalLine(i, properties);
     }
-    readHeader(block.headerLine, properties);
+    readHeader(block.headerLine, block.header, properties);
     return properties;
 }
 
@@ -81,9 +85,9 @@ void DefaultPartBlockReader::readGlobalLine(std::size_t index, PtfModel::Propert
                                     std::string(line.substr(equals + kGlobalAssign.size())));
 }
 
-void DefaultPartBlockReader::readHeader(std::size_t index, PtfModel::PropertyTemplate& properties)
+void DefaultPartBlockReader::readHeader(std::size_t index, std::string_view line,
+                                        PtfModel::PropertyTemplate& properties)
 {
-    const std::string_view line = lines.at(index);
     // Between the line's opening and its close, both of which the frame has found.
     std::string_view sections = line.substr(kHeaderOpen.size(), line.size() - kHeaderOpen.size() - kHeaderClose.size());
     if (!endsWith(sections, kBeforeHeaderClose)) {
@@ -150,7 +154,7 @@ bool DefaultPartBlockReader::sameBody(const PtfFrame::Block& block, const PtfFra
         return false;
     }
     for (std::size_t i = 1; i <= block.headerLine - block.partLine; ++i) {
-        if (lines.at(block.partLine + i) != lines.at(first.partLine + i)) {
+        if (lines.trimmed(block.partLine + i) != lines.trimmed(first.partLine + i)) {
             return false;
         }
     }

@@ -52,6 +52,9 @@ struct PtfModel {
         std::vector<KeyHeading> keys;
         std::vector<std::string> injected;
         std::size_t firstRowLine = 0;
+        // The line of each part row, where empty lines stand among them; empty where the rows are
+        // the lines from firstRowLine on.
+        std::vector<std::size_t> rowLines;
         CellRows rows;
         std::vector<Pairs> pairs;            // of each row
         std::vector<std::size_t> pairNames;  // of every row's pairs: indexes into additionalNames

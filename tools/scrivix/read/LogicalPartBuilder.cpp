@@ -81,7 +81,7 @@ void LogicalPartBuilder::placeAdditionalValues()
     const std::size_t rows = block.rows.rowCount();
     for (std::size_t r = 0; r < rows; ++r) {
         if (!layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count)) {
-            problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
+            problems.push_back(PtfModel::Problem{block.rowLines.empty() ? block.firstRowLine + r : block.rowLines[r], 0,
                                                  "more additional properties than the " +
                                                      std::to_string(AdditionalColumns::kMostColumns) +
                                                      " columns of a job's column range can hold"});
