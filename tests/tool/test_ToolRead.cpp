@@ -177,6 +177,9 @@ namespace {
 
 const std::string rule = "{" + std::string(88, '=') + "}";
 const std::string fileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;\n\n";
+// The first message of a read whose job does not write the file exactly, with the writer's marks.
+const std::string defaultMarksAssumed = "scrivix: f.ptf: read with the separation character \"'\" and the delimiter "
+                                        "\"|\", which --separation and --delimiter set\n";
 
 std::string oneBlock(const std::string& header, const std::string& rows)
 {
@@ -453,9 +456,9 @@ TEST(ToolRead, AValueHoldingTheDelimiterFromAnotherProgramIsReadAndItsLinesNamed
     const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     \n '4.7K|500'|'5%'     \n");
     const ToolRun read = readThroughTool(dir, text);
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_EQ(read.err, "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
-                        "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
-                        "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
+    EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
+                                              "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
+                                              "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
     EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,VALUE,TOL\r\n,,,\r\n,,,\r\n,,10K,1%\r\n,,4.7K|500,5%\r\n");
 }
 
@@ -488,15 +491,16 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
     }
     const std::vector<Case> cases = {
         {"a part row that is no part row", oneBlock(":'K'     ;", " 'v'     \nnot a row\n"),
-         "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
+         defaultMarksAssumed + "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
         {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
-         "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
+         defaultMarksAssumed + "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
         {"a comment without its \")\"", oneBlock(":'K'            ;", " 'v' (~pull-up  \n 'w'            \n"),
-         "scrivix: f.ptf:8:8: not written again exactly: the comment that \" (~\" opens is not closed by \")\"\n"},
+         defaultMarksAssumed +
+             "scrivix: f.ptf:8:8: not written again exactly: the comment that \" (~\" opens is not closed by \")\"\n"},
         {"no empty line after END.", fileHeader + "END.\n",
          "scrivix: f.ptf:4:1: the job writes a line here that the file does not hold\n"},
         {"more lines than are named", oneBlock(":;", manyRows),
-         manyErrors + "scrivix: f.ptf: 2 more lines that the job writes differently\n"},
+         defaultMarksAssumed + manyErrors + "scrivix: f.ptf: 2 more lines that the job writes differently\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -535,7 +539,7 @@ TEST(ToolRead, AWidthThatOnlyOverlappingRangesGiveIsNamed)
     ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_EQ(read.err, "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
+    EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
 }
 
 namespace {

@@ -18,6 +18,8 @@ PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::s
 
 const PtfLines& PtfFileReader::lines() const { return textLines; }
 
+bool PtfFileReader::showsBlocks() const { return !frame.blocks.empty(); }
+
 std::vector<PtfModel::Marks> PtfFileReader::marks(std::optional<std::string> separation,
                                                   std::optional<std::string> delimiter) const
 {

@@ -1,9 +1,11 @@
 #include "PartTableFileReading.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
+#include "PtfLineScanner.h"
 #include "PtfLines.h"
 
 namespace scrivix::read {
@@ -14,17 +16,19 @@ namespace {
 // the caller keeps of it.
 template <typename Kept>
 struct Trial {
+    PtfModel::Marks marks;
     Regeneration check;
     std::vector<PtfModel::Problem> problems;
     Kept kept;
 };
 
-// The file's text as the writer would write it: with LF line ends.
+// The file's text as the writer would write it where every line ends with CR LF: with LF line ends.
+// Where some end with LF, the text stays as it is, and the lines with CR LF are named.
 class ExpectedText {
 public:
     explicit ExpectedText(const PtfLines& lines, std::string_view text)
-        : lfText(lines.crLfEnds() > 0 ? lines.withLfEnds() : std::string()),
-          expected(lines.crLfEnds() > 0 ? std::string_view(lfText) : text)
+        : lfText(lines.allCrLf() ? lines.withLfEnds() : std::string()),
+          expected(lines.allCrLf() ? std::string_view(lfText) : text)
     {
     }
 
@@ -35,9 +39,35 @@ private:
     std::string_view expected;
 };
 
-// Each reading is tried until one gives the file exactly; when none does, the first that reads the
-// file stands. When none reads it, the first one's fault is the file's. try(model) gives the trial of
-// a model read.
+// A line that ends with CR LF where others end with LF: the check compares it with its CR.
+bool endsWithOwnCrLf(const PtfLines& lines, std::size_t line)
+{
+    return !lines.allCrLf() && line < lines.count() && lines.endsWithCrLf(line);
+}
+
+bool hasProblemAt(const std::vector<PtfModel::Problem>& problems, std::size_t line)
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [line](const PtfModel::Problem& problem) { return problem.line == line; });
+}
+
+// Whether the lines that a reading's job writes differently are all lines whose problems the
+// reader noted: no other reading writes them as they are.
+template <typename Kept>
+bool explained(const Trial<Kept>& trial, const PtfLines& lines)
+{
+    if (trial.check.differingLines != trial.check.first.size()) {
+        return false;
+    }
+    return std::all_of(trial.check.first.begin(), trial.check.first.end(), [&](const Regeneration::Difference& d) {
+        return hasProblemAt(trial.problems, d.line) || endsWithOwnCrLf(lines, d.line);
+    });
+}
+
+// Each reading is tried until one gives the file exactly, or writes differently only the lines
+// whose problems it noted; otherwise the reading whose job writes the fewest lines differently, the
+// likelier of equals, stands. When none reads the file, the first one's fault is the file's.
+// tryModel(model) gives the trial of a model read.
 template <typename Kept, typename Try>
 Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfModel::Marks>& candidates, Try tryModel)
 {
@@ -53,11 +83,11 @@ Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfMode
             }
             continue;
         }
-        const bool exact = trial.check.exact;
-        if (!best || exact) {
+        const bool done = trial.check.exact || explained(trial, reader.lines());
+        if (!best || trial.check.differingLines < best->check.differingLines || trial.check.exact) {
             best = std::move(trial);
         }
-        if (exact) {
+        if (done) {
             break;
         }
     }
@@ -68,14 +98,18 @@ Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfMode
 }
 
 // What the reader found wrong with the line, where it found something; else how the lines part.
-std::string problemOf(const std::vector<PtfModel::Problem>& problems, const Regeneration::Difference& difference,
-                      std::size_t& byteInLine)
+std::string problemOf(const std::vector<PtfModel::Problem>& problems, const PtfLines& lines,
+                      const Regeneration::Difference& difference, std::size_t& byteInLine)
 {
     for (const PtfModel::Problem& problem : problems) {
         if (problem.line == difference.line) {
             byteInLine = problem.byteInLine;
             return "not written again exactly: " + problem.text;
         }
+    }
+    if (endsWithOwnCrLf(lines, difference.line) && difference.kind == Regeneration::Difference::Kind::Differs &&
+        difference.byteInLine == lines.at(difference.line).size()) {
+        return "not written again exactly: the line ends with CR LF, where the job writes LF";
     }
     switch (difference.kind) {
     case Regeneration::Difference::Kind::MissingFromFile:
@@ -88,16 +122,30 @@ std::string problemOf(const std::vector<PtfModel::Problem>& problems, const Rege
     return "the job writes this line differently from here";
 }
 
+// The marks that a reading took, where the file was not written again exactly and the command line
+// gave not both.
+void addMarksAssumed(const PtfModel::Marks& marks, const std::string& fileName,
+                     const std::optional<std::string>& separation, const std::optional<std::string>& delimiter,
+                     std::vector<ToolError>& messages)
+{
+    if (separation && delimiter) {
+        return;
+    }
+    messages.emplace_back(fileName, "read with the separation character " + PtfLineScanner::shown(marks.separation) +
+                                        " and the delimiter " + PtfLineScanner::shown(marks.delimiter) +
+                                        ", which --separation and --delimiter set");
+}
+
 std::vector<ToolError> messagesOf(const std::string& fileName, const PtfLines& lines, const Regeneration& check,
                                   const std::vector<PtfModel::Problem>& problems)
 {
     std::vector<ToolError> messages;
-    if (lines.crLfEnds() > 0) {
+    if (lines.allCrLf()) {
         messages.emplace_back(fileName, "the lines end with CR LF; the job writes LF line ends");
     }
     for (const Regeneration::Difference& difference : check.first) {
         std::size_t byteInLine = difference.byteInLine;
-        std::string problem = problemOf(problems, difference, byteInLine);
+        std::string problem = problemOf(problems, lines, difference, byteInLine);
         messages.emplace_back(lines.place(fileName, difference.line, byteInLine), std::move(problem));
     }
     const std::size_t more = check.differingLines - check.first.size();
@@ -134,7 +182,12 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
     });
     reading.model = std::move(chosen.kept);
     reading.model.problems = std::move(chosen.problems);
-    reading.messages = messagesOf(fileName, reader.lines(), chosen.check, reading.model.problems);
+    if (!chosen.check.exact && reader.showsBlocks()) {
+        addMarksAssumed(reading.model.marks, fileName, separation, delimiter, reading.messages);
+    }
+    for (ToolError& message : messagesOf(fileName, reader.lines(), chosen.check, reading.model.problems)) {
+        reading.messages.push_back(std::move(message));
+    }
     reading.exact = chosen.check.exact && reader.lines().crLfEnds() == 0;
     reading.check = std::move(chosen.check);
     return reading;
@@ -149,6 +202,7 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     using Files = std::vector<FolderFile>;
     Trial<Files> chosen = chooseReading<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
         Trial<Files> trial;
+        trial.marks = model.marks;
         BuiltJob built = buildJob(model, outputName);
         trial.kept = jobFolderFiles(built.job, std::move(built.tables));
         trial.check = checkRegeneration(std::move(built.job), expected.view());
@@ -157,7 +211,12 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     });
     JobFolderReading reading;
     reading.files = std::move(chosen.kept);
-    reading.messages = messagesOf(fileName, reader.lines(), chosen.check, chosen.problems);
+    if (!chosen.check.exact && reader.showsBlocks()) {
+        addMarksAssumed(chosen.marks, fileName, separation, delimiter, reading.messages);
+    }
+    for (ToolError& message : messagesOf(fileName, reader.lines(), chosen.check, chosen.problems)) {
+        reading.messages.push_back(std::move(message));
+    }
     reading.exact = chosen.check.exact && reader.lines().crLfEnds() == 0;
     return reading;
 }
