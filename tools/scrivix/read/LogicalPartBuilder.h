@@ -30,8 +30,11 @@ public:
 
 private:
     static constexpr long long kUnbounded = -1;
+    // The part rows of a table whose CSV text is made on a thread of its own.
+    static constexpr std::size_t kRowsForAThread = 50000;
 
     void placeAdditionalValues();
+    std::size_t lineOfRow(std::size_t row) const;
     void makeHeaderCells();
     void measure();
     void widen(std::size_t column, long long measuredWidth);
