@@ -53,8 +53,10 @@ PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, const PtfModel
 {
     PtfHeaderLine header(line, marks);
     if (!scrivix::base::startsWith(line, kHeaderOpen) || !scrivix::base::endsWith(line, kHeaderClose)) {
-        header.fail(0, "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
-                           PtfLineScanner::shown(kHeaderClose));
+        header.fail(0, [] {
+            return "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
+                   PtfLineScanner::shown(kHeaderClose);
+        });
         return std::move(header.reading);
     }
     const std::size_t start = kHeaderOpen.size();
@@ -67,7 +69,9 @@ PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, const PtfModel
     } else if (header.startsWithAt(start, kInjectedOpen)) {
         read = header.readInjected(start + kInjectedOpen.size());
     } else {
-        header.fail(start, "expected " + PtfLineScanner::alternatives({marks.separation, kInjectedOpen}));
+        header.fail(start, [&] {
+            return "expected " + PtfLineScanner::alternatives({marks.separation, kInjectedOpen});
+        });
     }
     if (read) {
         header.reading.problem.reset();
@@ -92,12 +96,14 @@ bool PtfHeaderLine::readKeys(std::size_t start)
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
-        return fail(start, "expected " + PtfLineScanner::shown(separation));
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     std::size_t close = line.find(separation, textStart);
     if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
-        return fail(start, "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed", true);
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
@@ -134,12 +140,14 @@ bool PtfHeaderLine::readInjected(std::size_t start)
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
-        return fail(start, "expected " + PtfLineScanner::shown(separation));
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     std::size_t close = line.find(separation, textStart);
     if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
-        return fail(start, "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed", true);
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
@@ -191,7 +199,8 @@ bool PtfHeaderLine::readGap(std::size_t after, bool keySection, Next next)
         expected.push_back(kInjectedOpen);
     }
     expected.push_back(kHeaderClose);
-    return fail(shown, "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry");
+    return fail(
+        shown, [&] { return "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry"; });
 }
 
 std::vector<std::size_t> PtfHeaderLine::optionalEnds(std::size_t after, std::string& defaultValue, bool& optional) const
@@ -316,12 +325,4 @@ std::size_t PtfHeaderLine::blanksFrom(std::size_t from) const
 long long PtfHeaderLine::charactersBetween(std::size_t from, std::size_t to) const
 {
     return static_cast<long long>(scrivix::base::characterCount(line.substr(from, to - from)));
-}
-
-bool PtfHeaderLine::fail(std::size_t place, const std::string& problem, bool unclosed)
-{
-    if (!reading.problem) {
-        reading.problem = PtfModel::Problem{0, place, problem, unclosed};
-    }
-    return false;
 }

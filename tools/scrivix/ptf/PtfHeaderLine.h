@@ -58,7 +58,16 @@ private:
     bool startsWithAt(std::size_t at, std::string_view text) const;
     std::size_t blanksFrom(std::size_t from) const;
     long long charactersBetween(std::size_t from, std::size_t to) const;
-    bool fail(std::size_t place, const std::string& problem, bool unclosed = false);
+    // Notes the first way the line fails to read, and gives false; problem makes its text, only for
+    // the first.
+    template <typename Text>
+    bool fail(std::size_t place, Text problem, bool unclosed = false)
+    {
+        if (!reading.problem) {
+            reading.problem = PtfModel::Problem{0, place, std::string(problem()), unclosed};
+        }
+        return false;
+    }
 
     std::string_view line;
     const PtfModel::Marks& marks;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "PtfHeaderLine.h"
@@ -31,8 +32,9 @@ constexpr std::size_t kMostSeparations = 4;
 constexpr std::size_t kMostWithBlanks = 2;
 // The longest separation character that the reader looks for, in characters.
 constexpr std::size_t kLongestSeparation = 16;
-// The part rows of each block that a reading reads before it is tried.
+// The part rows of each of the first blocks that a reading reads before it is tried.
 constexpr std::size_t kRowsTried = 3;
+constexpr std::size_t kBlocksWithRowsTried = 16;
 // Blanks before a delimiter that a reading may take into it.
 constexpr std::size_t kMostBlanksTried = 3;
 
@@ -217,7 +219,14 @@ bool PtfMarksRecognizer::fitsLogicalBlocks(Fit& fit) const
 {
     const PtfModel::Marks& marks = fit.marks;
     fit.rowsRead = true;
-    for (const PtfFrame::Block& block : frame.blocks) {
+    // Blocks of one shape share their header line, which is read once.
+    std::unordered_set<std::string_view> headersRead;
+    for (std::size_t b = 0; b < frame.blocks.size(); ++b) {
+        const PtfFrame::Block& block = frame.blocks[b];
+        const bool rowsTried = b < kBlocksWithRowsTried;
+        if (!headersRead.insert(block.header).second && !rowsTried) {
+            continue;
+        }
         const PtfHeaderLine::Reading header = PtfHeaderLine::read(block.header, marks);
         if (header.problem) {
             return false;
@@ -236,7 +245,8 @@ bool PtfMarksRecognizer::fitsLogicalBlocks(Fit& fit) const
             ++fit.entries;
         }
         PtfPartRow row(marks, header.keys.size(), header.injected.size());
-        for (std::size_t i = block.headerLine + 2; i < block.rowsEnd && i < block.headerLine + 2 + kRowsTried; ++i) {
+        for (std::size_t i = block.headerLine + 2;
+             rowsTried && i < block.rowsEnd && i < block.headerLine + 2 + kRowsTried; ++i) {
             if (!lines.isBlank(i) && row.read(lines.at(i), &widths, false) == PtfPartRow::Outcome::Failed) {
                 fit.rowsRead = false;
             }

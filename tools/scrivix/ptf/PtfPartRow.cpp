@@ -57,7 +57,7 @@ PtfPartRow::Outcome PtfPartRow::read(std::string_view text, const std::vector<lo
     pairs.clear();
     rowNotes.clear();
     if (line.empty() || (line.front() != kRowOpen && line.front() != kTab)) {
-        fail(0, "a part row starts with a blank");
+        fail(0, [] { return "a part row starts with a blank"; });
         return Outcome::Failed;
     }
     if (line.front() == kTab) {
@@ -109,11 +109,13 @@ bool PtfPartRow::readLastKey(std::size_t start)
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
-        return fail(start, "expected " + PtfLineScanner::shown(separation));
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     if (line.find(separation, textStart) == std::string_view::npos) {
-        return fail(start, "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed", true);
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
     const long long known = width(keys - 1);
     if (known != kUnknownWidth) {
@@ -158,17 +160,22 @@ bool PtfPartRow::readLastKey(std::size_t start)
     const std::size_t commentAt = line.find(std::string(separation) + std::string(kCommentOpen), textStart);
     if (commentAt != std::string_view::npos) {
         const std::size_t commentStart = commentAt + separation.size() + kCommentOpen.size();
-        return fail(commentStart, "the comment that " + PtfLineScanner::shown(kCommentOpen) +
-                                      " opens is not closed by " + PtfLineScanner::shown(kCommentClose));
+        return fail(commentStart, [&] {
+            return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
+                   PtfLineScanner::shown(kCommentClose);
+        });
     }
     const std::size_t close = line.find(separation, textStart);
     const std::size_t after = close + separation.size();
     const std::size_t at = after + blanksFrom(after);
     if (injected > 0) {
-        return fail(at, "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries");
+        return fail(at,
+                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
     }
-    return fail(at, "expected " + PtfLineScanner::shown(kAdditionalOpen) +
-                        " and the additional properties, or the line's end");
+    return fail(at, [&] {
+        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+               " and the additional properties, or the line's end";
+    });
 }
 
 // The key section ending at end: the entry with its comment, then its closing padding, which an
@@ -235,8 +242,10 @@ bool PtfPartRow::readWithoutKeys(std::size_t at)
         pairs.clear();
         comment = false;
     }
-    return fail(commentStart, "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
-                                  PtfLineScanner::shown(kCommentClose));
+    return fail(commentStart, [&] {
+        return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
+               PtfLineScanner::shown(kCommentClose);
+    });
 }
 
 bool PtfPartRow::readAfterKeys(std::size_t at)
@@ -245,7 +254,8 @@ bool PtfPartRow::readAfterKeys(std::size_t at)
         return readTail(at);
     }
     if (!startsWithAt(at, injectedStart)) {
-        return fail(at, "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries");
+        return fail(at,
+                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
     }
     return readInjected(0, at + kInjectedOpen.size());
 }
@@ -271,8 +281,10 @@ bool PtfPartRow::readTail(std::size_t at)
     if (startsWithAt(at, kAdditionalOpen)) {
         return readPair(at + kAdditionalOpen.size());
     }
-    return fail(at, "expected " + PtfLineScanner::shown(kAdditionalOpen) +
-                        " and the additional properties, or the line's end");
+    return fail(at, [&] {
+        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+               " and the additional properties, or the line's end";
+    });
 }
 
 // A name ends at the first assignment that a separation character follows. Its value ends at a
@@ -283,13 +295,16 @@ bool PtfPartRow::readPair(std::size_t nameStart)
     const std::string& separation = marks.separation;
     const std::size_t equals = line.find(pairStart, nameStart);
     if (equals == std::string_view::npos) {
-        return fail(nameStart, "expected an additional property: NAME" + std::string(kAdditionalAssign) + separation +
-                                   "VALUE" + separation);
+        return fail(nameStart, [&] {
+            return "expected an additional property: NAME" + std::string(kAdditionalAssign) + separation + "VALUE" +
+                   separation;
+        });
     }
     const std::size_t valueStart = equals + pairStart.size();
     if (line.find(separation, valueStart) == std::string_view::npos) {
-        return fail(valueStart - separation.size(),
-                    "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed", true);
+        return fail(
+            valueStart - separation.size(),
+            [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; }, true);
     }
     const std::string_view name = line.substr(nameStart, equals - nameStart);
     const std::size_t lastPair = line.rfind(pairStart);
@@ -317,8 +332,10 @@ bool PtfPartRow::readPair(std::size_t nameStart)
             pairs.pop_back();
         }
     }
-    return fail(firstEnd, "expected " + PtfLineScanner::shown(kAdditionalNext) +
-                              " and the next additional property, or the line's end");
+    return fail(firstEnd, [&] {
+        return "expected " + PtfLineScanner::shown(kAdditionalNext) +
+               " and the next additional property, or the line's end";
+    });
 }
 
 // The entry's end that the width gives, then each that what follows allows: first those that the
@@ -329,12 +346,14 @@ bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDeli
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
-        return fail(start, "expected " + PtfLineScanner::shown(separation));
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     const std::size_t firstClose = line.find(separation, textStart);
     if (firstClose == std::string_view::npos) {
-        return fail(start, "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed", true);
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
     const std::size_t notesBefore = rowNotes.size();
     const std::size_t pairsBefore = pairs.size();
@@ -393,11 +412,12 @@ bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDeli
         }
     }
     const std::size_t after = firstClose + separation.size();
-    return fail(after + blanksFrom(after),
-                endsWithDelimiter
-                    ? "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next " + nextEntry
-                    : "expected " + PtfLineScanner::shown(kAdditionalOpen) +
-                          " and the additional properties, or the line's end");
+    return fail(after + blanksFrom(after), [&] {
+        return endsWithDelimiter
+                   ? "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next " + nextEntry
+                   : "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+                         " and the additional properties, or the line's end";
+    });
 }
 
 // An entry that fits its width: its text, the closing separation character and the blanks fill the
@@ -509,13 +529,4 @@ long long PtfPartRow::charactersBetween(std::size_t from, std::size_t to) const
 long long PtfPartRow::width(std::size_t column) const
 {
     return widths != nullptr && column < widths->size() ? (*widths)[column] : kUnknownWidth;
-}
-
-bool PtfPartRow::fail(std::size_t place, std::string text, bool unclosed)
-{
-    if (!failed) {
-        failure = PtfModel::Problem{0, place, std::move(text), unclosed};
-        failed = true;
-    }
-    return false;
 }

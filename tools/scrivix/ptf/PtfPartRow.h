@@ -94,7 +94,17 @@ private:
     bool startsWithAt(std::size_t at, std::string_view text) const;
     long long charactersBetween(std::size_t from, std::size_t to) const;
     long long width(std::size_t column) const;
-    bool fail(std::size_t place, std::string text, bool unclosed = false);
+    // Notes the first way the line fails to read, and gives false; text makes the problem's text, only
+    // for the first.
+    template <typename Text>
+    bool fail(std::size_t place, Text text, bool unclosed = false)
+    {
+        if (!failed) {
+            failure = PtfModel::Problem{0, place, std::string(text()), unclosed};
+            failed = true;
+        }
+        return false;
+    }
 
     const PtfModel::Marks& marks;
     std::size_t keys;
