@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "ToolError.h"
 #include "ToolRun.h"
+#include "Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -404,6 +405,31 @@ TEST(ToolRead, AFolderThatIsNotEmptyIsRefusedAndLeftAsItWas)
     EXPECT_EQ(absent.exitCode, 2);
     EXPECT_EQ(absent.err, "scrivix: absent.ptf: cannot be read: No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir.file("new")));
+}
+
+// A folder that cannot be made is named in the tool's words, with the system's reason: the missing
+// parent that cannot be made, or the folder when its parent takes no new entry.
+TEST(ToolRead, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    if (!dropsPrivileges()) {
+        GTEST_SKIP() << "the folder's permissions bind only a user without special rights";
+    }
+    TempDir dir;
+    writeFile(dir.file("f.ptf"), fileHeader + "END.\n\n");
+    fs::create_directories(dir.file("ro"));
+    fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    const std::string result = runUnprivileged([&dir] {
+        std::string lines;
+        for (const char* folder : {"ro/locked/out", "ro/out"}) {
+            const ToolRun run = ToolRun::of({"read", "f.ptf", folder}, dir.path());
+            lines += std::to_string(run.exitCode) + " " + run.err;
+        }
+        return lines;
+    });
+    EXPECT_EQ(result, "2 scrivix: ro/locked: the folder cannot be made: Permission denied\n"
+                      "2 scrivix: ro/out: the folder cannot be made beside its place: Permission denied\n");
+    EXPECT_EQ(FolderContents::of(dir.file("ro")), std::vector<std::string>{});
 }
 
 // A file that cannot be written stops the folder's write: the files written before it go, and so
