@@ -78,16 +78,18 @@ void ReadCommand::checkFolder(const std::string& folder)
     }
 }
 
-// The job writes the file under its own name into the folder, beside job.json and tables/.
+// The job writes the file under its own name into the folder, beside job.json, tables/ and blocks/.
+// A job's paths take "\\" for "/", so a name that holds one cannot be kept.
 std::string ReadCommand::outputName(const std::string& file)
 {
-    std::string name = fs::path(file).filename().string();
-    const std::size_t backslash = name.rfind('\\');
-    name = backslash == std::string::npos ? name : name.substr(backslash + 1);
+    const std::string name = fs::path(file).filename().string();
     if (name.empty() || name == "." || name == "..") {
         throw ToolError(file, "names no file");
     }
-    if (name == scrivix::read::kJobFile || name == scrivix::read::kTableFolder) {
+    if (name.find('\\') != std::string::npos) {
+        throw ToolError(file, "its name holds \"\\\", which a job's paths take for \"/\"; rename the file first");
+    }
+    if (name == scrivix::read::kJobFile || name == scrivix::read::kTableFolder || name == scrivix::read::kBlockFolder) {
         throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;

@@ -31,12 +31,16 @@ void DefaultPartBlockReader::read(const std::vector<PtfFrame::Block>& blocks, Pt
 {
     for (const PtfFrame::Block& block : blocks) {
         model.defaultBlocks.push_back(readPartLine(block.partLine));
+        model.defaultBlocks.back().endLine =
+            lines.trimmed(block.rowsEnd) == PtfSyntax::kEndPart ? block.rowsEnd : block.rowsEnd + 1;
         if (&block == &blocks.front()) {
             model.propertyTemplate = readTemplate(block);
         } else if (!sameBody(block, blocks.front())) {
+            model.defaultBlocks.back().fromTemplate = false;
             note(block.partLine + 1, 0,
                  "the block's properties differ from the first default part block's: one property template "
-                 "writes every default part block of a file");
+                 "writes every default part block of a file, and this block is kept as the file holds it under "
+                 "blocks/ in the job's folder");
         }
     }
 }

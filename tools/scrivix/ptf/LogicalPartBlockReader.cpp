@@ -104,6 +104,7 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
 
 void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part)
 {
+    part.headerLine = index;
     PtfHeaderLine::Reading header = PtfHeaderLine::read(headerText, marks);
     if (header.problem) {
         header.problem->line = index;

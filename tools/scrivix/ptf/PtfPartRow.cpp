@@ -19,7 +19,7 @@ constexpr std::string_view kAdditionalNext = PtfSyntax::kAdditionalNext;
 constexpr std::string_view kAdditionalAssign = PtfSyntax::kAdditionalAssign;
 
 // The ends of one text that are tried beyond the one its width gives, and the ends tried in a line
-// in all: a line that still does not read is kept whole.
+// beyond one for each entry: a line that still does not read is kept whole.
 constexpr std::size_t kMostEnds = 16;
 constexpr std::size_t kMostTries = 512;
 
@@ -469,7 +469,7 @@ bool PtfPartRow::splitLastKey(std::size_t start, std::size_t textEnd)
     return true;
 }
 
-bool PtfPartRow::takesAnotherTry() { return ++tries <= kMostTries; }
+bool PtfPartRow::takesAnotherTry() { return ++tries <= kMostTries + keys + injected; }
 
 // Whitespace alone from at on: the line's end, and blanks or tabs there are noted.
 bool PtfPartRow::atLineEnd(std::size_t at)

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "Job.h"
+
 // The additional columns of a table that give every part row its additional pairs, in their order:
 // a row shows the pairs of its non-empty additional cells in column order, so the columns' names
 // must hold each row's names in order. Rows are first all added, then placed.
@@ -17,7 +19,7 @@
 class AdditionalColumns {
 public:
     // A job's column range holds at most this many columns.
-    static constexpr std::size_t kMostColumns = 1024;
+    static constexpr std::size_t kMostColumns = Job::kMostColumnsInRange;
 
     explicit AdditionalColumns(std::size_t names);
 

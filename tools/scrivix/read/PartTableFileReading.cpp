@@ -155,6 +155,35 @@ std::vector<ToolError> messagesOf(const std::string& fileName, const PtfLines& l
     return messages;
 }
 
+void throwFault(const BuiltJob& built, const PtfLines& lines, const std::string& fileName)
+{
+    if (built.fault) {
+        throw ToolError(lines.place(fileName, built.fault->line, built.fault->byteInLine), built.fault->text);
+    }
+}
+
+// The default part blocks that the job's property template does not write, each as the file holds
+// it (its lines with LF ends), so that the job's folder holds all that the file does.
+std::vector<FolderFile> blocksApart(const PtfModel& model, const PtfLines& lines)
+{
+    std::vector<FolderFile> files;
+    for (std::size_t b = 0; b < model.defaultBlocks.size(); ++b) {
+        const PtfModel::DefaultBlock& block = model.defaultBlocks[b];
+        if (block.fromTemplate) {
+            continue;
+        }
+        std::string text;
+        for (std::size_t i = block.partLine; i <= block.endLine && i < lines.count(); ++i) {
+            text.append(lines.at(i));
+            text.push_back('\n');
+        }
+        files.push_back(FolderFile{std::string(kBlockFolder) + "/" +
+                                       partFileName(b, model.defaultBlocks.size(), block.name, ".ptf"),
+                                   std::move(text)});
+    }
+    return files;
+}
+
 // The job of a reading only checks the file: the name it writes goes nowhere.
 constexpr char kCheckedName[] = "checked.ptf";
 
@@ -175,6 +204,7 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
     Trial<PtfModel> chosen = chooseReading<PtfModel>(reader, candidates, [&](PtfModel&& model) {
         Trial<PtfModel> trial;
         BuiltJob built = buildJob(static_cast<const PtfModel&>(model), kCheckedName, trial.problems);
+        throwFault(built, reader.lines(), fileName);
         trial.check = checkRegeneration(std::move(built.job), expected.view());
         trial.problems.insert(trial.problems.begin(), model.problems.begin(), model.problems.end());
         trial.kept = std::move(model);
@@ -203,8 +233,11 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     Trial<Files> chosen = chooseReading<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
         Trial<Files> trial;
         trial.marks = model.marks;
+        const std::vector<FolderFile> blocks = blocksApart(model, reader.lines());
         BuiltJob built = buildJob(model, outputName);
+        throwFault(built, reader.lines(), fileName);
         trial.kept = jobFolderFiles(built.job, std::move(built.tables));
+        trial.kept.insert(trial.kept.end(), blocks.begin(), blocks.end());
         trial.check = checkRegeneration(std::move(built.job), expected.view());
         trial.problems = std::move(model.problems);
         return trial;

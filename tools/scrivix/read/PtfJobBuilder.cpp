@@ -49,6 +49,22 @@ Job::DefaultPartNames defaultPartNames(const PtfModel& model)
     return names;
 }
 
+// A section of more entries than a column range holds cannot be a job's.
+std::optional<PtfModel::Problem> tooManyEntries(const PtfModel::LogicalBlock& block)
+{
+    const auto most = static_cast<std::size_t>(Job::kMostColumnsInRange);
+    for (const auto& [count, kind] : {std::pair<std::size_t, const char*>{block.keys.size(), "key"},
+                                      std::pair<std::size_t, const char*>{block.injected.size(), "injected"}}) {
+        if (count > most) {
+            return PtfModel::Problem{block.headerLine, 0,
+                                     "the header line holds " + std::to_string(count) + " " + kind +
+                                         " entries, and a job's column range holds at most " + std::to_string(most) +
+                                         " columns"};
+        }
+    }
+    return std::nullopt;
+}
+
 // A block of a model that gives up its blocks is moved, one of a model that stays as it is copied.
 template <typename Block>
 PtfModel::LogicalBlock taken(Block& block)
@@ -76,6 +92,10 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
     } else {
         partTable.logicalParts.emplace();
         for (auto& block : model.logicalBlocks) {
+            if (const std::optional<PtfModel::Problem> fault = tooManyEntries(block)) {
+                built.fault = fault;
+                return built;
+            }
             LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
             partTable.logicalParts->push_back(std::move(part.part));
             built.tables.push_back(std::move(part.csv));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace scrivix::read {
 struct BuiltJob {
     Job job;
     std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
+    // What makes the model no job: a header of more entries than a job's column range holds.
+    std::optional<PtfModel::Problem> fault;
 };
 
 BuiltJob buildJob(PtfModel& model, const std::string& outputName);
