@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -100,6 +101,9 @@ struct Coverage {
     std::size_t defaultBlocks = 0;
     std::size_t otherMarks = 0;
     std::size_t negativeKeys = 0;
+    std::size_t exact = 0;             // files that came back byte for byte
+    std::size_t markedComments = 0;    // comments that hold the separation character or the delimiter
+    std::size_t markedLastValues = 0;  // last additional values that hold one
 };
 
 void count(const std::string& readFolder, Coverage& coverage)
@@ -122,13 +126,16 @@ void count(const std::string& readFolder, Coverage& coverage)
 }  // namespace
 
 // Each job is written, each file it writes is read (now and then with CR LF line ends), and the job
-// read is run inside its folder: the file must come out byte for byte as the first run wrote it.
+// read is run inside its folder: the file must come out byte for byte as the first run wrote it,
+// also where its comments and last values hold the separation character or the delimiter.
 TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
 {
     TempDir dir;
     Coverage coverage;
     for (std::uint64_t seed = 1; seed <= 500; ++seed) {
         const RandomPtfJob generated(seed);
+        coverage.markedComments += generated.markedTexts().comments;
+        coverage.markedLastValues += generated.markedTexts().lastValues;
         const std::string original = dir.file("job-" + std::to_string(seed));
         fs::create_directories(original);
         const Outcome written = runInProcess(original, generated.job().dump());
@@ -158,15 +165,24 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
             }
             const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
             EXPECT_EQ(again.exitCode, 0) << context << "\n" << again.errors;
-            EXPECT_EQ(readFile(readFolder + "/" + name), text)
-                << context << "\nread job: " << readFile(readFolder + "/job.json");
+            const bool exact = readFile(readFolder + "/" + name) == text;
+            EXPECT_TRUE(exact) << context << "\nread job: " << readFile(readFolder + "/job.json")
+                               << "\nwritten again:\n"
+                               << readFile(readFolder + "/" + name);
+            coverage.exact += exact ? 1 : 0;
             ++coverage.files;
             coverage.crLf += crLf ? 1 : 0;
             count(readFolder, coverage);
         }
     }
+    std::cout << "round trip: " << coverage.files << " files read, " << coverage.exact << " written again exactly ("
+              << coverage.crLf << " with CR LF line ends); " << coverage.markedComments << " comments and "
+              << coverage.markedLastValues << " last values hold a mark\n";
+    EXPECT_EQ(coverage.exact, coverage.files);
     EXPECT_GT(coverage.files, 500U);
     EXPECT_GT(coverage.crLf, 20U);
+    EXPECT_GT(coverage.markedComments, 50U);
+    EXPECT_GT(coverage.markedLastValues, 50U);
     EXPECT_GT(coverage.fillerRows, 20U);
     EXPECT_GT(coverage.injectedFillers, 20U);
     EXPECT_GT(coverage.defaultBlocks, 20U);
@@ -417,8 +433,8 @@ TEST(ToolRead, AFolderThatCannotBeMadeIsNamedWithTheReason)
     TempDir dir;
     writeFile(dir.file("f.ptf"), fileHeader + "END.\n\n");
     fs::create_directories(dir.file("ro"));
-    fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                        fs::perms::others_exec);
+    fs::permissions(dir.file("ro"),
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string result = runUnprivileged([&dir] {
         std::string lines;
         for (const char* folder : {"ro/locked/out", "ro/out"}) {
