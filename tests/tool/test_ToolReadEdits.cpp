@@ -123,3 +123,40 @@ TEST(ToolReadEdits, EachEditGivesTheCellsAndTheExitExpected)
         }
     }
 }
+
+// Files that `scrivix run` writes with other marks read back exactly without options: the marks are
+// found from what the file shows, also where one pair's characters stand in the other's texts.
+TEST(ToolReadEdits, TheMarksOfAWrittenFileAreFoundWithoutOptions)
+{
+    struct Pair {
+        const char* separation;
+        const char* delimiter;
+        const char* key;  // the second row's key
+    };
+    const std::vector<Pair> pairs = {
+        {",", ", ", "22K"}, {";", " ; ", "22K"}, {"|", "|", "22K"}, {"'", ";", "2'2K"}, {"'", "|", "22K"}};
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::string("separation \"") + pair.separation + "\", delimiter \"" + pair.delimiter + "\"");
+        TempDir dir;
+        writeFile(dir.file("job.json"),
+                  std::string(R"({"globalData": {"ZNT/Import/Csv/PtfSeparationChar": ")") + pair.separation +
+                      R"(", "ZNT/Import/Csv/PtfDelimiterChar": ")" + pair.delimiter +
+                      R"("}, "partTable": {"file": "f.ptf", "overwrite": true, "logicalParts": [{"name": "RES", )"
+                      R"("keyColumns": [2, 3], "injectedColumns": [4, 5], "additionalColumns": [6, 7], )"
+                      R"("table": [["", "", "VALUE", "TOL", "PART_NUMBER", "JEDEC", "DESCR", "SUPPLIER"], [], [], )"
+                      R"(["", "fine", "10K", "1%", "R-1", "R0402", "THIN", "S1"], ["", "", ")" +
+                      pair.key + R"(", "5%", "R-2", "R0603", "", "S2"]]}]}})");
+        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+        const std::string text = readFile(dir.file("f.ptf"));
+        const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
+        EXPECT_EQ(read.exitCode, 0);
+        EXPECT_EQ(read.err, "");
+        EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")),
+                  ",,VALUE,TOL,PART_NUMBER,JEDEC,DESCR,SUPPLIER\r\n,,,,,,,\r\n,,,,,,,\r\n"
+                  ",fine,10K,1%,R-1,R0402,THIN,S1\r\n,," +
+                      std::string(pair.key) + ",5%,R-2,R0603,,S2\r\n");
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(dir.file("out/f.ptf")), text);
+    }
+}

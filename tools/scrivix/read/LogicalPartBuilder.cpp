@@ -77,7 +77,7 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
         csv = csvOf(head);
         part.table = tableOf(head);
     }
-    Built built{std::move(part), std::move(csv)};
+    Built built{std::move(part), std::move(csv), widened};
     block.rows = CellRows();
     return built;
 }
@@ -297,11 +297,15 @@ void LogicalPartBuilder::addFillers()
     for (std::size_t j = 0; j < injected && !injectedInNegativeColumns; ++j) {
         if (widths[keys + j] > measured[keys + j]) {
             injectedFillers[j] = filler(widths[keys + j] - kMeasuredExtra);
+            ++widened;
         }
     }
     bool keysNeedFilling = false;
     for (std::size_t k = 0; k < keys && !keysInNegativeColumns; ++k) {
-        keysNeedFilling = keysNeedFilling || widths[k] > measured[k];
+        if (widths[k] > measured[k]) {
+            keysNeedFilling = true;
+            ++widened;
+        }
     }
     if (!keysNeedFilling) {
         return;

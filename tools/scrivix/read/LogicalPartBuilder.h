@@ -21,6 +21,7 @@ public:
     struct Built {
         Job::LogicalPart part;
         std::string csv;
+        std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
     };
 
     LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
@@ -69,6 +70,7 @@ private:
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
     std::optional<Job::Row> fillerRow;
+    std::size_t widened = 0;
     bool keysInNegativeColumns = false;  // the writer reads no cell of a negative column and keeps no width
     bool injectedInNegativeColumns = false;
 };

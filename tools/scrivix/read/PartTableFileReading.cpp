@@ -19,6 +19,7 @@ struct Trial {
     PtfModel::Marks marks;
     Regeneration check;
     std::vector<PtfModel::Problem> problems;
+    std::size_t widened = 0;  // columns whose width no text of the job gives
     Kept kept;
 };
 
@@ -66,8 +67,10 @@ bool explained(const Trial<Kept>& trial, const PtfLines& lines)
 
 // Each reading is tried until one gives the file exactly, or writes differently only the lines
 // whose problems it noted; otherwise the reading whose job writes the fewest lines differently, the
-// likelier of equals, stands. When none reads the file, the first one's fault is the file's.
-// tryModel(model) gives the trial of a model read.
+// likelier of equals, stands. Of the readings that give the file exactly, one that needs no cells
+// that no line shows to widen a column is the writer's own: a reading that widens columns is kept
+// only while no later one gives the file without. When none reads the file, the first one's fault
+// is the file's. tryModel(model) gives the trial of a model read.
 template <typename Kept, typename Try>
 Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfModel::Marks>& candidates, Try tryModel)
 {
@@ -83,8 +86,11 @@ Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfMode
             }
             continue;
         }
-        const bool done = trial.check.exact || explained(trial, reader.lines());
-        if (!best || trial.check.differingLines < best->check.differingLines || trial.check.exact) {
+        const bool exact = trial.check.exact;
+        const bool done = (exact && trial.widened == 0) || (!exact && explained(trial, reader.lines()));
+        const bool better = !best || (exact ? !best->check.exact || trial.widened < best->widened
+                                            : trial.check.differingLines < best->check.differingLines);
+        if (better) {
             best = std::move(trial);
         }
         if (done) {
@@ -205,6 +211,7 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
         Trial<PtfModel> trial;
         BuiltJob built = buildJob(static_cast<const PtfModel&>(model), kCheckedName, trial.problems);
         throwFault(built, reader.lines(), fileName);
+        trial.widened = built.widened;
         trial.check = checkRegeneration(std::move(built.job), expected.view());
         trial.problems.insert(trial.problems.begin(), model.problems.begin(), model.problems.end());
         trial.kept = std::move(model);
@@ -236,6 +243,7 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
         const std::vector<FolderFile> blocks = blocksApart(model, reader.lines());
         BuiltJob built = buildJob(model, outputName);
         throwFault(built, reader.lines(), fileName);
+        trial.widened = built.widened;
         trial.kept = jobFolderFiles(built.job, std::move(built.tables));
         trial.kept.insert(trial.kept.end(), blocks.begin(), blocks.end());
         trial.check = checkRegeneration(std::move(built.job), expected.view());

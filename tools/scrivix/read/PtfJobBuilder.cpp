@@ -99,6 +99,7 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
             LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
             partTable.logicalParts->push_back(std::move(part.part));
             built.tables.push_back(std::move(part.csv));
+            built.widened += part.widened;
         }
     }
     job.partTable = std::move(partTable);

@@ -16,6 +16,8 @@ namespace scrivix::read {
 struct BuiltJob {
     Job job;
     std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
+    // The columns given cells that no line shows, to be as wide as the file shows them.
+    std::size_t widened = 0;
     // What makes the model no job: a header of more entries than a job's column range holds.
     std::optional<PtfModel::Problem> fault;
 };
