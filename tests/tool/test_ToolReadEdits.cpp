@@ -160,3 +160,61 @@ TEST(ToolReadEdits, TheMarksOfAWrittenFileAreFoundWithoutOptions)
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), text);
     }
 }
+
+// The additional columns of a table read: one per name wherever one order of the names fits every
+// row, whatever columns the job that wrote the file had; a name twice in a row, or rows that order
+// two names both ways, take a column more.
+TEST(ToolReadEdits, AdditionalColumnsAreOnePerNameWhereTheRowsAllowIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;              // the writing job's additional columns
+        std::vector<std::vector<std::string>> rows;  // their values, row by row
+        std::string readNames;                       // the columns of the table read
+    };
+    const std::vector<Case> cases = {
+        {"one name in two columns",
+         {"SUPPLIER", "DESCR", "SUPPLIER"},
+         {{"S1", "", ""}, {"", "THIN", ""}, {"", "THICK", "S2"}},
+         "DESCR,SUPPLIER"},
+        {"an order that only all rows together give",
+         {"B", "C", "A", "B"},
+         {{"b", "c", "", ""}, {"", "", "a", "b"}},
+         "A,B,C"},
+        {"three names in a circle",
+         {"A", "B", "C", "A"},
+         {{"", "b", "c", ""}, {"a", "b", "", ""}, {"", "", "c", "a"}},
+         "A,B,C,A"},
+        {"the first used first where the rows leave it open", {"X", "Y"}, {{"x", ""}, {"", "y"}}, "X,Y"},
+        {"a name twice in a row", {"A", "A"}, {{"1", "2"}, {"3", ""}}, "A,A"},
+        {"two names in both orders", {"A", "B", "A"}, {{"a", "b", ""}, {"", "b", "a"}}, "A,B,A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string header = R"(["", "", "K")";
+        for (const std::string& name : c.names) {
+            header += ", \"" + name + "\"";
+        }
+        std::string rows;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            rows += R"(, ["", "", "k)" + std::to_string(r) + "\"";
+            for (const std::string& value : c.rows[r]) {
+                rows += ", \"" + value + "\"";
+            }
+            rows += "]";
+        }
+        TempDir dir;
+        writeFile(dir.file("job.json"),
+                  R"({"partTable": {"file": "f.ptf", "overwrite": true, "logicalParts": [{"name": "P", )"
+                  R"("keyColumns": [2, 2], "additionalColumns": [3, )" +
+                      std::to_string(2 + c.names.size()) + R"(], "table": [)" + header + "], [], []" + rows + "]}]}}");
+        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+        const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
+        EXPECT_EQ(read.exitCode, 0) << read.err;
+        const std::string table = readFile(dir.file("out/tables/1-P.csv"));
+        EXPECT_EQ(table.substr(0, table.find("\r\n")), ",,K," + c.readNames);
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(dir.file("out/f.ptf")), readFile(dir.file("f.ptf")));
+    }
+}
