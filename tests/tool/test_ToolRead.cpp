@@ -363,6 +363,11 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
          h + "\n" + part + " 'v    \n\nEND_PART\n\nEND.\n\n",
          {},
          "f.ptf:8:2: the text that \"'\" opens here is not closed"},
+        // The delimiter is also the header line's end: the alternatives name it once.
+        {"a delimiter that ends the header line too",
+         block("PART 'A'", ":'K'X;"),
+         {"--separation", "'", "--delimiter", ";"},
+         "f.ptf:6:5: expected the delimiter \";\" or \" = \" after the entry"},
         {"a header line without :",
          block("PART 'A'", "'K'    ;"),
          {},
