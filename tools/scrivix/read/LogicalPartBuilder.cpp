@@ -77,7 +77,7 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
         csv = csvOf(head);
         part.table = tableOf(head);
     }
-    Built built{std::move(part), std::move(csv), widened};
+    Built built{std::move(part), std::move(csv), widened, delimited, delimitedWidened};
     block.rows = CellRows();
     return built;
 }
@@ -298,6 +298,7 @@ void LogicalPartBuilder::addFillers()
         if (widths[keys + j] > measured[keys + j]) {
             injectedFillers[j] = filler(widths[keys + j] - kMeasuredExtra);
             ++widened;
+            delimitedWidened += j + 1 < injected ? 1 : 0;
         }
     }
     bool keysNeedFilling = false;
@@ -305,8 +306,10 @@ void LogicalPartBuilder::addFillers()
         if (widths[k] > measured[k]) {
             keysNeedFilling = true;
             ++widened;
+            delimitedWidened += k + 1 < keys ? 1 : 0;
         }
     }
+    delimited = (keys > 1 ? keys - 1 : 0) + (injected > 1 ? injected - 1 : 0);
     if (!keysNeedFilling) {
         return;
     }

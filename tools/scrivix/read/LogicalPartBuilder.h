@@ -22,6 +22,10 @@ public:
         Job::LogicalPart part;
         std::string csv;
         std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
+        // The columns whose entries the delimiter follows in a part row (all but the last of a
+        // section), and how many of them are widened.
+        std::size_t delimited = 0;
+        std::size_t delimitedWidened = 0;
     };
 
     LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
@@ -71,6 +75,8 @@ private:
     std::vector<long long> widths;
     std::optional<Job::Row> fillerRow;
     std::size_t widened = 0;
+    std::size_t delimited = 0;
+    std::size_t delimitedWidened = 0;
     bool keysInNegativeColumns = false;  // the writer reads no cell of a negative column and keeps no width
     bool injectedInNegativeColumns = false;
 };

@@ -19,7 +19,8 @@ struct Trial {
     PtfModel::Marks marks;
     Regeneration check;
     std::vector<PtfModel::Problem> problems;
-    std::size_t widened = 0;  // columns whose width no text of the job gives
+    std::size_t widened = 0;           // columns whose width no text of the job gives
+    bool delimitedAllWidened = false;  // each column that the delimiter follows among them
     Kept kept;
 };
 
@@ -65,18 +66,33 @@ bool explained(const Trial<Kept>& trial, const PtfLines& lines)
     });
 }
 
+// A delimiter that the same one with blanks before it might be: the header's padding cannot tell
+// the two apart, and the shorter one needs columns widened by cells that no line shows.
+bool widerDelimiterOf(const PtfModel::Marks& marks, const PtfModel::Marks& exact)
+{
+    const std::string& wider = marks.delimiter;
+    return marks.separation == exact.separation && wider.size() > exact.delimiter.size() &&
+           wider.compare(wider.size() - exact.delimiter.size(), exact.delimiter.size(), exact.delimiter) == 0 &&
+           wider.find_first_not_of(' ') == wider.size() - exact.delimiter.size();
+}
+
 // Each reading is tried until one gives the file exactly, or writes differently only the lines
 // whose problems it noted; otherwise the reading whose job writes the fewest lines differently, the
-// likelier of equals, stands. Of the readings that give the file exactly, one that needs no cells
-// that no line shows to widen a column is the writer's own: a reading that widens columns is kept
-// only while no later one gives the file without. When none reads the file, the first one's fault
-// is the file's. tryModel(model) gives the trial of a model read.
+// likelier of equals, stands. A reading that gives the file exactly but needs cells that no line
+// shows to widen every column that the delimiter follows may have taken the delimiter's blanks for
+// padding: then only the same delimiter with blanks before it is tried further, and stands where
+// it gives the file exactly with fewer columns widened. When none reads the file, the first one's
+// fault is the file's. tryModel(model) gives the trial of a model read.
 template <typename Kept, typename Try>
 Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfModel::Marks>& candidates, Try tryModel)
 {
     std::optional<Trial<Kept>> best;
     std::optional<ToolError> firstFault;
+    const PtfModel::Marks* exactMarks = nullptr;  // of an exact reading that widens columns
     for (const PtfModel::Marks& marks : candidates) {
+        if (exactMarks != nullptr && !widerDelimiterOf(marks, *exactMarks)) {
+            continue;
+        }
         Trial<Kept> trial;
         try {
             trial = tryModel(reader.read(marks));
@@ -87,13 +103,22 @@ Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfMode
             continue;
         }
         const bool exact = trial.check.exact;
-        const bool done = (exact && trial.widened == 0) || (!exact && explained(trial, reader.lines()));
-        const bool better = !best || (exact ? !best->check.exact || trial.widened < best->widened
-                                            : trial.check.differingLines < best->check.differingLines);
-        if (better) {
+        const bool done = exact || explained(trial, reader.lines());
+        if (exactMarks != nullptr) {
+            if (exact && trial.widened < best->widened) {
+                best = std::move(trial);
+            }
+            if (best->widened == 0) {
+                break;
+            }
+            continue;
+        }
+        if (!best || trial.check.differingLines < best->check.differingLines || exact) {
             best = std::move(trial);
         }
-        if (done) {
+        if (exact && best->widened > 0 && best->delimitedAllWidened) {
+            exactMarks = &marks;
+        } else if (done) {
             break;
         }
     }
@@ -212,6 +237,7 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
         BuiltJob built = buildJob(static_cast<const PtfModel&>(model), kCheckedName, trial.problems);
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
+        trial.delimitedAllWidened = built.delimitedAllWidened;
         trial.check = checkRegeneration(std::move(built.job), expected.view());
         trial.problems.insert(trial.problems.begin(), model.problems.begin(), model.problems.end());
         trial.kept = std::move(model);
@@ -244,6 +270,7 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
         BuiltJob built = buildJob(model, outputName);
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
+        trial.delimitedAllWidened = built.delimitedAllWidened;
         trial.kept = jobFolderFiles(built.job, std::move(built.tables));
         trial.kept.insert(trial.kept.end(), blocks.begin(), blocks.end());
         trial.check = checkRegeneration(std::move(built.job), expected.view());

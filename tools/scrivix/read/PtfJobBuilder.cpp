@@ -91,6 +91,8 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
         partTable.defaultPartNames = defaultPartNames(model);
     } else {
         partTable.logicalParts.emplace();
+        std::size_t delimited = 0;
+        std::size_t delimitedWidened = 0;
         for (auto& block : model.logicalBlocks) {
             if (const std::optional<PtfModel::Problem> fault = tooManyEntries(block)) {
                 built.fault = fault;
@@ -100,7 +102,10 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
             partTable.logicalParts->push_back(std::move(part.part));
             built.tables.push_back(std::move(part.csv));
             built.widened += part.widened;
+            delimited += part.delimited;
+            delimitedWidened += part.delimitedWidened;
         }
+        built.delimitedAllWidened = delimited > 0 && delimitedWidened == delimited;
     }
     job.partTable = std::move(partTable);
     return built;

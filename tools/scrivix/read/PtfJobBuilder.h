@@ -18,6 +18,9 @@ struct BuiltJob {
     std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
     // The columns given cells that no line shows, to be as wide as the file shows them.
     std::size_t widened = 0;
+    // Every column that a delimiter follows is widened: one blank more in the delimiter might read
+    // the file without widening.
+    bool delimitedAllWidened = false;
     // What makes the model no job: a header of more entries than a job's column range holds.
     std::optional<PtfModel::Problem> fault;
 };
