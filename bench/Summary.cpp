@@ -189,6 +189,14 @@ void printReaderTargets(const SummaryReporter& reporter, Verdicts& verdicts)
         std::printf("  %-58s %9.2fx\n", "scrivix read, its check included / scrivix run (a figure)",
                     toolRead / toolRun);
     }
+    // Many small parts: the folder of 10,000 tables is flushed once, and no table takes a thread.
+    const double partsRead = reporter.best("tool_read_parts/10000");
+    const double partsRun = reporter.best("tool_run_parts/10000");
+    if (partsRead > 0 && partsRun > 0) {
+        verdicts.check("scrivix read / scrivix run, 10,000 parts of 3 rows", partsRead / partsRun, 2, "x");
+        printFloorRatio("  making its folder's 10,001 files alone / scrivix run (a figure)",
+                        reporter.best("floor/tool_read_parts/10000"), partsRun);
+    }
 }
 
 // The peak resident size of the memory child against the table in memory and three times the file.

@@ -1,6 +1,7 @@
 #include "ToolCases.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +86,42 @@ std::string runToolFloor(const std::string& csv, const std::string& text, const 
     LBFileOutputStream stream(target.c_str(), LBFileOutputStream::Replace);
     if (!stream.write(text.c_str(), 1) || !stream.close()) {
         return "floor cannot write " + target;
+    }
+    return std::string();
+}
+
+// What any read must do for a folder of many files: a hidden folder made, each file created in it
+// and written from a resident buffer, the whole flushed to disk once and moved to place. The files
+// are given by their paths in the folder and their sizes.
+std::string makeFolderFloor(const std::string& place, const std::vector<Write>& writes)
+{
+    static std::string text;
+    std::size_t largest = 0;
+    for (const Write& w : writes) {
+        largest = std::max(largest, w.bytes);
+    }
+    if (text.size() < largest) {
+        text.assign(largest, 'x');
+    }
+    const std::string hidden = place + ".hidden";
+    if (::mkdir(hidden.c_str(), 0777) != 0 || ::mkdir((hidden + "/tables").c_str(), 0777) != 0) {
+        return "floor cannot make " + hidden;
+    }
+    for (const Write& w : writes) {
+        const std::string path = hidden + w.path;
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 || ::write(descriptor, text.data(), w.bytes) != static_cast<ssize_t>(w.bytes) ||
+            ::close(descriptor) != 0) {
+            return "floor cannot write " + path;
+        }
+    }
+    const int folder = ::open(hidden.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = folder >= 0 && ::syncfs(folder) == 0;
+    if (folder >= 0) {
+        ::close(folder);
+    }
+    if (!flushed || ::rename(hidden.c_str(), place.c_str()) != 0) {
+        return "floor cannot put " + place + " in place";
     }
     return std::string();
 }
@@ -230,6 +267,98 @@ void addToolReadCase()
                                    fileSize(folder + "/job.json") + fileSize(folder + "/tables/1-BIG_PART.csv")}};
     };
     addCase(std::move(c));
+}
+
+void addManyPartsCases()
+{
+    constexpr int kParts = 10000;
+    const std::string stem = "/parts-" + std::to_string(kParts);
+    const auto jobPath = [stem] { return runFolder() + stem + ".json"; };
+    const auto filePath = [stem] { return runFolder() + stem + ".ptf"; };
+    const auto folder = [stem] { return runFolder() + stem + "-read"; };
+    // The tables of the folder read, as scrivix read names them.
+    const auto tableNames = [] {
+        std::vector<std::string> names;
+        for (int p = 0; p < kParts; ++p) {
+            std::string number = std::to_string(p + 1);
+            number.insert(0, std::to_string(kParts).size() - number.size(), '0');
+            names.push_back(number + "-PART_" + std::to_string(p) + ".csv");
+        }
+        return names;
+    };
+    const auto run = [](const std::vector<std::string>& argv, const char* what) {
+        const std::string log = runFolder() + "/tool-parts.log";
+        const ProcessRunner::Result result = ProcessRunner::run(argv, log, true);
+        if (!result.started) {
+            return result.error;
+        }
+        return result.exitCode == 0 ? std::string() : std::string(what) + " failed: " + readWholeFile(log);
+    };
+    // Each part: a key, an injected column, two additional ones and a comment, in three rows.
+    const auto prepare = [=] {
+        if (fileSize(jobPath()) > 0) {
+            return;
+        }
+        std::string job = "{\"partTable\": {\"file\": \"" + filePath() + "\", \"overwrite\": true, \"logicalParts\": [";
+        for (int p = 0; p < kParts; ++p) {
+            const std::string part = std::to_string(p);
+            job += (p > 0 ? ",\n" : "\n");
+            job += "{\"name\": \"PART_" + part +
+                   "\", \"keyColumns\": [2, 2], \"injectedColumns\": [3, 3], \"additionalColumns\": [4, 5], "
+                   "\"table\": [[\"\", \"\", \"VALUE\", \"PART_NUMBER\", \"DESCR\", \"SUPPLIER\"], [], []";
+            for (int r = 0; r < 3; ++r) {
+                const std::string row = part + "-" + std::to_string(r);
+                job += ", [\"\", \"" + std::string(r == 1 ? "note" : "") + "\", \"V" + row + "\", \"PN-" + row +
+                       "\", \"" + (r == 2 ? "" : "part " + row) + "\", \"S" + std::to_string(p % 7) + "\"]";
+            }
+            job += "]}";
+        }
+        job += "\n]}}\n";
+        if (!writeWholeFile(jobPath(), job)) {
+            std::fprintf(stderr, "scrivix_bench: cannot write %s\n", jobPath().c_str());
+            std::exit(2);
+        }
+    };
+    const auto runJob = [=] { return run({SCRIVIX_TOOL_PATH, "run", jobPath()}, "scrivix run"); };
+    const auto readFile = [=] { return run({SCRIVIX_TOOL_PATH, "read", filePath(), folder()}, "scrivix read"); };
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_run_parts/" + std::to_string(kParts);
+        c->prepare = prepare;
+        c->runWriter = runJob;
+        c->plan = [=] { return std::vector<Write>{{runFolder() + "/baseline-parts.ptf", fileSize(filePath())}}; };
+        addCase(std::move(c));
+    }
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_read_parts/" + std::to_string(kParts);
+        c->prepare = [] { ready(*caseNamed("tool_run_parts/" + std::to_string(kParts))); };
+        c->beforeEachRun = [=] { removeTree(folder()); };
+        c->runWriter = [=] {
+            removeTree(folder());
+            return readFile();
+        };
+        c->timedRun = readFile;
+        // The baseline writes the folder's bytes as one file: an fopen over each of 10,000 files
+        // of its previous run would time the file system's flush of replaced files. The floor
+        // makes the files in a fresh folder as the read does.
+        c->plan = [=] {
+            std::size_t bytes = fileSize(folder() + "/job.json");
+            for (const std::string& table : tableNames()) {
+                bytes += fileSize(folder() + "/tables/" + table);
+            }
+            return std::vector<Write>{{runFolder() + "/baseline-parts-read.csv", bytes}};
+        };
+        c->floorRun = [=] {
+            static int run = 0;
+            std::vector<Write> files{{"/job.json", fileSize(folder() + "/job.json")}};
+            for (const std::string& table : tableNames()) {
+                files.push_back(Write{"/tables/" + table, fileSize(folder() + "/tables/" + table)});
+            }
+            return makeFolderFloor(runFolder() + "/floor-parts-" + std::to_string(++run), files);
+        };
+        addCase(std::move(c));
+    }
 }
 
 }  // namespace bench

@@ -33,4 +33,9 @@ void addToolCases(int rows);
 // with 0 only when its job writes the file again byte for byte.
 void addToolReadCase();
 
+// Many small parts: `scrivix run` of a job of 10,000 logical parts of three part rows each (tables in
+// the job), and `scrivix read` of the file it writes into a fresh folder of 10,000 CSV tables, both
+// on two processors. The read exits with 0 only when its job writes the file again byte for byte.
+void addManyPartsCases();
+
 }  // namespace bench

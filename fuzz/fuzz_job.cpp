@@ -216,14 +216,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code != JobRunner::kAllWritten && code != JobRunner::kWriterFailed) {
         propertyFailed(kTarget, "the run ended with code " + std::to_string(code));
     }
+    // Warnings, one line each for a cell of the entity section, go with any outcome; any other
+    // message only with a failed write.
     std::istringstream messages(errors.str());
     for (std::string line; std::getline(messages, line);) {
         if (line.rfind("scrivix: ", 0) != 0) {
             propertyFailed(kTarget, "a message line does not start with \"scrivix: \": " + line);
         }
-    }
-    if (code == JobRunner::kAllWritten && !errors.str().empty()) {
-        propertyFailed(kTarget, "a run that wrote everything printed messages: " + errors.str());
+        const bool warning = line.rfind("scrivix: warning: /entity/cells/", 0) == 0;
+        if (code == JobRunner::kAllWritten && !warning) {
+            propertyFailed(kTarget, "a run that wrote everything printed messages: " + errors.str());
+        }
     }
     if (code == JobRunner::kAllWritten) {
         for (const std::string& file : runner.writtenFiles()) {

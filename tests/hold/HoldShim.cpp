@@ -5,6 +5,7 @@
 #include "HoldShim.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -28,10 +30,11 @@ struct Plan {
 };
 
 Plan plan;
-std::atomic<int> matching{0};       // temporaries made so far whose names start with the prefix
-std::atomic<int> chosen{-1};        // the descriptor of the nth
-char chosenPath[4096] = {};         // its path
-std::atomic<bool> holdDone{false};  // the process has been held once
+std::atomic<int> matching{0};         // temporaries made so far whose names start with the prefix
+std::atomic<int> chosen{-1};          // the descriptor of the nth; none for a folder
+std::atomic<bool> chosenMade{false};  // the nth is made
+char chosenPath[4096] = {};           // its path
+std::atomic<bool> holdDone{false};    // the process has been held once
 
 template <typename Function>
 Function next(const char* name)
@@ -64,7 +67,22 @@ bool isChosen(int descriptor) { return plan.point != Point::none && descriptor >
 
 bool isChosen(const char* path)
 {
-    return plan.point != Point::none && chosen.load() >= 0 && path != nullptr && std::strcmp(path, chosenPath) == 0;
+    return plan.point != Point::none && chosenMade.load() && path != nullptr && std::strcmp(path, chosenPath) == 0;
+}
+
+// A temporary made, a file or (without a descriptor) a folder: the nth whose name starts with the
+// prefix is the one the plan holds at.
+void made(const char* path, int descriptor)
+{
+    if (plan.point != Point::none && std::strncmp(baseName(path), plan.prefix, std::strlen(plan.prefix)) == 0 &&
+        ++matching == plan.nth && std::strlen(path) < sizeof chosenPath) {
+        std::strcpy(chosenPath, path);
+        chosen = descriptor;
+        chosenMade = true;
+        if (plan.point == Point::made) {
+            hold();
+        }
+    }
 }
 
 __attribute__((constructor)) void armFromEnvironment()
@@ -101,6 +119,7 @@ extern "C" bool scrivixHoldArm(const char* text)
     plan = read;
     matching = 0;
     chosen = -1;
+    chosenMade = false;
     holdDone = false;
     return true;
 }
@@ -109,16 +128,57 @@ extern "C" __attribute__((visibility("default"))) int mkstemp(char* name)
 {
     static const auto real = next<int (*)(char*)>("mkstemp");
     const int descriptor = real(name);
-    if (plan.point != Point::none && descriptor >= 0 &&
-        std::strncmp(baseName(name), plan.prefix, std::strlen(plan.prefix)) == 0 && ++matching == plan.nth &&
-        std::strlen(name) < sizeof chosenPath) {
-        std::strcpy(chosenPath, name);
-        chosen = descriptor;
-        if (plan.point == Point::made) {
-            hold();
-        }
+    if (descriptor >= 0) {
+        made(name, descriptor);
     }
     return descriptor;
+}
+
+// A folder made as a temporary; its rename is held at as a file's is.
+extern "C" __attribute__((visibility("default"))) char* mkdtemp(char* name)
+{
+    static const auto real = next<char* (*)(char*)>("mkdtemp");
+    char* result = real(name);
+    if (result != nullptr) {
+        made(name, -1);
+    }
+    return result;
+}
+
+// A file created by name (O_CREAT) counts as a temporary too: a file written inside a folder that is
+// put in place whole.
+namespace {
+
+template <typename Real>
+int openCounted(Real real, const char* path, int flags, mode_t mode)
+{
+    const int descriptor = real(path, flags, mode);
+    if (descriptor >= 0 && (flags & O_CREAT) != 0) {
+        made(path, descriptor);
+    }
+    return descriptor;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int open(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const auto mode = static_cast<mode_t>((flags & O_CREAT) != 0 ? va_arg(arguments, int) : 0);
+    va_end(arguments);
+    return openCounted(real, path, flags, mode);
+}
+
+extern "C" __attribute__((visibility("default"))) int open64(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const auto mode = static_cast<mode_t>((flags & O_CREAT) != 0 ? va_arg(arguments, int) : 0);
+    va_end(arguments);
+    return openCounted(real, path, flags, mode);
 }
 
 extern "C" __attribute__((visibility("default"))) ssize_t write(int descriptor, const void* data, size_t size)

@@ -74,6 +74,8 @@ const nlohmann::ordered_json& RandomPtfJob::job() const { return made; }
 
 const std::vector<std::string>& RandomPtfJob::files() const { return written; }
 
+const RandomPtfJob::Marked& RandomPtfJob::markedTexts() const { return marked; }
+
 std::string RandomPtfJob::summary() const
 {
     return "separation \"" + separation + "\", delimiter \"" + delimiter + "\"" + (perName ? ", per name" : "");
@@ -128,6 +130,31 @@ std::string RandomPtfJob::text(std::size_t longest)
         } else {
             result += alphabet[below(alphabet.size())];
         }
+    }
+    return result;
+}
+
+// A text that holds the separation character or the delimiter now and then among its characters:
+// for the texts that a part row does not enclose, its comment and its last value.
+std::string RandomPtfJob::markedText(std::size_t longest)
+{
+    std::string result;
+    const std::size_t length = 1 + below(longest);
+    for (std::size_t i = 0; i < length; ++i) {
+        switch (below(5)) {
+        case 0:
+            result += separation;
+            break;
+        case 1:
+            result += delimiter;
+            break;
+        default:
+            result += alphabet[below(alphabet.size())];
+            break;
+        }
+    }
+    if (result.find(separation) == std::string::npos && result.find(delimiter) == std::string::npos) {
+        result += separation;
     }
     return result;
 }
@@ -251,6 +278,15 @@ nlohmann::ordered_json RandomPtfJob::logicalPart(const std::string& file)
     part["firstPartRow"] = firstPartRow;
 
     const int width = std::max({keyStart + keys, injectedStart + injected, additionalStart + additional, 2});
+    const auto inKeyOrInjected = [&](int c) {
+        return (!negativeKeys && c >= keyStart && c < keyStart + keys) ||
+               (c >= injectedStart && c < injectedStart + injected);
+    };
+    // The comment and the last additional value may hold the marks where no other range takes
+    // their column.
+    const bool commentMayHoldMarks = !inKeyOrInjected(1) && !(1 >= additionalStart && 1 < additionalStart + additional);
+    const int lastAdditional = additionalStart + additional - 1;
+    const bool lastValueMayHoldMarks = additional > 0 && lastAdditional != 1 && !inKeyOrInjected(lastAdditional);
     std::vector<std::vector<std::string>> rows(3 + hiddenRows + partRows, std::vector<std::string>(width));
     for (int c = 0; c < width; ++c) {
         rows[0][c] = below(4) == 0 ? text(16) : cell(6);
@@ -262,6 +298,10 @@ nlohmann::ordered_json RandomPtfJob::logicalPart(const std::string& file)
         for (int c = 0; c < width; ++c) {
             const bool additionalColumn = c >= additionalStart && c < additionalStart + additional;
             rows[r][c] = additionalColumn && chance(3) ? std::string() : cell(chance(1) ? 14 : 5);
+        }
+        if (lastValueMayHoldMarks && chance(2)) {
+            rows[r][lastAdditional] = markedText(12);
+            ++marked.lastValues;
         }
         // The generated row name, which the writer clears from the comment; and the same of the
         // key texts as the line shows them, which the writer keeps when a key cell had quotes.
@@ -283,7 +323,12 @@ nlohmann::ordered_json RandomPtfJob::logicalPart(const std::string& file)
             rows[r][1] = "   ";
             break;
         case 2:
-            rows[r][1] = text(10);
+            if (commentMayHoldMarks && chance(3)) {
+                rows[r][1] = markedText(10);
+                ++marked.comments;
+            } else {
+                rows[r][1] = text(10);
+            }
             break;
         case 3:
             rows[r][1] = std::string();

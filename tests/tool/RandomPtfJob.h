@@ -12,8 +12,9 @@
 // gaps, overlap (the comment column too) or lie in negative columns; optional key properties with
 // and without defaults; comments that are empty, blank, free text or the generated row name (which
 // the writer clears); rows before the first part row; long texts in rows 1 and 2 of injected
-// columns; cells in quotes that the writer strips. Every text holds neither the separation
-// character nor the delimiter nor a line break.
+// columns; cells in quotes that the writer strips. No text holds a line break; only comments and
+// last additional values (markedTexts) hold the separation character or the delimiter, which the
+// rows do not enclose.
 class RandomPtfJob {
 public:
     explicit RandomPtfJob(std::uint64_t seed);
@@ -25,11 +26,19 @@ public:
     // The marks and the mode, for a failure's message.
     std::string summary() const;
 
+    // The comments and last additional values that hold a mark.
+    struct Marked {
+        std::size_t comments = 0;
+        std::size_t lastValues = 0;
+    };
+    const Marked& markedTexts() const;
+
 private:
     std::uint64_t next();
     std::size_t below(std::size_t bound);
     bool chance(std::size_t inSix);
     std::string text(std::size_t longest);
+    std::string markedText(std::size_t longest);
     std::string cell(std::size_t longest);
     std::string mixedCase(std::string text);
     // As the writer strips a key or injected cell: one pair of "'" around it, then one of '"'.
@@ -47,4 +56,5 @@ private:
     bool perName = false;
     nlohmann::ordered_json made;
     std::vector<std::string> written;
+    Marked marked;
 };

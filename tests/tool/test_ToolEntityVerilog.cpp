@@ -290,3 +290,54 @@ TEST_P(EveryAcceptedJob, Compiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolEntityVerilog, EveryAcceptedJob, ::testing::Range(0, pieces));
+
+// A cell that is not a sized entity has no size parameter, yet a sized port of a range is declared
+// "[size-1:0]": the tool keeps the writer's text, warns once per such cell with its pointer, and
+// exits 0. Each case's file compiles exactly when the tool gives no warning.
+TEST(ToolEntityVerilog, ACellThatUsesASizeItDoesNotDeclareIsWarnedOf)
+{
+    ASSERT_TRUE(iverilogFound(SCRIVIX_IVERILOG));
+    struct Case {
+        const char* name;
+        const char* cells;
+        std::string warnings;
+    };
+    const std::string sizeWithout = ", and the cell is not a sized entity: its module declares [size-1:0] without "
+                                    "the size parameter, and does not compile as it stands\n";
+    const std::vector<Case> cases = {
+        {"sized port of a range", R"([{"name": "A", "ports": [{"name": "d", "msb": 7, "lsb": 0, "sized": true,
+            "members": [{"direction": "input"}]}]}])",
+         "scrivix: warning: /entity/cells/0: the port d is sized" + sizeWithout},
+        {"two such ports of the second cell", R"([{"name": "A"}, {"name": "B", "ports": [
+            {"name": "d", "msb": 3, "lsb": 0, "sized": true, "members": [{"direction": "input"}]},
+            {"name": "q", "msb": 0, "lsb": -1, "sized": true, "members": [{"direction": "output"}]}]}])",
+         "scrivix: warning: /entity/cells/1: the ports d, q are sized" + sizeWithout},
+        {"one line per cell", R"([{"name": "A", "ports": [{"name": "d", "msb": 1, "lsb": 0, "sized": true,
+            "members": [{}]}]}, {"name": "B", "ports": [{"name": "e", "msb": 1, "lsb": 0, "sized": true,
+            "members": [{}]}]}])",
+         "scrivix: warning: /entity/cells/0: the port d is sized" + sizeWithout +
+             "scrivix: warning: /entity/cells/1: the port e is sized" + sizeWithout},
+        {"a sized entity declares the parameter", R"([{"name": "A", "sizedEntity": true, "ports": [{"name": "d",
+            "msb": 7, "lsb": 0, "sized": true, "members": [{"direction": "input"}]}]}])",
+         ""},
+        {"a sized scalar port has no range", R"([{"name": "A", "ports": [{"name": "d", "sized": true,
+            "members": [{"direction": "input"}]}]}])",
+         ""},
+        {"a port of a numeric range", R"([{"name": "A", "ports": [{"name": "d", "msb": 7, "lsb": 0,
+            "members": [{"direction": "input"}]}]}])",
+         ""},
+        {"a sized port that no port object declares", R"([{"name": "A", "ports": [{"name": "d", "msb": 7, "lsb": 0,
+            "sized": true, "members": [null, {"associated": 0}, {"qualifiers": [false]}]}]}])",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.file("job.json"), std::string(R"({"entity": {"file": "e.v", "cells": )") + c.cells + "}}");
+        const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, c.warnings);
+        const VerilogCompile result = VerilogCompile::of(SCRIVIX_IVERILOG, readFile(dir.file("e.v")));
+        EXPECT_EQ(result.exitCode == 0 && result.diagnostics.empty(), c.warnings.empty()) << result.diagnostics;
+    }
+}

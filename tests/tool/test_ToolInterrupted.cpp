@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,20 @@ const char* const smallJob =
     R"({"partTable": {"file": "big.ptf", "overwrite": true, "logicalParts": [{"name": "P", "keyColumns": [2, 2], )"
     R"("table": [["", "", "K"], [], [], ["", "", "v"]]}]}})";
 
+// A part table file of about 5 MB: one logical part of 60,000 rows, which reads into one large table.
+std::string largeReadJob()
+{
+    std::string rows;
+    for (int r = 0; r < 60000; ++r) {
+        rows += R"(, ["", "", "R)" + std::to_string(r) + R"(", "PN-)" + std::to_string(r) +
+                R"(", "some description of the part", "S)" + std::to_string(r % 7) + R"("])";
+    }
+    return R"({"partTable": {"file": "big.ptf", "overwrite": true, "logicalParts": [{"name": "P", )"
+           R"("keyColumns": [2, 2], "injectedColumns": [3, 3], "additionalColumns": [4, 5], )"
+           R"("table": [["", "", "VALUE", "PART_NUMBER", "DESCR", "SUPPLIER"], [], [])" +
+           rows + "]}]}}";
+}
+
 // How a run of the tool ended.
 struct End {
     bool signalled = false;
@@ -70,9 +85,10 @@ End waitFor(int child)
 // not blocked, whatever this process was started with (a shell's background job ignores SIGINT);
 // inChild prepares the child further before the exec.
 End runHeldAndSignalled(const std::string& folder, HoldPoint& hold, int signal,
-                        const std::function<void()>& inChild = nullptr)
+                        const std::function<void()>& inChild = nullptr,
+                        const std::vector<std::string>& args = {"run", "job.json"})
 {
-    const int child = ToolRun::start({"run", "job.json"}, folder, [&] {
+    const int child = ToolRun::start(args, folder, [&] {
         sigset_t stopping;
         sigemptyset(&stopping);
         for (const int stoppingSignal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -194,5 +210,77 @@ TEST(ToolInterrupted, ASignalIgnoredAtTheStartStaysIgnored)
     EXPECT_FALSE(end.signalled) << strsignal(end.signal);
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_EQ(readFile(dir.file("big.ptf")), fresh);
+    EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
+}
+
+// `scrivix read` of a large file stopped at each step of making its folder: by a stopping signal,
+// which the tool ends by once it has removed what it made, or by SIGKILL, which nothing outlives.
+// The folder is absent, or there and complete: the job of a read that nothing stopped. Only a kill
+// leaves the hidden folder beside it, which holds no part of the folder's name as its own.
+TEST(ToolInterrupted, AReadStoppedAnywhereLeavesTheFolderWholeOrAbsent)
+{
+    TempDir source;
+    writeFile(source.file("job.json"), largeReadJob());
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, source.path()).exitCode, 0);
+    const std::string text = readFile(source.file("big.ptf"));
+    ASSERT_GT(text.size(), std::size_t{4} << 20);
+    ASSERT_EQ(ToolRun::of({"read", "big.ptf", "whole"}, source.path()).exitCode, 0);
+    const std::vector<std::string> whole = FolderContents::of(source.file("whole"));
+    ASSERT_EQ(whole, (std::vector<std::string>{"job.json", "tables", "tables/1-P.csv"}));
+    struct Case {
+        HoldPoint::Point point;
+        const char* prefix;  // of the hidden folder, or of a file written in it
+        bool complete;       // the folder is in its place
+    };
+    const std::vector<Case> cases = {{HoldPoint::Point::made, ".out.", false},
+                                     {HoldPoint::Point::writing, "job.json", false},
+                                     {HoldPoint::Point::writing, "1-P.csv", false},
+                                     {HoldPoint::Point::renaming, ".out.", false},
+                                     {HoldPoint::Point::renamed, ".out.", true}};
+    for (const Case& c : cases) {
+        for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+            SCOPED_TRACE(std::string(HoldPoint::nameOf(c.point)) + " " + c.prefix + ", " + strsignal(signal));
+            TempDir dir;
+            writeFile(dir.file("big.ptf"), text);
+            HoldPoint hold(c.point, c.prefix);
+            const End end = runHeldAndSignalled(dir.path(), hold, signal, nullptr, {"read", "big.ptf", "out"});
+            EXPECT_TRUE(end.signalled) << "exit code " << end.exitCode;
+            EXPECT_EQ(end.signal, signal);
+            std::vector<std::string> left;
+            for (const std::string& path : FolderContents::of(dir.path())) {
+                const bool hidden = path.rfind(".out.", 0) == 0;
+                EXPECT_TRUE(!hidden || signal == SIGKILL) << path;
+                if (!hidden && path != "big.ptf") {
+                    left.push_back(path);
+                }
+            }
+            if (c.complete) {
+                ASSERT_EQ(left.size(), whole.size() + 1);
+                for (std::size_t i = 0; i < whole.size(); ++i) {
+                    EXPECT_EQ(left[i + 1], "out/" + whole[i]);
+                    EXPECT_EQ(readFile(dir.file(left[i + 1])), readFile(source.file("whole/" + whole[i])));
+                }
+            } else {
+                EXPECT_EQ(left, std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+// A file that cannot grow (a full disk, or a limit of the file's size whose signal would end a
+// program by default): the tool removes what it made and ends with exit code 2.
+TEST(ToolInterrupted, AReadWhoseTableCannotBeWrittenLeavesNoFolder)
+{
+    TempDir dir;
+    writeFile(dir.file("job.json"), largeReadJob());
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    const int child = ToolRun::start({"read", "big.ptf", "out"}, dir.path(), [] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit size{std::size_t{1} << 20, std::size_t{1} << 20};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    });
+    const End end = waitFor(child);
+    EXPECT_FALSE(end.signalled) << strsignal(end.signal);
+    EXPECT_EQ(end.exitCode, 2);
     EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
 }

@@ -87,7 +87,7 @@ std::vector<BadJob> badJobs()
         {"unknown key holding a line break",
          withPartTable(R"("entity": {"a\nb": 1})"),
          {},
-         "scrivix: /entity/a\\u000Ab: unknown key"},
+         "scrivix: /entity/a\\nb: unknown key"},
         {"unknown section", withPartTable(R"("entities": {})"), {}, "scrivix: /entities: unknown key"},
         {"duplicate key",
          withPartTable(R"("entity": {"file": "out/e.v", "file": "out/f.v"})"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "JobFolderWriter.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
+#include "PartTableFileReading.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RandomPtfJob.h"
@@ -19,6 +21,7 @@
 #include "TempDir.h"
 #include "ToolError.h"
 #include "ToolRun.h"
+#include "Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +101,9 @@ struct Coverage {
     std::size_t defaultBlocks = 0;
     std::size_t otherMarks = 0;
     std::size_t negativeKeys = 0;
+    std::size_t exact = 0;             // files that came back byte for byte
+    std::size_t markedComments = 0;    // comments that hold the separation character or the delimiter
+    std::size_t markedLastValues = 0;  // last additional values that hold one
 };
 
 void count(const std::string& readFolder, Coverage& coverage)
@@ -120,13 +126,16 @@ void count(const std::string& readFolder, Coverage& coverage)
 }  // namespace
 
 // Each job is written, each file it writes is read (now and then with CR LF line ends), and the job
-// read is run inside its folder: the file must come out byte for byte as the first run wrote it.
+// read is run inside its folder: the file must come out byte for byte as the first run wrote it,
+// also where its comments and last values hold the separation character or the delimiter.
 TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
 {
     TempDir dir;
     Coverage coverage;
     for (std::uint64_t seed = 1; seed <= 500; ++seed) {
         const RandomPtfJob generated(seed);
+        coverage.markedComments += generated.markedTexts().comments;
+        coverage.markedLastValues += generated.markedTexts().lastValues;
         const std::string original = dir.file("job-" + std::to_string(seed));
         fs::create_directories(original);
         const Outcome written = runInProcess(original, generated.job().dump());
@@ -156,15 +165,24 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
             }
             const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
             EXPECT_EQ(again.exitCode, 0) << context << "\n" << again.errors;
-            EXPECT_EQ(readFile(readFolder + "/" + name), text)
-                << context << "\nread job: " << readFile(readFolder + "/job.json");
+            const bool exact = readFile(readFolder + "/" + name) == text;
+            EXPECT_TRUE(exact) << context << "\nread job: " << readFile(readFolder + "/job.json")
+                               << "\nwritten again:\n"
+                               << readFile(readFolder + "/" + name);
+            coverage.exact += exact ? 1 : 0;
             ++coverage.files;
             coverage.crLf += crLf ? 1 : 0;
             count(readFolder, coverage);
         }
     }
+    std::cout << "round trip: " << coverage.files << " files read, " << coverage.exact << " written again exactly ("
+              << coverage.crLf << " with CR LF line ends); " << coverage.markedComments << " comments and "
+              << coverage.markedLastValues << " last values hold a mark\n";
+    EXPECT_EQ(coverage.exact, coverage.files);
     EXPECT_GT(coverage.files, 500U);
     EXPECT_GT(coverage.crLf, 20U);
+    EXPECT_GT(coverage.markedComments, 50U);
+    EXPECT_GT(coverage.markedLastValues, 50U);
     EXPECT_GT(coverage.fillerRows, 20U);
     EXPECT_GT(coverage.injectedFillers, 20U);
     EXPECT_GT(coverage.defaultBlocks, 20U);
@@ -176,6 +194,9 @@ namespace {
 
 const std::string rule = "{" + std::string(88, '=') + "}";
 const std::string fileHeader = "FILE_TYPE = MULTI_PHYS_TABLE;\n\n";
+// The first message of a read whose job does not write the file exactly, with the writer's marks.
+const std::string defaultMarksAssumed = "scrivix: f.ptf: read with the separation character \"'\" and the delimiter "
+                                        "\"|\", which --separation and --delimiter set\n";
 
 std::string oneBlock(const std::string& header, const std::string& rows)
 {
@@ -342,6 +363,11 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
          h + "\n" + part + " 'v    \n\nEND_PART\n\nEND.\n\n",
          {},
          "f.ptf:8:2: the text that \"'\" opens here is not closed"},
+        // The delimiter is also the header line's end: the alternatives name it once.
+        {"a delimiter that ends the header line too",
+         block("PART 'A'", ":'K'X;"),
+         {"--separation", "'", "--delimiter", ";"},
+         "f.ptf:6:5: expected the delimiter \";\" or \" = \" after the entry"},
         {"a header line without :",
          block("PART 'A'", "'K'    ;"),
          {},
@@ -349,7 +375,7 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
         {"a broken separator line",
          h + "\nPART 'A'\n\n{====}\n:;\n" + rule + "\n\nEND_PART\n\nEND.\n\n",
          {},
-         "f.ptf:5:1: expected the separator line or END_PART"},
+         "f.ptf:5:1: expected the separator line, \"{\", 88 \"=\" and \"}\""},
         {"a line that is no block", h + "\nPARTS\n", {}, "f.ptf:3:1: expected a PART line or END."},
         {"text after END.", h + "\nEND.\n\nmore\n", {}, "f.ptf:5:1: text after END. and its empty line"},
         {"both kinds of block",
@@ -402,6 +428,31 @@ TEST(ToolRead, AFolderThatIsNotEmptyIsRefusedAndLeftAsItWas)
     EXPECT_FALSE(fs::exists(dir.file("new")));
 }
 
+// A folder that cannot be made is named in the tool's words, with the system's reason: the missing
+// parent that cannot be made, or the folder when its parent takes no new entry.
+TEST(ToolRead, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    if (!dropsPrivileges()) {
+        GTEST_SKIP() << "the folder's permissions bind only a user without special rights";
+    }
+    TempDir dir;
+    writeFile(dir.file("f.ptf"), fileHeader + "END.\n\n");
+    fs::create_directories(dir.file("ro"));
+    fs::permissions(dir.file("ro"),
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string result = runUnprivileged([&dir] {
+        std::string lines;
+        for (const char* folder : {"ro/locked/out", "ro/out"}) {
+            const ToolRun run = ToolRun::of({"read", "f.ptf", folder}, dir.path());
+            lines += std::to_string(run.exitCode) + " " + run.err;
+        }
+        return lines;
+    });
+    EXPECT_EQ(result, "2 scrivix: ro/locked: the folder cannot be made: Permission denied\n"
+                      "2 scrivix: ro/out: the folder cannot be made beside its place: Permission denied\n");
+    EXPECT_EQ(FolderContents::of(dir.file("ro")), std::vector<std::string>{});
+}
+
 // A file that cannot be written stops the folder's write: the files written before it go, and so
 // does the folder when the write made it; a folder that was there stays, empty again.
 TEST(ToolRead, AFolderWriteFailingPartwayRemovesWhatItWrote)
@@ -452,9 +503,9 @@ TEST(ToolRead, AValueHoldingTheDelimiterFromAnotherProgramIsReadAndItsLinesNamed
     const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     \n '4.7K|500'|'5%'     \n");
     const ToolRun read = readThroughTool(dir, text);
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_EQ(read.err, "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
-                        "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
-                        "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
+    EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
+                                              "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
+                                              "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
     EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,VALUE,TOL\r\n,,,\r\n,,,\r\n,,10K,1%\r\n,,4.7K|500,5%\r\n");
 }
 
@@ -487,15 +538,16 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
     }
     const std::vector<Case> cases = {
         {"a part row that is no part row", oneBlock(":'K'     ;", " 'v'     \nnot a row\n"),
-         "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
+         defaultMarksAssumed + "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
         {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
-         "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
+         defaultMarksAssumed + "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
         {"a comment without its \")\"", oneBlock(":'K'            ;", " 'v' (~pull-up  \n 'w'            \n"),
-         "scrivix: f.ptf:8:8: not written again exactly: the comment that \" (~\" opens is not closed by \")\"\n"},
+         defaultMarksAssumed +
+             "scrivix: f.ptf:8:8: not written again exactly: the comment that \" (~\" opens is not closed by \")\"\n"},
         {"no empty line after END.", fileHeader + "END.\n",
          "scrivix: f.ptf:4:1: the job writes a line here that the file does not hold\n"},
         {"more lines than are named", oneBlock(":;", manyRows),
-         manyErrors + "scrivix: f.ptf: 2 more lines that the job writes differently\n"},
+         defaultMarksAssumed + manyErrors + "scrivix: f.ptf: 2 more lines that the job writes differently\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -534,7 +586,7 @@ TEST(ToolRead, AWidthThatOnlyOverlappingRangesGiveIsNamed)
     ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_EQ(read.err, "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
+    EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
 }
 
 namespace {
@@ -602,4 +654,46 @@ TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
         twoPieces += partRows >= 2 ? 1 : 0;
     }
     EXPECT_GT(twoPieces, 100U);
+}
+
+// Other commands read a file as `scrivix read` does: the reading chosen, whole, with the check of
+// its job and the messages that the command prints.
+TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
+{
+    TempDir dir;
+    const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     : DESCR = 'x'\nnot a row\n");
+    writeFile(dir.file("f.ptf"), text);
+    const Outcome command = readInProcess(dir.file("f.ptf"), dir.file("out"));
+    ASSERT_EQ(command.exitCode, 1);
+    const scrivix::read::PartTableReading reading =
+        scrivix::read::readPartTableFile(text, dir.file("f.ptf"), std::nullopt, std::nullopt);
+    ASSERT_EQ(reading.model.logicalBlocks.size(), 1U);
+    const PtfModel::LogicalBlock& block = reading.model.logicalBlocks.front();
+    EXPECT_EQ(block.name, "RES");
+    ASSERT_EQ(block.keys.size(), 2U);
+    EXPECT_EQ(block.keys[1].name, "TOL");
+    ASSERT_EQ(block.rows.rowCount(), 2U);
+    EXPECT_EQ(block.rows.cell(0, 2), "10K");
+    EXPECT_EQ(block.rows.cell(0, 4), "x");
+    EXPECT_EQ(block.rows.cell(1, 0), "not a row");
+    EXPECT_EQ(block.additionalNames, std::vector<std::string>{"DESCR"});
+    ASSERT_EQ(reading.model.problems.size(), 1U);
+    EXPECT_EQ(reading.model.problems.front().line, 8U);
+    ASSERT_TRUE(reading.check);
+    EXPECT_FALSE(reading.exact);
+    std::string messages;
+    for (const ToolError& message : reading.messages) {
+        messages += message.line() + "\n";
+    }
+    EXPECT_EQ(messages, command.errors);
+    // One reading alone fits a header of one key entry: it need not be checked to be chosen.
+    const std::string single = oneBlock(":'K'     ;", " 'v'     \n");
+    for (const scrivix::read::Check check : {scrivix::read::Check::Always, scrivix::read::Check::ToChoose}) {
+        const scrivix::read::PartTableReading alone =
+            scrivix::read::readPartTableFile(single, "f.ptf", std::nullopt, std::nullopt, check);
+        ASSERT_EQ(alone.model.logicalBlocks.size(), 1U);
+        EXPECT_EQ(alone.model.logicalBlocks.front().rows.cell(0, 2), "v");
+        EXPECT_EQ(alone.check.has_value(), check == scrivix::read::Check::Always);
+        EXPECT_EQ(alone.exact, check == scrivix::read::Check::Always);
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,6 +95,29 @@ TEST(ToolSections, AnExistingFileWithoutOverwriteIsRefusedAndKept)
         EXPECT_EQ(readFile(dir.file(c.file)), "keep\n") << c.section;
         EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"job.json", "out", c.file})) << c.section;
     }
+}
+
+// A message stays one line whatever a name holds: control characters are shown as the job's JSON
+// writes them.
+TEST(ToolSections, AFileNameThatHoldsControlCharactersStaysOnOneLine)
+{
+    TempDir dir;
+    writeFile(dir.file("a\nb\tc\x1b.ptf"), "keep\n");
+    const ToolRun run =
+        runJob(dir, R"({"partTable": {"file": "a\nb\tc\u001b.ptf", "logicalParts": [)" + onePart("A", "") + "]}}");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "scrivix: error 138: a\\nb\\tc\\u001b.ptf: the file exists and overwriting is not allowed\n");
+    EXPECT_EQ(readFile(dir.file("a\nb\tc\x1b.ptf")), "keep\n");
+}
+
+// The command line's own faults too.
+TEST(ToolSections, AnOptionThatHoldsALineBreakStaysOnOneLine)
+{
+    TempDir dir;
+    const ToolRun run = ToolRun::of({"run", "--no\nsuch", "job.json"}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("--no\\nsuch"), std::string::npos) << run.err;
 }
 
 TEST(ToolSections, OverwriteReplacesAnExistingFile)

@@ -8,16 +8,18 @@
 #include <type_traits>
 #include <utility>
 
-// The signals that stop the tool, which the interrupt clean-up handles: SIGINT, SIGTERM and SIGHUP.
-// Their handler removes the temporaries that the base library's registry holds, which is whole only
-// on the thread that writes the files (the stream holds signals back there while a temporary is
-// made and entered, or renamed and left). Every other thread of the tool therefore runs with these
-// signals blocked from its first instruction on, which it inherits from the thread that starts it,
-// so that the system hands a stopping signal to the writing thread alone, at a moment when the
-// registry is whole.
+// The signals that stop the tool, which the interrupt clean-up handles: those that end a program by
+// default and come from outside it (a terminal, kill, a timer, a pipe without a reader, a limit of
+// processor time). Their handler removes the temporaries that the base library's registry holds,
+// which is whole only on the thread that writes the files (the stream holds signals back there while
+// a temporary is made and entered, or renamed and left), and the paths of a folder being made
+// (PendingRemovals). Every other thread of the tool therefore runs with these signals blocked from
+// its first instruction on, which it inherits from the thread that starts it, so that the system
+// hands a stopping signal to the writing thread alone, at a moment when the registry is whole.
 namespace scrivix::base {
 
-constexpr int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStoppingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1,
+                                    SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
 // The calling thread blocks the stopping signals while it starts a thread, and then takes back its
 // mask.

@@ -12,7 +12,7 @@ public:
 
     const std::string& place() const;
     const std::string& problem() const;
-    // The line the command prints: "scrivix: PLACE: PROBLEM", control characters escaped.
+    // The line the command prints: "scrivix: PLACE: PROBLEM", control characters escaped (oneLine).
     std::string line() const;
 
 private:

@@ -1,5 +1,8 @@
 #include "Utf8.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -103,6 +106,32 @@ std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t count)
         }
     }
     return text.size();
+}
+
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length)
+{
+    const unsigned char lead = byteAt(text, at);
+    length = lead < 0x80U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
+    if (at + length > text.size()) {
+        length = 1;
+        return lead;
+    }
+    char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1FU : length == 3 ? lead & 0x0FU : lead & 0x07U;
+    for (std::size_t k = 1; k < length; ++k) {
+        point = (point << 6) | (byteAt(text, at + k) & 0x3FU);
+    }
+    return point;
+}
+
+bool isLetterOrDigit(char32_t codePoint)
+{
+    if (codePoint < 0x80U) {
+        return (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z') ||
+               (codePoint >= '0' && codePoint <= '9');
+    }
+    // Made once and kept for the process's life; no global locale is changed.
+    static const locale_t classes = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return classes != static_cast<locale_t>(nullptr) && ::iswalnum_l(static_cast<wint_t>(codePoint), classes) != 0;
 }
 
 std::size_t byteOrderMarkLength(std::string_view text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }

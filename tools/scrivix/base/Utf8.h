@@ -17,6 +17,13 @@ std::size_t characterCount(std::string_view text);
 // fewer characters.
 std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t count);
 
+// The code point of the well-formed character that starts at at, and its length in bytes.
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length);
+
+// Whether a code point is a letter or a digit of any script (the C library's UTF-8 character
+// classes; ASCII alone where the system has none).
+bool isLetterOrDigit(char32_t codePoint);
+
 // 3 when the text starts with a UTF-8 byte-order mark, else 0.
 std::size_t byteOrderMarkLength(std::string_view text);
 

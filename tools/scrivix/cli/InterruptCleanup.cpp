@@ -3,20 +3,22 @@
 #include <signal.h>
 
 #include "LBTemporaryFileRegistry.h"
+#include "PendingRemovals.h"
 #include "StoppingSignals.h"
 
 namespace {
 
 using scrivix::base::kStoppingSignals;
 
-// Async-signal-safe: unlinks through the base library's registry of temporaries, then raises the
-// signal again under its default action.
+// Async-signal-safe: unlinks through the base library's registry of temporaries and the pending
+// removals, then raises the signal again under its default action.
 void onSignal(int signal);
 
 }  // namespace
 
 void scrivix::cli::installInterruptCleanup()
 {
+    ::signal(SIGXFSZ, SIG_IGN);
     for (const int signal : kStoppingSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
@@ -40,6 +42,7 @@ namespace {
 void onSignal(int signal)
 {
     LBTemporaryFileRegistry::removeAll();
+    PendingRemovals::removeAllPending();
     // Blocked until the handler returns, and then delivered under the default action.
     ::raise(signal);
 }

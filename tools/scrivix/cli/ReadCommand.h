@@ -15,19 +15,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <vector>
-
-#include "JobFolderWriter.h"
-#include "PtfModel.h"
-#include "RegenerationCheck.h"
 
 namespace CLI {
 class App;
 }
-
-class PtfFileReader;
-class PtfLines;
 
 class ReadCommand {
 public:
@@ -47,20 +38,9 @@ public:
     int run(const Options& options);
 
 private:
-    struct Reading {
-        std::vector<scrivix::read::FolderFile> files;
-        scrivix::read::Regeneration check;
-        std::vector<PtfModel::Problem> problems;
-    };
-
     static void checkOptions(const Options& options);
     static void checkFolder(const std::string& folder);
     static std::string outputName(const std::string& file);
-    Reading bestReading(const Options& options, const PtfFileReader& reader, std::string_view text,
-                        const std::string& name) const;
-    void report(const Options& options, const PtfLines& lines, const Reading& reading) const;
-    static std::string problemOf(const Reading& reading, const scrivix::read::Regeneration::Difference& difference,
-                                 std::size_t& byteInLine);
 
     std::ostream& errors;
 };

@@ -11,6 +11,7 @@
 #include "DemoCommand.h"
 #include "InterruptCleanup.h"
 #include "JobRunner.h"
+#include "OneLine.h"
 #include "ReadCommand.h"
 #include "RunCommand.h"
 #include "ToolError.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             return app.exit(error);
         }
-        std::cerr << "scrivix: " << error.what() << "\n";
+        std::cerr << scrivix::base::oneLine(std::string("scrivix: ") + error.what()) << "\n";
         return JobRunner::kJobFault;
     }
     try {

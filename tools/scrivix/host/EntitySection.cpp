@@ -1,5 +1,7 @@
 #include "EntitySection.h"
 
+#include <algorithm>
+
 #include "LBListString.h"
 #include "LBStatus.h"
 #include "LBString.h"
@@ -20,9 +22,47 @@ const OutputFile::Codes kPathCodes = {OutputMessage::fileNotWritten, OutputMessa
 EntitySection::EntitySection(const Job::Entity& job, std::ostream& out)
     : path(job.file), overwrite(job.overwrite), out(out)
 {
-    for (const Job::Cell& cell : job.cells) {
-        cells.push_back(makeCell(cell));
+    for (std::size_t c = 0; c < job.cells.size(); ++c) {
+        cells.push_back(makeCell(job.cells[c]));
+        if (const std::optional<std::string> warning = sizeWithoutParameter(job.cells[c])) {
+            cellWarnings.push_back("/entity/cells/" + std::to_string(c) + ": " + *warning);
+        }
     }
+}
+
+const std::vector<std::string>& EntitySection::warnings() const { return cellWarnings; }
+
+// A port of the module is a port with a port object that takes part; it is declared with the size
+// form when it is sized and has a range (its bounds not both -1).
+std::optional<std::string> EntitySection::sizeWithoutParameter(const Job::Cell& cell)
+{
+    if (cell.sizedEntity) {
+        return std::nullopt;
+    }
+    std::string ports;
+    std::size_t count = 0;
+    for (const Job::Port& port : cell.ports) {
+        const bool ranged = !(port.msb == -1 && port.lsb == -1);
+        const bool declared = std::any_of(port.members.begin(), port.members.end(),
+                                          [](const std::optional<Job::Member>& m) { return m && takesPart(*m); });
+        if (port.sized && ranged && declared) {
+            ports += (count++ == 0 ? "" : ", ") + port.name;
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return std::string(count == 1 ? "the port " : "the ports ") + ports + (count == 1 ? " is" : " are") +
+           " sized, and the cell is not a sized entity: its module declares [size-1:0] without the size "
+           "parameter, and does not compile as it stands";
+}
+
+bool EntitySection::takesPart(const Job::Member& member)
+{
+    if (member.qualifiers) {
+        return std::find(member.qualifiers->begin(), member.qualifiers->end(), true) != member.qualifiers->end();
+    }
+    return member.associated && *member.associated > 0;
 }
 
 void EntitySection::run(LBStatus& status)

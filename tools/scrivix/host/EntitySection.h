@@ -23,12 +23,18 @@ public:
     // One entity writer visits every cell in order with the data model's traversal.
     void run(LBStatus& status);
     const std::optional<std::string>& file() const;
+    // A cell that is not a sized entity has no size parameter, yet the writer gives a sized port of a
+    // range the form that uses it: its module does not compile as it stands. One line per such cell,
+    // "POINTER: PROBLEM", the pointer the cell's in the job.
+    const std::vector<std::string>& warnings() const;
 
 private:
     std::string generate(LBStatus& status);
     void writeFile(const std::string& text, LBStatus& status);
 
     static std::unique_ptr<LDCell> makeCell(const Job::Cell& cell);
+    static std::optional<std::string> sizeWithoutParameter(const Job::Cell& cell);
+    static bool takesPart(const Job::Member& member);
     static LDPortBundled* makeBundle(const Job::Port& port);
     static LDPort* makePortObject(const std::string& name, const Job::Member& member);
     static LBListOb* makeAssociatedList(int count);
@@ -38,4 +44,5 @@ private:
     bool overwrite;
     std::ostream& out;
     std::vector<std::unique_ptr<LDCell>> cells;
+    std::vector<std::string> cellWarnings;
 };

@@ -4,6 +4,7 @@
 #include "HostGlobals.h"
 #include "ImportProfileSection.h"
 #include "LBStatus.h"
+#include "OneLine.h"
 #include "PartTableSection.h"
 #include "StatusPrinter.h"
 
@@ -60,6 +61,9 @@ bool JobRunner::runImportProfile(const Job::ImportProfile& importProfile)
 bool JobRunner::runEntity(const Job::Entity& entity)
 {
     EntitySection section(entity, out);
+    for (const std::string& warning : section.warnings()) {
+        errors << scrivix::base::oneLine("scrivix: warning: " + warning) << "\n";
+    }
     LBStatus status;
     section.run(status);
     if (StatusPrinter(errors).report(status)) {

@@ -2,6 +2,7 @@
 
 #include "LBMessage.h"
 #include "LBStatus.h"
+#include "OneLine.h"
 #include "OutputMessage.h"
 
 StatusPrinter::StatusPrinter(std::ostream& errors) : errors(errors) {}
@@ -10,11 +11,11 @@ bool StatusPrinter::report(const LBStatus& status)
 {
     for (int i = 0; i < status.getMessageCount(); ++i) {
         const LBMessage* message = status.getMessageAt(i);
-        errors << "scrivix: error " << message->getCode() << ": ";
+        std::string line = "scrivix: error " + std::string(message->getCode()) + ": ";
         if (message->getArgument(0) != nullptr) {
-            errors << message->getArgument(0) << ": ";
+            line += std::string(message->getArgument(0)) + ": ";
         }
-        errors << wordingOf(message->getCode()) << "\n";
+        errors << scrivix::base::oneLine(line + wordingOf(message->getCode())) << "\n";
     }
     return status.isFailed() || status.getMessageCount() > 0;
 }

@@ -12,6 +12,10 @@
 // the part row tables, which are read straight into the base library's table so that a table of
 // millions of cells is never copied. Paths hold "/" separators.
 struct Job {
+    // A few bytes of a job must not stand for an unbounded amount of work: a column range makes one
+    // entry per column in every line of its block, so it covers at most this many columns.
+    static constexpr int kMostColumnsInRange = 1024;
+
     using Row = std::vector<std::string>;
     using Rows = std::vector<Row>;
     using Table = std::unique_ptr<LBTableEx>;

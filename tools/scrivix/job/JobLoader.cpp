@@ -13,9 +13,8 @@
 
 namespace {
 
-// A few bytes of a job must not stand for an unbounded amount of work: a column range makes one entry
-// per column in every line of its block, and an associated count makes that many port objects.
-constexpr long long kMostColumnsInRange = 1024;
+// A few bytes of a job must not stand for an unbounded amount of work: an associated count makes that
+// many port objects (and a column range, Job::kMostColumnsInRange, that many entries a line).
 constexpr int kMostAssociatedPorts = 1024;
 
 }  // namespace
@@ -146,8 +145,8 @@ std::optional<Job::ColumnRange> JobLoader::readColumnRange(const JsonNode& part,
     }
     const std::vector<JsonNode> bounds = node->items();
     const Job::ColumnRange range{bounds[0].integer(), bounds[1].integer()};
-    if (static_cast<long long>(range.end) - range.start >= kMostColumnsInRange) {
-        node->fail("a column range covers at most " + std::to_string(kMostColumnsInRange) + " columns");
+    if (static_cast<long long>(range.end) - range.start >= Job::kMostColumnsInRange) {
+        node->fail("a column range covers at most " + std::to_string(Job::kMostColumnsInRange) + " columns");
     }
     return range;
 }

@@ -31,19 +31,27 @@ void DefaultPartBlockReader::read(const std::vector<PtfFrame::Block>& blocks, Pt
 {
     for (const PtfFrame::Block& block : blocks) {
         model.defaultBlocks.push_back(readPartLine(block.partLine));
+        model.defaultBlocks.back().endLine =
+            lines.trimmed(block.rowsEnd) == PtfSyntax::kEndPart ? block.rowsEnd : block.rowsEnd + 1;
         if (&block == &blocks.front()) {
             model.propertyTemplate = readTemplate(block);
         } else if (!sameBody(block, blocks.front())) {
+            model.defaultBlocks.back().fromTemplate = false;
             note(block.partLine + 1, 0,
                  "the block's properties differ from the first default part block's: one property template "
-                 "writes every default part block of a file");
+                 "writes every default part block of a file, and this block is kept as the file holds it under "
+                 "blocks/ in the job's folder");
         }
     }
 }
 
 PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
 {
-    const std::string_view name = lines.at(index).substr(kPartLineOpen.size());
+    const std::string_view line = lines.trimmed(index);
+    if (line.size() != lines.at(index).size()) {
+        note(index, line.size(), "blanks at the end of the line, which the writer does not write");
+    }
+    const std::string_view name = line.substr(kPartLineOpen.size());
     const std::string& separation = marks.separation;
     PtfModel::DefaultBlock block;
     block.partLine = index;
@@ -63,7 +71,7 @@ PtfModel::PropertyTemplate DefaultPartBlockReader::readTemplate(const PtfFrame::
     for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
         readGlobalLine(i, properties);
     }
-    readHeader(block.headerLine, properties);
+    readHeader(block.headerLine, block.header, properties);
     return properties;
 }
 
@@ -81,9 +89,9 @@ void DefaultPartBlockReader::readGlobalLine(std::size_t index, PtfModel::Propert
                                     std::string(line.substr(equals + kGlobalAssign.size())));
 }
 
-void DefaultPartBlockReader::readHeader(std::size_t index, PtfModel::PropertyTemplate& properties)
+void DefaultPartBlockReader::readHeader(std::size_t index, std::string_view line,
+                                        PtfModel::PropertyTemplate& properties)
 {
-    const std::string_view line = lines.at(index);
     // Between the line's opening and its close, both of which the frame has found.
     std::string_view sections = line.substr(kHeaderOpen.size(), line.size() - kHeaderOpen.size() - kHeaderClose.size());
     if (!endsWith(sections, kBeforeHeaderClose)) {
@@ -150,7 +158,7 @@ bool DefaultPartBlockReader::sameBody(const PtfFrame::Block& block, const PtfFra
         return false;
     }
     for (std::size_t i = 1; i <= block.headerLine - block.partLine; ++i) {
-        if (lines.at(block.partLine + i) != lines.at(first.partLine + i)) {
+        if (lines.trimmed(block.partLine + i) != lines.trimmed(first.partLine + i)) {
             return false;
         }
     }

@@ -28,7 +28,7 @@ private:
     PtfModel::DefaultBlock readPartLine(std::size_t index);
     PtfModel::PropertyTemplate readTemplate(const PtfFrame::Block& block);
     void readGlobalLine(std::size_t index, PtfModel::PropertyTemplate& properties);
-    void readHeader(std::size_t index, PtfModel::PropertyTemplate& properties);
+    void readHeader(std::size_t index, std::string_view line, PtfModel::PropertyTemplate& properties);
     std::pair<std::string, std::string> keyEntry(std::string_view entry) const;
     std::vector<std::string_view> namesOf(std::string_view section) const;
     bool sameBody(const PtfFrame::Block& block, const PtfFrame::Block& first) const;

@@ -44,21 +44,25 @@ PtfModel::LogicalBlock LogicalPartBlockReader::read(const PtfFrame::Block& block
     PtfModel::LogicalBlock part;
     readPartLine(block.partLine, part);
     readGlobalProperties(block, part);
-    readHeader(block.headerLine, part);
+    readHeader(block.headerLine, block.header, part);
     readRows(block, part);
     part.additionalNames.assign(names.begin(), names.end());
     return part;
 }
 
-// The part name stands in its quote whatever the separation character.
+// The part name stands in its quote whatever the separation character. Blanks after the closing
+// quote are an editor's.
 void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBlock& part)
 {
     part.partLine = index;
-    const std::string_view line = lines.at(index);
+    const std::string_view line = lines.trimmed(index);
+    if (line.size() != lines.at(index).size()) {
+        note(index, line.size(), "blanks at the end of the line, which the writer does not write");
+    }
     const std::size_t nameStart = kPartLineOpen.size();
     if (!startsWith(line.substr(nameStart), kPartNameQuote)) {
         note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
-        part.name = std::string(line.substr(nameStart));
+        part.name = std::string(lines.at(index).substr(nameStart));
         return;
     }
     const std::size_t opening = nameStart + kPartNameQuote.size();
@@ -70,7 +74,8 @@ void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBl
     part.name = std::string(line.substr(opening, line.size() - opening - kPartNameQuote.size()));
 }
 
-// Any assignment may part a name from its value: each parting gives the same line again.
+// Any assignment may part a name from its value: each parting gives the same line again. The blank
+// that closes the line is one that editors take off: a line without it is read all the same.
 void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     if (block.globalsEnd == block.partLine + 1) {
@@ -79,26 +84,28 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
     part.globalProperties.emplace();
     for (std::size_t i = block.partLine + 1; i < block.globalsEnd; ++i) {
         const std::string_view line = lines.at(i);
-        const std::size_t equals = endsWith(line, kGlobalLineClose)
-                                       ? line.substr(0, line.size() - kGlobalLineClose.size()).find(kGlobalAssign)
-                                       : std::string_view::npos;
+        const bool closed = endsWith(line, kGlobalLineClose);
+        const std::string_view shown = closed ? line.substr(0, line.size() - kGlobalLineClose.size()) : line;
+        const std::size_t equals = shown.find(kGlobalAssign);
         if (equals == std::string_view::npos) {
             note(i, 0,
                  "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + ", VALUE and a blank");
             part.globalProperties->emplace_back(std::string(line), std::string());
             continue;
         }
+        if (!closed) {
+            note(i, line.size(), "the line does not end with the blank that the writer writes after the value");
+        }
         const std::size_t valueStart = equals + kGlobalAssign.size();
-        part.globalProperties->emplace_back(
-            std::string(line.substr(0, equals)),
-            std::string(line.substr(valueStart, line.size() - valueStart - kGlobalLineClose.size())));
+        part.globalProperties->emplace_back(std::string(shown.substr(0, equals)),
+                                            std::string(shown.substr(valueStart)));
     }
 }
 
-void LogicalPartBlockReader::readHeader(std::size_t index, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part)
 {
-    PtfModel::Marks known = marks;
-    PtfHeaderLine::Reading header = PtfHeaderLine::read(lines.at(index), known, true);
+    part.headerLine = index;
+    PtfHeaderLine::Reading header = PtfHeaderLine::read(headerText, marks);
     if (header.problem) {
         header.problem->line = index;
         fail(index, *header.problem);
@@ -113,34 +120,47 @@ void LogicalPartBlockReader::readHeader(std::size_t index, PtfModel::LogicalBloc
     }
 }
 
-// A row whose comment end only the last key column's width tells, while no line before it has
-// pinned that width, is read again after all others. A large block is read in two pieces at once,
-// the second on a thread of its own with a reader of its own, and the pieces joined in order.
+// The widths that the header pins guide the reading of every row, so that a row reads the same
+// wherever it stands; a row whose comment end only the last key column's width tells, where the
+// header does not pin it, is read again after all others, with what every row shows. A large block
+// is read in two pieces at once, the second on a thread of its own with a reader of its own, and the
+// pieces joined in order.
 void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part)
 {
     part.measured.assign(part.keys.size() + part.injected.size(), 0);
     const std::size_t first = block.headerLine + 2;
     part.firstRowLine = first;
+    if (!block.emptyRowLines.empty()) {
+        std::size_t empty = 0;
+        for (std::size_t i = first; i < block.rowsEnd; ++i) {
+            if (empty < block.emptyRowLines.size() && block.emptyRowLines[empty] == i) {
+                ++empty;
+            } else {
+                part.rowLines.push_back(i);
+            }
+        }
+    }
+    const std::size_t rowCount = part.rowLines.empty() ? block.rowsEnd - first : part.rowLines.size();
+    const std::vector<long long> header = knownWidths(part);
     std::vector<std::size_t> deferred;
-    if (block.rowsEnd - first < 2 * smallestPiece) {
-        readPiece(first, block.rowsEnd, part, nullptr, deferred);
+    if (rowCount < 2 * smallestPiece) {
+        readPiece(0, rowCount, part, header, deferred);
     } else {
-        const std::size_t middle = first + (block.rowsEnd - first) / 2;
+        const std::size_t middle = rowCount / 2;
         PtfModel::LogicalBlock second;
         second.keys = part.keys;
         second.injected = part.injected;
+        second.firstRowLine = part.firstRowLine;
+        second.rowLines = part.rowLines;
         second.widths.assign(part.widths.size(), WidthEvidence());
         second.measured.assign(part.measured.size(), 0);
-        const std::optional<WidthEvidence> header =
-            part.keys.empty() ? std::nullopt : std::optional<WidthEvidence>(part.widths[part.keys.size() - 1]);
         std::vector<PtfModel::Problem> secondProblems;
         LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
         std::vector<std::size_t> secondDeferred;
-        std::future<void> later = scrivix::base::asyncWithoutStoppingSignals([&] {
-            secondReader.readPiece(middle, block.rowsEnd, second, header ? &*header : nullptr, secondDeferred);
-        });
+        std::future<void> later = scrivix::base::asyncWithoutStoppingSignals(
+            [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); });
         try {
-            readPiece(first, middle, part, nullptr, deferred);
+            readPiece(0, middle, part, header, deferred);
         } catch (...) {
             later.wait();
             throw;
@@ -150,36 +170,41 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         problems.insert(problems.end(), secondProblems.begin(), secondProblems.end());
     }
     PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    const std::vector<long long> all = knownWidths(part);
     for (const std::size_t rowIndex : deferred) {
-        const std::size_t i = first + rowIndex;
-        if (row.read(lines.at(i), lastKeyEvidence(part), false) == PtfPartRow::Outcome::Read) {
+        const std::size_t i = lineOfRow(part, rowIndex);
+        if (row.read(lines.at(i), &all, false) == PtfPartRow::Outcome::Read) {
             keepRow(row, rowIndex, part);
+            for (const PtfModel::Problem& rowNote : row.notes()) {
+                note(i, rowNote.byteInLine, rowNote.text);
+            }
         } else {
             keepUnreadRow(i, row.problem(), rowIndex, part);
         }
     }
 }
 
-// Lines first up to end onto the rows of part. Where those rows pin no width of the last key column
-// yet, what the header shows of it decides (headerLastKey, for a piece after the first).
+// Rows first up to end onto the rows of part, read with the widths that the header pins.
 void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
-                                       const WidthEvidence* headerLastKey, std::vector<std::size_t>& deferred)
+                                       const std::vector<long long>& header, std::vector<std::size_t>& deferred)
 {
     const std::size_t rowCount = end - first;
     const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
-    part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(end - 1).size() * rowCount / 2);
+    const std::size_t lastLine = rowCount == 0 ? 0 : lineOfRow(part, end - 1);
+    part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(lastLine).size() * rowCount / 2);
     part.pairs.reserve(rowCount);
     PtfPartRow row(marks, part.keys.size(), part.injected.size());
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t r = first; r < end; ++r) {
+        const std::size_t i = lineOfRow(part, r);
         const std::size_t rowIndex = part.rows.rowCount();
         part.rows.addRow();
         part.pairs.emplace_back();
-        const WidthEvidence* own = lastKeyEvidence(part);
-        const WidthEvidence* deciding =
-            own != nullptr && !own->pinned() && headerLastKey != nullptr ? headerLastKey : own;
-        switch (row.read(lines.at(i), deciding, true)) {
+        switch (row.read(lines.at(i), &header, true)) {
         case PtfPartRow::Outcome::Read:
             keepRow(row, rowIndex, part);
+            for (const PtfModel::Problem& rowNote : row.notes()) {
+                note(i, rowNote.byteInLine, rowNote.text);
+            }
             break;
         case PtfPartRow::Outcome::Deferred:
             deferred.push_back(rowIndex);
@@ -226,7 +251,7 @@ void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex
     CellRows& cells = part.rows;
     cells.restartRow(rowIndex);
     cells.addCell(std::string_view());
-    cells.addCell(row.commentText() ? *row.commentText() : std::string_view());
+    cells.addCell(row.commentText());
     for (const std::string_view text : row.keyTexts()) {
         cells.addCell(text);
     }
@@ -270,16 +295,17 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
         cells.addCell(std::string_view());
     }
     for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
-        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::nullopt) : kColumnRoom);
+        measure(part, c,
+                c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::string_view()) : kColumnRoom);
     }
 }
 
 // The measuring pass adds the column's room to every text, and to the last key column's the
 // comment with the marks it is measured with.
-long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment)
+long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, std::string_view comment)
 {
-    const std::size_t commentLength = comment ? scrivix::base::characterCount(*comment) : 0;
-    return static_cast<long long>(scrivix::base::characterCount(key) + commentLength) + kColumnRoom + kCommentMarks;
+    return static_cast<long long>(scrivix::base::characterCount(key) + scrivix::base::characterCount(comment)) +
+           kColumnRoom + kCommentMarks;
 }
 
 void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)
@@ -287,9 +313,18 @@ void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t c
     part.measured[column] = std::max(part.measured[column], measuredWidth);
 }
 
-const WidthEvidence* LogicalPartBlockReader::lastKeyEvidence(const PtfModel::LogicalBlock& part) const
+std::vector<long long> LogicalPartBlockReader::knownWidths(const PtfModel::LogicalBlock& part)
 {
-    return part.keys.empty() ? nullptr : &part.widths[part.keys.size() - 1];
+    std::vector<long long> known;
+    for (const WidthEvidence& evidence : part.widths) {
+        known.push_back(evidence.pinned() ? *evidence.pinned() : PtfPartRow::kUnknownWidth);
+    }
+    return known;
+}
+
+std::size_t LogicalPartBlockReader::lineOfRow(const PtfModel::LogicalBlock& part, std::size_t rowIndex)
+{
+    return part.rowLines.empty() ? part.firstRowLine + rowIndex : part.rowLines[rowIndex];
 }
 
 std::size_t LogicalPartBlockReader::additionalName(std::string_view name)

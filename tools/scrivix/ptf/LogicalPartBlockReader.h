@@ -15,9 +15,10 @@ class PtfLines;
 class PtfPartRow;
 
 // Reads one logical-part block: the PART line, the global property lines (the name, the assignment,
-// the value and a blank), the header line and the part rows, with what their padding shows of the column widths. A line that
-// the writer would not write is kept as well as it can be and noted among the problems; a text
-// that its separation character opens and the line does not close throws ToolError.
+// the value and a blank, which editors take off), the header line and the part rows, with what their
+// padding shows of the column widths. A line that the writer would not write is kept as well as it
+// can be and noted among the problems; a text that its separation character opens and the line does
+// not close throws ToolError.
 class LogicalPartBlockReader {
 public:
     // A block of fewer part rows than twice smallestPiece is read in one piece, a larger one in two
@@ -30,18 +31,21 @@ public:
 private:
     void readPartLine(std::size_t index, PtfModel::LogicalBlock& part);
     void readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
-    void readHeader(std::size_t index, PtfModel::LogicalBlock& part);
+    void readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part);
     void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
-    void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part, const WidthEvidence* headerLastKey,
-                   std::vector<std::size_t>& deferred);
+    // Rows first up to end (indexes of part rows) onto part, read with the widths that the header
+    // pins.
+    void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
+                   const std::vector<long long>& header, std::vector<std::size_t>& deferred);
     void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalPartBlockReader& secondReader,
               const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
     void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                        PtfModel::LogicalBlock& part);
-    // What the lines read so far show of the last key column's width; null without key columns.
-    const WidthEvidence* lastKeyEvidence(const PtfModel::LogicalBlock& part) const;
-    static long long lastKeyMeasure(std::string_view key, const std::optional<std::string_view>& comment);
+    // The widths that the lines read so far pin, of each key and injected column.
+    static std::vector<long long> knownWidths(const PtfModel::LogicalBlock& part);
+    static std::size_t lineOfRow(const PtfModel::LogicalBlock& part, std::size_t rowIndex);
+    static long long lastKeyMeasure(std::string_view key, std::string_view comment);
     static void measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth);
     std::size_t additionalName(std::string_view name);
     void note(std::size_t index, std::size_t byteInLine, const std::string& text);

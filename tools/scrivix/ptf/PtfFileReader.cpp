@@ -18,6 +18,8 @@ PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::s
 
 const PtfLines& PtfFileReader::lines() const { return textLines; }
 
+bool PtfFileReader::showsBlocks() const { return !frame.blocks.empty(); }
+
 std::vector<PtfModel::Marks> PtfFileReader::marks(std::optional<std::string> separation,
                                                   std::optional<std::string> delimiter) const
 {
@@ -28,6 +30,7 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
 {
     PtfModel model;
     model.marks = marks;
+    model.problems = frame.problems;
     if (frame.kind == PtfFrame::Kind::DefaultParts) {
         DefaultPartBlockReader(textLines, model.marks, model.problems).read(frame.blocks, model);
         return model;
@@ -44,7 +47,7 @@ std::string_view PtfFileReader::checked(std::string_view text, const std::string
 {
     const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(text);
     if (check.kind != scrivix::base::Utf8Fault::Kind::None) {
-        throw ToolError(TextPosition::of(text, check.offset).in(fileName),
+        throw ToolError(TextPosition::of(text, check.offset, scrivix::base::byteOrderMarkLength(text)).in(fileName),
                         check.kind == scrivix::base::Utf8Fault::Kind::Nul ? "NUL character" : "invalid UTF-8");
     }
     return text;

@@ -22,6 +22,8 @@ public:
     PtfFileReader(std::string_view text, std::string fileName, std::size_t piece = kSmallestPiece);
 
     const PtfLines& lines() const;
+    // Whether the file holds a block: without one, no mark is read.
+    bool showsBlocks() const;
     // The readings of the marks that the blocks allow, the likeliest first (PtfMarksRecognizer).
     std::vector<PtfModel::Marks> marks(std::optional<std::string> separation,
                                        std::optional<std::string> delimiter) const;

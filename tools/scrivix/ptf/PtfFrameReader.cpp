@@ -20,6 +20,10 @@ using PtfSyntax::kSeparatorLine;
 using scrivix::base::endsWith;
 using scrivix::base::startsWith;
 
+const char* const kBlanksAtTheEnd = "blanks at the end of the line, which the writer does not write";
+const char* const kBlanksOnAnEmptyLine = "blanks on an empty line, which the writer does not write";
+const char* const kEmptyLineTooMany = "an empty line that the writer does not write";
+
 // The separator line as a problem describes it: its first character, how many of the next follow,
 // and its last.
 std::string separatorLineShown()
@@ -39,138 +43,277 @@ PtfFrameReader::PtfFrameReader(const PtfLines& lines, std::string fileName)
 PtfFrame PtfFrameReader::read()
 {
     readStart();
-    PtfFrame frame;
-    std::size_t at = 2;
+    std::size_t at = lines.count() > 1 && lines.isBlank(1) ? 2 : 1;
     while (true) {
+        skipEmptyLines(at, kEmptyLineTooMany);
         if (at >= lines.count()) {
             failAtEnd(std::string("the file ends before ") + kFileEnd);
         }
-        if (lines.at(at) == kFileEnd) {
+        if (lines.trimmed(at) == kFileEnd) {
             readEnd(at);
-            return frame;
+            return std::move(frame);
         }
         if (!startsWith(lines.at(at), kPartLineOpen)) {
             fail(at, 0, std::string("expected a ") + kPartLineOpen + "line or " + kFileEnd);
         }
-        at = readBlock(at, frame);
+        at = readBlock(at);
     }
 }
 
-void PtfFrameReader::readStart() const
+// The first line, and the empty line after it, which may be missing before a block or the last line.
+void PtfFrameReader::readStart()
 {
-    if (lines.count() == 0 || lines.at(0) != kFileHeader) {
+    if (lines.count() == 0 || lines.trimmed(0) != kFileHeader) {
         fail(0, 0, "not a part table file: the first line is not " + PtfLineScanner::shown(kFileHeader));
     }
-    expectLine(1, "", "expected an empty line after the first line");
+    if (lines.byteOrderMark() > 0) {
+        note(0, 0, "a byte-order mark before the first line, which the writer does not write");
+    }
+    isLine(0, kFileHeader);
+    if (lines.count() < 2) {
+        failAtEnd("the file breaks off: expected an empty line after the first line");
+    }
+    if (!isEmptyLine(1)) {
+        if (!startsBlockOrEnd(1)) {
+            fail(1, 0, "expected an empty line after the first line");
+        }
+        note(1, 0, "expected an empty line after the first line");
+    }
 }
 
 // A logical-part block has an empty line before its first separator line, a default part block
-// only before its last line: the first empty line after the PART line tells them apart, since no
-// global property line, separator line or header line is empty.
-std::size_t PtfFrameReader::readBlock(std::size_t partLine, PtfFrame& frame) const
+// none: no global property line is empty. Where that empty line is missing, the lines after the
+// header tell the kinds apart (kindWithoutEmptyLine), and a file's blocks are of one kind.
+std::size_t PtfFrameReader::readBlock(std::size_t partLine)
 {
     PtfFrame::Block block;
     block.partLine = partLine;
-    const std::size_t emptyLine = firstEmptyLineAfter(partLine);
-    if (emptyLine + 1 >= lines.count()) {
-        failAtEnd(endPartMissing(partLine));
+    for (std::size_t i = partLine + 1;; ++i) {
+        if (i >= lines.count()) {
+            failAtEnd(endPartMissing(partLine));
+        }
+        if (lines.isBlank(i)) {
+            if (i + 1 >= lines.count()) {
+                failAtEnd(endPartMissing(partLine));
+            }
+            if (lines.trimmed(i + 1) != kSeparatorLine) {
+                fail(i + 1, 0, "expected the separator line, " + separatorLineShown());
+            }
+            isEmptyLine(i);
+            takeKind(PtfFrame::Kind::LogicalParts, partLine);
+            block.globalsEnd = i;
+            return readLogicalBlock(block, i + 1);
+        }
+        if (lines.trimmed(i) == kSeparatorLine) {
+            const PtfFrame::Kind kind = kindWithoutEmptyLine(i);
+            takeKind(kind, partLine);
+            block.globalsEnd = i;
+            if (kind == PtfFrame::Kind::DefaultParts) {
+                return readDefaultBlock(block, i);
+            }
+            note(i, 0, "expected an empty line before the separator line");
+            return readLogicalBlock(block, i);
+        }
+        if (lines.trimmed(i) == kEndPart) {
+            fail(i, 0,
+                 "expected the separator line, the header line and the separator line before " + std::string(kEndPart));
+        }
     }
-    std::size_t next = 0;
-    if (lines.at(emptyLine + 1) == kSeparatorLine) {
-        takeKind(frame, PtfFrame::Kind::LogicalParts, partLine);
-        next = readLogicalBlock(block, emptyLine);
-    } else if (lines.at(emptyLine + 1) == kEndPart) {
-        takeKind(frame, PtfFrame::Kind::DefaultParts, partLine);
-        next = readDefaultBlock(block, emptyLine);
-    } else {
-        fail(emptyLine + 1, 0, std::string("expected the separator line or ") + kEndPart);
+}
+
+// Part rows after the header, or an empty line after END_PART, show a logical-part block.
+PtfFrame::Kind PtfFrameReader::kindWithoutEmptyLine(std::size_t separatorLine) const
+{
+    const std::size_t next = separatorLine + 3;
+    if (next >= lines.count()) {
+        return PtfFrame::Kind::DefaultParts;
     }
-    frame.blocks.push_back(block);
+    if (!lines.isBlank(next) && lines.trimmed(next) != kEndPart) {
+        return PtfFrame::Kind::LogicalParts;
+    }
+    const std::size_t endPart = lines.isBlank(next) ? next + 1 : next;
+    const bool emptyAfter = endPart + 1 < lines.count() && lines.isBlank(endPart + 1);
+    return endPart < lines.count() && lines.trimmed(endPart) == kEndPart && emptyAfter ? PtfFrame::Kind::LogicalParts
+                                                                                       : PtfFrame::Kind::DefaultParts;
+}
+
+std::size_t PtfFrameReader::readLogicalBlock(PtfFrame::Block& block, std::size_t separatorLine)
+{
+    expectSeparatorLine(separatorLine);
+    block.headerLine = separatorLine + 1;
+    readHeaderLine(block.headerLine, block);
+    expectSeparatorLine(block.headerLine + 1);
+    const std::size_t endPart = readRows(block);
+    frame.blocks.push_back(std::move(block));
+    return afterLogicalBlock(endPart);
+}
+
+// The part rows end at the empty line before END_PART, or at END_PART itself where that line is
+// missing. An empty line that more part rows follow is one too many. A line of blanks is a part row
+// only in a block without key and injected entries, whose part rows are a blank and what follows
+// it, unless END_PART follows it.
+std::size_t PtfFrameReader::readRows(PtfFrame::Block& block)
+{
+    const bool blankRows = block.header == std::string(kHeaderOpen) + kHeaderClose;
+    for (std::size_t r = block.headerLine + 2;; ++r) {
+        if (r >= lines.count()) {
+            failAtEnd(endPartMissing(block.partLine));
+        }
+        if (lines.trimmed(r) == kEndPart) {
+            note(r, 0, std::string("expected an empty line before ") + kEndPart);
+            isLine(r, kEndPart);
+            block.rowsEnd = r;
+            return r;
+        }
+        if (!lines.isBlank(r)) {
+            continue;
+        }
+        const bool endPartNext = r + 1 < lines.count() && lines.trimmed(r + 1) == kEndPart;
+        if (blankRows && !lines.at(r).empty() && !endPartNext) {
+            continue;
+        }
+        if (endPartNext) {
+            isEmptyLine(r);
+            isLine(r + 1, kEndPart);
+            block.rowsEnd = r;
+            return r + 1;
+        }
+        if (r + 1 >= lines.count()) {
+            failAtEnd(endPartMissing(block.partLine));
+        }
+        const std::string_view next = lines.at(r + 1);
+        if (next.empty() || (next.front() != PtfSyntax::kRowOpen && next.front() != '\t')) {
+            fail(r + 1, 0, std::string("expected ") + kEndPart + " after the empty line that ends the part rows");
+        }
+        note(r, 0, "an empty line among the part rows, which the writer does not write");
+        block.emptyRowLines.push_back(r);
+    }
+}
+
+// The empty line after END_PART may be missing before the next block or the last line.
+std::size_t PtfFrameReader::afterLogicalBlock(std::size_t endPartLine)
+{
+    const std::size_t next = endPartLine + 1;
+    if (next >= lines.count()) {
+        failAtEnd(std::string("the file breaks off: expected an empty line after ") + kEndPart);
+    }
+    if (isEmptyLine(next)) {
+        return next + 1;
+    }
+    if (!startsBlockOrEnd(next)) {
+        fail(next, 0, std::string("expected an empty line after ") + kEndPart);
+    }
+    note(next, 0, std::string("expected an empty line after ") + kEndPart);
     return next;
 }
 
-std::size_t PtfFrameReader::readLogicalBlock(PtfFrame::Block& block, std::size_t emptyLine) const
+std::size_t PtfFrameReader::readDefaultBlock(PtfFrame::Block& block, std::size_t separatorLine)
 {
-    block.globalsEnd = emptyLine;
-    block.headerLine = emptyLine + 2;
-    expectHeaderLine(block.headerLine);
+    expectSeparatorLine(separatorLine);
+    block.headerLine = separatorLine + 1;
+    readHeaderLine(block.headerLine, block);
     expectSeparatorLine(block.headerLine + 1);
-    std::size_t row = block.headerLine + 2;
-    while (row < lines.count() && !lines.at(row).empty()) {
-        ++row;
-    }
-    block.rowsEnd = row;
-    if (row >= lines.count()) {
+    const std::size_t next = block.headerLine + 2;
+    if (next >= lines.count()) {
         failAtEnd(endPartMissing(block.partLine));
     }
-    expectLine(row + 1, kEndPart,
-               std::string("expected ") + kEndPart + " after the empty line that ends the part rows");
-    expectLine(row + 2, "", std::string("expected an empty line after ") + kEndPart);
-    return row + 3;
-}
-
-std::size_t PtfFrameReader::readDefaultBlock(PtfFrame::Block& block, std::size_t emptyLine) const
-{
-    if (emptyLine < block.partLine + 4) {
-        fail(block.partLine + 1, 0, "expected the separator line, the header line and the separator line");
+    block.rowsEnd = next;
+    if (lines.trimmed(next) == kEndPart) {
+        note(next, 0, std::string("expected an empty line before ") + kEndPart);
+        isLine(next, kEndPart);
+        frame.blocks.push_back(std::move(block));
+        return next + 1;
     }
-    block.headerLine = emptyLine - 2;
-    block.globalsEnd = emptyLine - 3;
-    block.rowsEnd = emptyLine;
-    expectSeparatorLine(emptyLine - 3);
-    expectHeaderLine(block.headerLine);
-    expectSeparatorLine(emptyLine - 1);
-    return emptyLine + 2;
+    if (!lines.isBlank(next) || next + 1 >= lines.count() || lines.trimmed(next + 1) != kEndPart) {
+        fail(next, 0, std::string("expected an empty line and ") + kEndPart);
+    }
+    isEmptyLine(next);
+    isLine(next + 1, kEndPart);
+    frame.blocks.push_back(std::move(block));
+    return next + 2;
 }
 
-void PtfFrameReader::readEnd(std::size_t endLine) const
+// The empty line after the last line may be missing: the file then differs in its end alone. Empty
+// lines after it are more than the writer writes; anything else is not part of the file.
+void PtfFrameReader::readEnd(std::size_t endLine)
 {
-    // The empty line after the last line may be missing: the file then differs in its end alone.
-    if (endLine + 1 < lines.count() && !lines.at(endLine + 1).empty()) {
+    isLine(endLine, kFileEnd);
+    if (endLine + 1 >= lines.count()) {
+        return;
+    }
+    if (!isEmptyLine(endLine + 1)) {
         fail(endLine + 1, 0, std::string("text after ") + kFileEnd);
     }
-    if (endLine + 2 < lines.count()) {
-        fail(endLine + 2, 0, std::string("text after ") + kFileEnd + " and its empty line");
+    for (std::size_t i = endLine + 2; i < lines.count(); ++i) {
+        if (!lines.isBlank(i)) {
+            fail(i, 0, std::string("text after ") + kFileEnd + " and its empty line");
+        }
     }
+    std::size_t after = endLine + 2;
+    skipEmptyLines(after, kEmptyLineTooMany);
 }
 
-void PtfFrameReader::expectHeaderLine(std::size_t index) const
+void PtfFrameReader::readHeaderLine(std::size_t index, PtfFrame::Block& block)
 {
     if (index >= lines.count()) {
         failAtEnd("the file ends before the header line");
     }
-    const std::string_view line = lines.at(index);
+    const std::string_view line = lines.trimmed(index);
     if (!startsWith(line, kHeaderOpen)) {
         fail(index, 0, "the header line does not start with " + PtfLineScanner::shown(kHeaderOpen));
     }
     if (!endsWith(line, kHeaderClose)) {
-        fail(index, line.size(), "the header line does not end with " + PtfLineScanner::shown(kHeaderClose));
+        fail(index, lines.at(index).size(), "the header line does not end with " + PtfLineScanner::shown(kHeaderClose));
     }
+    if (line.size() != lines.at(index).size()) {
+        note(index, line.size(), kBlanksAtTheEnd);
+    }
+    block.header = line;
 }
 
-void PtfFrameReader::expectSeparatorLine(std::size_t index) const
+void PtfFrameReader::expectSeparatorLine(std::size_t index)
 {
-    expectLine(index, kSeparatorLine, "expected the separator line, " + separatorLineShown());
-}
-
-void PtfFrameReader::expectLine(std::size_t index, std::string_view text, const std::string& problem) const
-{
+    const std::string problem = "expected the separator line, " + separatorLineShown();
     if (index >= lines.count()) {
         failAtEnd("the file breaks off: " + problem);
     }
-    if (lines.at(index) != text) {
+    if (!isLine(index, kSeparatorLine)) {
         fail(index, 0, problem);
     }
 }
 
-std::size_t PtfFrameReader::firstEmptyLineAfter(std::size_t partLine) const
+bool PtfFrameReader::isLine(std::size_t index, std::string_view text)
 {
-    for (std::size_t i = partLine + 1; i < lines.count(); ++i) {
-        if (lines.at(i).empty()) {
-            return i;
-        }
+    if (lines.trimmed(index) != text) {
+        return false;
     }
-    failAtEnd(endPartMissing(partLine));
+    if (lines.at(index).size() != text.size()) {
+        note(index, text.size(), kBlanksAtTheEnd);
+    }
+    return true;
+}
+
+bool PtfFrameReader::isEmptyLine(std::size_t index)
+{
+    if (!lines.isBlank(index)) {
+        return false;
+    }
+    if (!lines.at(index).empty()) {
+        note(index, 0, kBlanksOnAnEmptyLine);
+    }
+    return true;
+}
+
+bool PtfFrameReader::startsBlockOrEnd(std::size_t index) const
+{
+    return startsWith(lines.at(index), kPartLineOpen) || lines.trimmed(index) == kFileEnd;
+}
+
+void PtfFrameReader::skipEmptyLines(std::size_t& index, const std::string& problem)
+{
+    for (; index < lines.count() && lines.isBlank(index); ++index) {
+        note(index, 0, problem);
+    }
 }
 
 std::string PtfFrameReader::endPartMissing(std::size_t partLine)
@@ -178,7 +321,7 @@ std::string PtfFrameReader::endPartMissing(std::size_t partLine)
     return "the file ends inside the block of line " + std::to_string(partLine + 1) + ": " + kEndPart + " is missing";
 }
 
-void PtfFrameReader::takeKind(PtfFrame& frame, PtfFrame::Kind kind, std::size_t partLine) const
+void PtfFrameReader::takeKind(PtfFrame::Kind kind, std::size_t partLine)
 {
     if (frame.kind == PtfFrame::Kind::NoBlocks) {
         frame.kind = kind;
@@ -189,6 +332,11 @@ void PtfFrameReader::takeKind(PtfFrame& frame, PtfFrame::Kind kind, std::size_t 
              kind == PtfFrame::Kind::DefaultParts ? "a default part block among logical-part blocks"
                                                   : "a logical-part block among default part blocks");
     }
+}
+
+void PtfFrameReader::note(std::size_t index, std::size_t byteInLine, std::string problem)
+{
+    frame.problems.push_back(PtfModel::Problem{index, byteInLine, std::move(problem)});
 }
 
 void PtfFrameReader::fail(std::size_t index, std::size_t byteInLine, const std::string& problem) const

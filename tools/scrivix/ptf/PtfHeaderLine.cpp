@@ -1,5 +1,8 @@
 #include "PtfHeaderLine.h"
 
+#include <algorithm>
+
+#include "PtfLineScanner.h"
 #include "PtfSyntax.h"
 #include "TextEnds.h"
 #include "Utf8.h"
@@ -15,196 +18,311 @@ constexpr std::string_view kOptionalOpen = PtfSyntax::kOptionalOpen;
 constexpr std::string_view kOptionalDefault = PtfSyntax::kOptionalDefault;
 constexpr std::string_view kOptionalClose = PtfSyntax::kOptionalClose;
 
-using scrivix::base::endsWith;
+// The ends of one name that are tried, and the ends tried in a line in all.
+constexpr std::size_t kMostEnds = 16;
+constexpr std::size_t kMostTries = 4096;
+// The longest delimiter looked for, in characters, and the separation characters after an entry's
+// padding that may open the next entry: a delimiter may hold one itself.
+constexpr std::size_t kLongestDelimiter = 16;
+constexpr std::size_t kSeparationsAhead = 2;
+
+std::size_t ownBlanksOf(const std::string& delimiter)
+{
+    const std::size_t shown = delimiter.find_first_not_of(' ');
+    return shown == std::string::npos ? delimiter.size() : shown;
+}
+
+// A delimiter may hold the separation character where it starts or ends (", " with ","), not
+// within: what holds it within is an entry's text.
+bool holdsAtItsEnds(std::string_view delimiter, const std::string& separation)
+{
+    const std::size_t within = delimiter.find(separation, 1);
+    return within == std::string_view::npos || within + separation.size() >= delimiter.size();
+}
+
+void addOnce(std::vector<std::string>& texts, std::string text)
+{
+    if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
+        texts.push_back(std::move(text));
+    }
+}
 
 }  // namespace
 
-PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown)
+PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, const PtfModel::Marks& marks)
 {
-    PtfHeaderLine header(line, marks, delimiterKnown);
-    header.readKeySection();
-    if (!header.reading.problem && header.injectedFollow) {
-        header.readInjectedSection();
+    PtfHeaderLine header(line, marks);
+    if (!scrivix::base::startsWith(line, kHeaderOpen) || !scrivix::base::endsWith(line, kHeaderClose)) {
+        header.fail(0, [] {
+            return "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
+                   PtfLineScanner::shown(kHeaderClose);
+        });
+        return std::move(header.reading);
     }
-    return std::move(header.reading);
+    const std::size_t start = kHeaderOpen.size();
+    if (start == header.end) {
+        return std::move(header.reading);
+    }
+    bool read = false;
+    if (header.startsWithAt(start, marks.separation)) {
+        read = header.readKeys(start);
+    } else if (header.startsWithAt(start, kInjectedOpen)) {
+        read = header.readInjected(start + kInjectedOpen.size());
+    } else {
+        header.fail(start, [&] {
+            return "expected " + PtfLineScanner::alternatives({marks.separation, kInjectedOpen});
+        });
+    }
+    if (read) {
+        header.reading.problem.reset();
+        return std::move(header.reading);
+    }
+    Reading failed;
+    failed.problem = header.reading.problem
+                         ? std::move(header.reading.problem)
+                         : PtfModel::Problem{0, start, "the header line reads in too many ways to be read"};
+    return failed;
 }
 
-PtfHeaderLine::PtfHeaderLine(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown)
-    : marks(marks), delimiterKnown(delimiterKnown), scanner(line, marks),
-      end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size())
+PtfHeaderLine::PtfHeaderLine(std::string_view line, const PtfModel::Marks& marks)
+    : line(line), marks(marks), end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
+      delimiterOwnBlanks(ownBlanksOf(marks.delimiter))
 {
 }
 
-void PtfHeaderLine::readKeySection()
+// The key entries from start on, each name ending at the first separation character after which
+// the line reads on; the entries read are kept, in order, once the whole line has read.
+bool PtfHeaderLine::readKeys(std::size_t start)
 {
-    if (!scanner.take(kHeaderOpen) || !endsWith(scanner.line(), kHeaderClose)) {
-        fail(0, "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
-                    PtfLineScanner::shown(kHeaderClose));
-        return;
+    const std::string& separation = marks.separation;
+    if (!startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
-    if (scanner.at() == end) {
-        return;
+    const std::size_t textStart = start + separation.size();
+    std::size_t close = line.find(separation, textStart);
+    if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
-    if (!scanner.startsWith(marks.separation)) {
-        if (scanner.take(kInjectedOpen)) {
-            injectedFollow = true;
-        } else {
-            fail(scanner.at(),
-                 "expected " + PtfLineScanner::shown(marks.separation) + " or " + PtfLineScanner::shown(kInjectedOpen));
+    for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
+         close = line.find(separation, close + 1), ++tried) {
+        KeyEntry entry;
+        entry.heading.name = std::string(line.substr(textStart, close - textStart));
+        for (const std::size_t after :
+             optionalEnds(close + separation.size(), entry.heading.defaultValue, entry.heading.optional)) {
+            entry.length = charactersBetween(start, after);
+            const std::size_t kept = reading.keys.size();
+            reading.keys.push_back(entry);
+            const bool read = readGap(after, true, [&](Gap gap, std::size_t padding, std::size_t next) {
+                reading.keys[kept].padding = static_cast<long long>(padding);
+                switch (gap) {
+                case Gap::SectionEnd:
+                    return true;
+                case Gap::InjectedFollow:
+                    return readInjected(next);
+                case Gap::NextEntry:
+                    break;
+                }
+                return readKeys(next);
+            });
+            if (read) {
+                return true;
+            }
+            reading.keys.resize(kept);
+            reading.injected.clear();
         }
-        return;
     }
-    while (readKeyEntry()) {
-    }
+    return false;
 }
 
-void PtfHeaderLine::readInjectedSection()
+bool PtfHeaderLine::readInjected(std::size_t start)
 {
-    while (readInjectedEntry()) {
+    const std::string& separation = marks.separation;
+    if (!startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
-}
-
-std::optional<std::string_view> PtfHeaderLine::readName(std::size_t start)
-{
-    const std::optional<std::string_view> name = scanner.takeEnclosed();
-    if (!name) {
-        failAtEntry(start);
+    const std::size_t textStart = start + separation.size();
+    std::size_t close = line.find(separation, textStart);
+    if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
-    return name;
-}
-
-bool PtfHeaderLine::readKeyEntry()
-{
-    KeyEntry entry;
-    const std::size_t start = scanner.at();
-    const std::optional<std::string_view> name = readName(start);
-    if (!name) {
-        return false;
+    for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
+         close = line.find(separation, close + 1), ++tried) {
+        InjectedEntry entry;
+        entry.name = std::string(line.substr(textStart, close - textStart));
+        entry.nameLength = charactersBetween(textStart, close);
+        const std::size_t kept = reading.injected.size();
+        reading.injected.push_back(std::move(entry));
+        const bool read =
+            readGap(close + separation.size(), false, [&](Gap gap, std::size_t padding, std::size_t next) {
+                reading.injected[kept].padding = static_cast<long long>(padding);
+                return gap == Gap::SectionEnd || readInjected(next);
+            });
+        if (read) {
+            return true;
+        }
+        reading.injected.resize(kept);
     }
-    entry.heading.name = std::string(*name);
-    if (!readOptionalPart(entry.heading)) {
-        return false;
-    }
-    entry.length = scanner.charactersFrom(start);
-    const bool more = readGap(entry.padding, true);
-    reading.keys.push_back(std::move(entry));
-    return more && !reading.problem;
-}
-
-bool PtfHeaderLine::readInjectedEntry()
-{
-    InjectedEntry entry;
-    const std::size_t start = scanner.at();
-    const std::optional<std::string_view> name = readName(start);
-    if (!name) {
-        return false;
-    }
-    entry.name = std::string(*name);
-    entry.nameLength = static_cast<long long>(scrivix::base::characterCount(*name));
-    const bool more = readGap(entry.padding, false);
-    reading.injected.push_back(std::move(entry));
-    return more && !reading.problem;
-}
-
-bool PtfHeaderLine::readOptionalPart(PtfModel::KeyHeading& heading)
-{
-    const std::string withDefault = std::string(kOptionalOpen) + std::string(kOptionalDefault);
-    if (scanner.take(std::string(kOptionalOpen) + std::string(kOptionalClose))) {
-        heading.optional = true;
-        return true;
-    }
-    if (!scanner.startsWith(withDefault + marks.separation)) {
-        return true;
-    }
-    scanner.take(withDefault);
-    const std::size_t start = scanner.at();
-    const std::optional<std::string_view> value = scanner.takeEnclosed();
-    if (!value) {
-        failAtEntry(start);
-        return false;
-    }
-    if (!scanner.take(kOptionalClose)) {
-        fail(scanner.at(),
-             "expected " + PtfLineScanner::shown(kOptionalClose) + " after the default of an optional key property");
-        return false;
-    }
-    heading.optional = true;
-    heading.defaultValue = std::string(*value);
-    return true;
+    return false;
 }
 
 // The key section ends at the injected section's opening (whose first blank is one more than the
 // padding) or at the line's close, the injected section at the close; otherwise the delimiter must
-// follow the padding.
-bool PtfHeaderLine::readGap(long long& padding, bool keySection)
+// follow the padding, and the next entry's separation character the delimiter.
+template <typename Next>
+bool PtfHeaderLine::readGap(std::size_t after, bool keySection, Next next)
 {
-    const std::size_t blanks = scanner.blanksAhead();
-    if (scanner.at() + blanks == end) {
-        padding = static_cast<long long>(blanks);
-        scanner.moveTo(end);
+    if (++tries > kMostTries) {
         return false;
     }
-    if (keySection && blanks > 0 &&
-        scanner.startsWithAt(scanner.at() + blanks, std::string(kInjectedOpenAfterBlank) + marks.separation)) {
-        padding = static_cast<long long>(blanks) - 1;
-        scanner.moveTo(scanner.at() + blanks + kInjectedOpenAfterBlank.size());
-        injectedFollow = true;
-        return false;
+    const std::size_t blanks = blanksFrom(after);
+    const std::size_t shown = after + blanks;
+    if (shown == end) {
+        return next(Gap::SectionEnd, blanks, end);
     }
-    if (!delimiterKnown) {
-        learnDelimiter(scanner.at() + blanks);
+    if (keySection && blanks > 0 && startsWithAt(shown, std::string(kInjectedOpenAfterBlank) + marks.separation) &&
+        next(Gap::InjectedFollow, blanks - 1, shown + kInjectedOpenAfterBlank.size())) {
+        return true;
     }
-    const std::optional<std::size_t> taken = scanner.takePaddingAndDelimiter();
-    if (!taken || !scanner.startsWith(marks.separation)) {
-        const std::string delimiter = "expected the delimiter " + PtfLineScanner::shown(marks.delimiter);
-        const std::string close = PtfLineScanner::shown(kHeaderClose) + " after the entry";
-        fail(scanner.at() + blanks, keySection
-                                        ? delimiter + ", " + PtfLineScanner::shown(kInjectedOpen) + " or " + close
-                                        : delimiter + " or " + close);
-        return false;
-    }
-    padding = static_cast<long long>(*taken);
-    reading.delimiterSeen = true;
-    return true;
-}
-
-// The delimiter is what stands between the padding and the next entry's separation character;
-// where only blanks stand there, it is a blank.
-void PtfHeaderLine::learnDelimiter(std::size_t from)
-{
-    const std::size_t next = scanner.findSeparation(from);
-    if (next == std::string_view::npos) {
-        return;
-    }
-    if (next == from) {
-        if (from == scanner.at()) {
-            return;
+    if (blanks >= delimiterOwnBlanks) {
+        const std::size_t delimiterAt = shown - delimiterOwnBlanks;
+        const std::size_t nextStart = delimiterAt + marks.delimiter.size();
+        if (startsWithAt(delimiterAt, marks.delimiter) && startsWithAt(nextStart, marks.separation)) {
+            return next(Gap::NextEntry, blanks - delimiterOwnBlanks, nextStart);
         }
-        marks.delimiter = " ";
-        reading.blanksBeforeDelimiter = from - scanner.at() - 1;
-    } else {
-        marks.delimiter = std::string(scanner.line().substr(from, next - from));
-        reading.blanksBeforeDelimiter = from - scanner.at();
     }
-    delimiterKnown = true;
+    std::vector<std::string_view> expected = {marks.delimiter};
+    if (keySection) {
+        expected.push_back(kInjectedOpen);
+    }
+    expected.push_back(kHeaderClose);
+    return fail(
+        shown, [&] { return "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry"; });
 }
 
-void PtfHeaderLine::failAtEntry(std::size_t place)
+std::vector<std::size_t> PtfHeaderLine::optionalEnds(std::size_t after, std::string& defaultValue, bool& optional) const
 {
-    if (reading.problem) {
-        return;
+    const std::string& separation = marks.separation;
+    const std::string bare = std::string(kOptionalOpen) + std::string(kOptionalClose);
+    const std::string withDefault = std::string(kOptionalOpen) + std::string(kOptionalDefault) + separation;
+    optional = false;
+    defaultValue.clear();
+    if (startsWithAt(after, bare)) {
+        optional = true;
+        return {after + bare.size()};
     }
-    if (scanner.startsWithAt(place, marks.separation)) {
-        fail(place, "the text that " + PtfLineScanner::shown(marks.separation) + " opens here is not closed");
-        reading.problem->unclosed = true;
-    } else {
-        fail(place, "expected " + PtfLineScanner::shown(marks.separation));
+    if (!startsWithAt(after, withDefault)) {
+        return {after};
     }
+    // The default ends at a separation character that the mark's close follows.
+    const std::size_t valueStart = after + withDefault.size();
+    const std::string closing = separation + std::string(kOptionalClose);
+    const std::size_t close = line.find(closing, valueStart);
+    if (close == std::string_view::npos || close > end) {
+        return {after};
+    }
+    optional = true;
+    defaultValue = std::string(line.substr(valueStart, close - valueStart));
+    return {close + closing.size()};
 }
 
-void PtfHeaderLine::fail(std::size_t place, const std::string& problem)
+std::vector<std::string> PtfHeaderLine::delimitersShown(std::string_view line, const std::string& separation)
 {
-    if (!reading.problem) {
-        reading.problem = PtfModel::Problem{0, place, problem};
+    std::vector<std::string> found;
+    if (!scrivix::base::startsWith(line, kHeaderOpen) || !scrivix::base::endsWith(line, kHeaderClose) ||
+        separation.empty()) {
+        return found;
     }
+    const std::size_t end = line.size() - kHeaderClose.size();
+    std::size_t start = kHeaderOpen.size();
+    bool keySection = true;
+    if (line.compare(start, kInjectedOpen.size(), kInjectedOpen) == 0) {
+        start += kInjectedOpen.size();
+        keySection = false;
+    }
+    // An entry that fills its room, so that no padding stands before what may be the delimiter, is
+    // less likely than one with padding, and a delimiter of blanks alone the least likely.
+    std::vector<std::string> unpadded;
+    std::vector<std::string> blanksAlone;
+    // The first entry of each section in turn, until one is followed by another.
+    while (start < end && line.compare(start, separation.size(), separation) == 0) {
+        const std::size_t textStart = start + separation.size();
+        std::size_t nextSection = std::string_view::npos;
+        std::size_t close = line.find(separation, textStart);
+        for (std::size_t tried = 0; close != std::string_view::npos && close < end && tried < 3;
+             close = line.find(separation, close + 1), ++tried) {
+            std::size_t after = close + separation.size();
+            const std::string bare = std::string(kOptionalOpen) + std::string(kOptionalClose);
+            const std::string withDefault = std::string(kOptionalOpen) + std::string(kOptionalDefault) + separation;
+            if (keySection && line.compare(after, bare.size(), bare) == 0) {
+                after += bare.size();
+            } else if (keySection && line.compare(after, withDefault.size(), withDefault) == 0) {
+                const std::size_t closing =
+                    line.find(separation + std::string(kOptionalClose), after + withDefault.size());
+                after = closing == std::string_view::npos ? after : closing + separation.size() + kOptionalClose.size();
+            }
+            std::size_t shown = after;
+            while (shown < end && line[shown] == ' ') {
+                ++shown;
+            }
+            const std::size_t blanks = shown - after;
+            if (shown >= end) {
+                break;
+            }
+            // A close after which the section ends is the entry's: none after it is looked at.
+            if (keySection && blanks > 0 &&
+                line.compare(shown, kInjectedOpenAfterBlank.size() + separation.size(),
+                             std::string(kInjectedOpenAfterBlank) + separation) == 0) {
+                nextSection = shown + kInjectedOpenAfterBlank.size();
+                break;
+            }
+            // The first separation characters ahead may open the next entry; a delimiter of blanks
+            // alone leaves the next entry right after the padding.
+            std::size_t next = line.find(separation, shown);
+            for (std::size_t seen = 0; next != std::string_view::npos && next < end && seen < kSeparationsAhead;
+                 next = line.find(separation, next + 1), ++seen) {
+                const std::string_view between = line.substr(shown, next - shown);
+                if (next == shown) {
+                    addOnce(blanksAlone, blanks > 0 ? " " : "");
+                } else if (scrivix::base::characterCount(between) <= kLongestDelimiter &&
+                           between.find(kInjectedOpen) == std::string_view::npos &&
+                           holdsAtItsEnds(between, separation)) {
+                    addOnce(blanks > 0 ? found : unpadded, std::string(between));
+                }
+            }
+        }
+        if (!found.empty() || !unpadded.empty() || !blanksAlone.empty() || nextSection == std::string_view::npos) {
+            break;
+        }
+        start = nextSection;
+        keySection = false;
+    }
+    for (std::vector<std::string>* later : {&unpadded, &blanksAlone}) {
+        for (std::string& text : *later) {
+            addOnce(found, std::move(text));
+        }
+    }
+    return found;
+}
+
+bool PtfHeaderLine::startsWithAt(std::size_t at, std::string_view text) const
+{
+    return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
+}
+
+std::size_t PtfHeaderLine::blanksFrom(std::size_t from) const
+{
+    std::size_t at = from;
+    while (at < end && line[at] == ' ') {
+        ++at;
+    }
+    return at - from;
+}
+
+long long PtfHeaderLine::charactersBetween(std::size_t from, std::size_t to) const
+{
+    return static_cast<long long>(scrivix::base::characterCount(line.substr(from, to - from)));
 }

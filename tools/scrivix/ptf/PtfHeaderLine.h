@@ -1,18 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "PtfLineScanner.h"
 #include "PtfModel.h"
 
 // The header line of a logical-part block: its opening, the key entries, then the injected
 // section's opening and the injected entries when there are any, and its close. An entry is the
 // separation character, a name and the separation character (a key entry of an optional key
 // property then the optional mark, without a default or with it enclosed in the separation
-// character), then padding blanks, and the delimiter before the next entry of its section.
+// character), then padding blanks, and the delimiter before the next entry of its section. A name
+// may hold the separation character: it ends at the first one after which the line reads on.
 class PtfHeaderLine {
 public:
     struct KeyEntry {
@@ -31,37 +32,47 @@ public:
         std::vector<KeyEntry> keys;
         std::vector<InjectedEntry> injected;
         std::optional<PtfModel::Problem> problem;  // its line is left 0
-        bool delimiterSeen = false;                // the line shows a delimiter
-        std::size_t blanksBeforeDelimiter = 0;     // before the delimiter found, when it was found here
     };
 
-    // With delimiterKnown false, the text between the first two entries of a section, after their
-    // padding, is taken as the delimiter, and marks.delimiter becomes it.
-    static Reading read(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown);
+    // line: without blanks at its end.
+    static Reading read(std::string_view line, const PtfModel::Marks& marks);
+    // What a line may show as the delimiter with a separation character: the texts between the
+    // first entry's padding and the next entry of its section, the shortest first, blanks alone
+    // last. Nothing where no section holds two entries.
+    static std::vector<std::string> delimitersShown(std::string_view line, const std::string& separation);
 
 private:
-    PtfHeaderLine(std::string_view line, PtfModel::Marks& marks, bool delimiterKnown);
+    PtfHeaderLine(std::string_view line, const PtfModel::Marks& marks);
 
-    void readKeySection();
-    void readInjectedSection();
-    // The name that the separation character at start encloses; nothing, and the fault noted, when
-    // there is none.
-    std::optional<std::string_view> readName(std::size_t start);
-    bool readKeyEntry();
-    bool readInjectedEntry();
-    bool readOptionalPart(PtfModel::KeyHeading& heading);
-    // After an entry: true when its section goes on, with the entry's padding and the delimiter
-    // taken; false at the section's end, with the padding taken.
-    bool readGap(long long& padding, bool keySection);
-    void learnDelimiter(std::size_t from);
-    // At an entry that does not start with, or does not close, its separation character.
-    void failAtEntry(std::size_t place);
-    void fail(std::size_t place, const std::string& problem);
+    bool readKeys(std::size_t start);
+    bool readInjected(std::size_t start);
+    // After an entry's text and mark, from after on: the section's end, the injected section's
+    // opening, or the padding, the delimiter and the next entry. next(padding, nextStart, kind) reads
+    // on from there.
+    enum class Gap { SectionEnd, InjectedFollow, NextEntry };
+    template <typename Next>
+    bool readGap(std::size_t after, bool keySection, Next next);
+    // The places after an optional key property's mark that its form allows (the place itself
+    // without one).
+    std::vector<std::size_t> optionalEnds(std::size_t after, std::string& defaultValue, bool& optional) const;
+    bool startsWithAt(std::size_t at, std::string_view text) const;
+    std::size_t blanksFrom(std::size_t from) const;
+    long long charactersBetween(std::size_t from, std::size_t to) const;
+    // Notes the first way the line fails to read, and gives false; problem makes its text, only for
+    // the first.
+    template <typename Text>
+    bool fail(std::size_t place, Text problem, bool unclosed = false)
+    {
+        if (!reading.problem) {
+            reading.problem = PtfModel::Problem{0, place, std::string(problem()), unclosed};
+        }
+        return false;
+    }
 
-    PtfModel::Marks& marks;
-    bool delimiterKnown;
-    PtfLineScanner scanner;
+    std::string_view line;
+    const PtfModel::Marks& marks;
     std::size_t end;  // the place of the line's close
-    bool injectedFollow = false;
+    std::size_t delimiterOwnBlanks;
+    std::size_t tries = 0;
     Reading reading;
 };

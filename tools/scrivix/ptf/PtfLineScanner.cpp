@@ -1,5 +1,6 @@
 #include "PtfLineScanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Utf8.h"
@@ -105,5 +106,21 @@ long long PtfLineScanner::charactersFrom(std::size_t first) const
 }
 
 std::string PtfLineScanner::shown(std::string_view piece) { return "\"" + std::string(piece) + "\""; }
+
+std::string PtfLineScanner::alternatives(const std::vector<std::string_view>& texts)
+{
+    std::vector<std::string_view> once;
+    for (const std::string_view text : texts) {
+        if (std::find(once.begin(), once.end(), text) == once.end()) {
+            once.push_back(text);
+        }
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < once.size(); ++i) {
+        joined += i == 0 ? "" : i + 1 == once.size() ? " or " : ", ";
+        joined += shown(once[i]);
+    }
+    return joined;
+}
 
 std::string PtfLineScanner::shown(char c) { return shown(std::string_view(&c, 1)); }

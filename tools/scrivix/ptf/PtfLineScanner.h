@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PtfModel.h"
 
@@ -39,6 +40,8 @@ public:
 
     // The text in double quotation marks, as a problem names it.
     static std::string shown(std::string_view text);
+    // Texts that a problem names as what it expected, each shown once: "a", "b" or "c".
+    static std::string alternatives(const std::vector<std::string_view>& texts);
     static std::string shown(char c);
 
 private:

@@ -1,13 +1,14 @@
 #include "PtfLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Utf8.h"
 
-PtfLines::PtfLines(std::string_view text) : text(text)
+PtfLines::PtfLines(std::string_view text) : text(text), markLength(scrivix::base::byteOrderMarkLength(text))
 {
     const char* const data = text.data();
-    std::size_t from = 0;
+    std::size_t from = markLength;
     while (from < text.size()) {
         const void* found = std::memchr(data + from, '\n', text.size() - from);
         if (found == nullptr) {
@@ -19,7 +20,10 @@ PtfLines::PtfLines(std::string_view text) : text(text)
         const bool crLf = lineEnd > from && data[lineEnd - 1] == '\r';
         starts.push_back(from);
         ends.push_back(crLf ? lineEnd - 1 : lineEnd);
-        crLfCount += crLf ? 1U : 0U;
+        if (crLf) {
+            crLfLines.push_back(starts.size() - 1);
+        }
+        ++lineEnds;
         from = lineEnd + 1;
     }
 }
@@ -31,17 +35,38 @@ std::string_view PtfLines::at(std::size_t index) const
     return text.substr(starts[index], ends[index] - starts[index]);
 }
 
-std::size_t PtfLines::crLfEnds() const { return crLfCount; }
+std::string_view PtfLines::trimmed(std::size_t index) const
+{
+    std::string_view line = at(index);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+bool PtfLines::isBlank(std::size_t index) const { return trimmed(index).empty(); }
+
+std::size_t PtfLines::crLfEnds() const { return crLfLines.size(); }
+
+bool PtfLines::endsWithCrLf(std::size_t index) const
+{
+    return std::binary_search(crLfLines.begin(), crLfLines.end(), index);
+}
+
+bool PtfLines::allCrLf() const { return lineEnds > 0 && crLfLines.size() == lineEnds; }
+
+std::size_t PtfLines::byteOrderMark() const { return markLength; }
 
 std::string PtfLines::withLfEnds() const
 {
     std::string lines;
     lines.reserve(text.size());
+    lines.append(text.substr(0, markLength));
     for (std::size_t i = 0; i < count(); ++i) {
         lines.append(at(i));
         lines.push_back('\n');
     }
-    if (!text.empty() && text.back() != '\n') {
+    if (!text.empty() && text.back() != '\n' && count() > 0) {
         lines.pop_back();  // the last line had no line end
     }
     return lines;

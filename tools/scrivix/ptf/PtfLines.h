@@ -6,7 +6,8 @@
 #include <vector>
 
 // The lines of a part table file. LF ends a line, and so does CR LF, whose CR is then no part of
-// the line; text after the last line end is a line of its own. The text must outlive the lines.
+// the line; text after the last line end is a line of its own. A UTF-8 byte-order mark at the start
+// is no part of the first line either. The text must outlive the lines.
 class PtfLines {
 public:
     explicit PtfLines(std::string_view text);
@@ -14,9 +15,19 @@ public:
     std::size_t count() const;
     // The line of index (from 0), without its line end.
     std::string_view at(std::size_t index) const;
-    // How many lines end with CR LF.
+    // The line without the blanks and tabs at its end.
+    std::string_view trimmed(std::size_t index) const;
+    // Whether the line holds nothing but blanks and tabs (or nothing).
+    bool isBlank(std::size_t index) const;
+    // How many lines end with CR LF, and whether the line of index does.
     std::size_t crLfEnds() const;
-    // The lines again, each followed by LF alone: the text as the writer would give it.
+    bool endsWithCrLf(std::size_t index) const;
+    // Whether every line end is CR LF (and there is one at least).
+    bool allCrLf() const;
+    // The length of the byte-order mark before the first line: 3 or 0.
+    std::size_t byteOrderMark() const;
+    // The text again, each CR LF as LF: the text as the writer would give it where every line ends
+    // with CR LF.
     std::string withLfEnds() const;
 
     // "NAME:LINE:COLUMN" of the byte at byteInLine of the line of index, counted from 1; the column
@@ -29,5 +40,7 @@ private:
     std::string_view text;
     std::vector<std::size_t> starts;
     std::vector<std::size_t> ends;  // of each line's text, its line end excluded
-    std::size_t crLfCount = 0;
+    std::vector<std::size_t> crLfLines;
+    std::size_t lineEnds = 0;
+    std::size_t markLength = 0;
 };

@@ -49,9 +49,13 @@ struct PtfModel {
         std::size_t partLine = 0;
         std::string name;
         std::optional<NameValues> globalProperties;
+        std::size_t headerLine = 0;
         std::vector<KeyHeading> keys;
         std::vector<std::string> injected;
         std::size_t firstRowLine = 0;
+        // The line of each part row, where empty lines stand among them; empty where the rows are
+        // the lines from firstRowLine on.
+        std::vector<std::size_t> rowLines;
         CellRows rows;
         std::vector<Pairs> pairs;            // of each row
         std::vector<std::size_t> pairNames;  // of every row's pairs: indexes into additionalNames
@@ -65,6 +69,8 @@ struct PtfModel {
     struct DefaultBlock {
         std::size_t partLine = 0;
         std::string name;
+        std::size_t endLine = 0;   // the line END_PART
+        bool fromTemplate = true;  // the property template of the first block writes it
     };
 
     // What the first default block shows of the property template that writes it: its global

@@ -2,59 +2,81 @@
 
 #include <utility>
 
+#include "PtfLineScanner.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
 
 namespace {
 
-constexpr std::string_view kRowOpen(&PtfSyntax::kRowOpen, 1);
+constexpr char kRowOpen = PtfSyntax::kRowOpen;
+// A tab that an editor put for the row's first blank.
+constexpr char kTab = '\t';
 constexpr std::string_view kCommentOpen = PtfSyntax::kCommentOpen;
 constexpr char kCommentClose = PtfSyntax::kCommentClose;
 constexpr std::string_view kInjectedOpen = PtfSyntax::kInjectedOpen;
-// The opening of the injected section after its first blank, which the closing padding's blanks hold.
-constexpr std::string_view kInjectedOpenAfterBlank = kInjectedOpen.substr(1);
 constexpr std::string_view kAdditionalOpen = PtfSyntax::kAdditionalOpen;
 constexpr std::string_view kAdditionalNext = PtfSyntax::kAdditionalNext;
 constexpr std::string_view kAdditionalAssign = PtfSyntax::kAdditionalAssign;
 
-long long charactersOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
+// The ends of one text that are tried beyond the one its width gives, and the ends tried in a line
+// beyond one for each entry: a line that still does not read is kept whole.
+constexpr std::size_t kMostEnds = 16;
+constexpr std::size_t kMostTries = 512;
+
+const char* const kBlanksAtTheEnd = "blanks at the end of the line, which the writer does not write";
+
+bool isWhitespace(char c) { return c == ' ' || c == kTab; }
 
 }  // namespace
 
 PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected)
-    : marks(marks), keys(keys), injected(injected), pairStart(std::string(kAdditionalAssign) + marks.separation),
-      commentThenPairs(kCommentClose + std::string(kAdditionalOpen))
+    : marks(marks), keys(keys), injected(injected),
+      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
+      delimiterOwnBlanks(marks.delimiter.find_first_not_of(' ') == std::string::npos
+                             ? marks.delimiter.size()
+                             : marks.delimiter.find_first_not_of(' ')),
+      injectedStart(std::string(kInjectedOpen) + marks.separation),
+      pairStart(std::string(kAdditionalAssign) + marks.separation)
 {
 }
 
-PtfPartRow::Outcome PtfPartRow::read(std::string_view line, const WidthEvidence* lastKey, bool mayDefer)
+PtfPartRow::Outcome PtfPartRow::read(std::string_view text, const std::vector<long long>* knownWidths, bool deferring)
 {
+    line = text;
+    widths = knownWidths;
+    mayDefer = deferring;
+    tries = 0;
     deferred = false;
-    keyValues.clear();
-    keyEntries.clear();
-    comment.reset();
-    injectedValues.clear();
-    injectedEntries.clear();
+    failed = false;
+    keyValues.assign(keys, std::string_view());
+    keyEntries.assign(keys, Measure());
+    comment = false;
+    commentValue = std::string_view();
+    injectedValues.assign(injected, std::string_view());
+    injectedEntries.assign(injected, Measure());
     pairs.clear();
-    PtfLineScanner scanner(line, marks);
-    if (!scanner.take(kRowOpen)) {
-        fail(0, "a part row starts with a blank");
+    rowNotes.clear();
+    if (line.empty() || (line.front() != kRowOpen && line.front() != kTab)) {
+        fail(0, [] { return "a part row starts with a blank"; });
         return Outcome::Failed;
     }
-    if (!readKeySection(scanner, lastKey, mayDefer)) {
-        return deferred ? Outcome::Deferred : Outcome::Failed;
+    if (line.front() == kTab) {
+        rowNotes.push_back(PtfModel::Problem{0, 0, "the part row starts with a tab, where the writer writes a blank"});
     }
-    if (injected > 0 && !readInjectedSection(scanner)) {
-        return Outcome::Failed;
+    const bool read = keys > 0 ? readKey(0, 1) : readWithoutKeys(1);
+    if (deferred) {
+        return Outcome::Deferred;
     }
-    return readAdditionalSection(scanner) ? Outcome::Read : Outcome::Failed;
+    return read ? Outcome::Read : Outcome::Failed;
 }
 
 const std::vector<std::string_view>& PtfPartRow::keyTexts() const { return keyValues; }
 
 const std::vector<PtfPartRow::Measure>& PtfPartRow::keyMeasures() const { return keyEntries; }
 
-const std::optional<std::string_view>& PtfPartRow::commentText() const { return comment; }
+bool PtfPartRow::hasComment() const { return comment; }
+
+std::string_view PtfPartRow::commentText() const { return commentValue; }
 
 const std::vector<std::string_view>& PtfPartRow::injectedTexts() const { return injectedValues; }
 
@@ -62,264 +84,449 @@ const std::vector<PtfPartRow::Measure>& PtfPartRow::injectedMeasures() const { r
 
 const std::vector<std::pair<std::string_view, std::string_view>>& PtfPartRow::additionalPairs() const { return pairs; }
 
+const std::vector<PtfModel::Problem>& PtfPartRow::notes() const { return rowNotes; }
+
 const PtfModel::Problem& PtfPartRow::problem() const { return failure; }
 
-bool PtfPartRow::readKeySection(PtfLineScanner& scanner, const WidthEvidence* lastKey, bool mayDefer)
+bool PtfPartRow::readKey(std::size_t k, std::size_t start)
 {
-    if (keys == 0) {
-        // Without key entries the comment follows the row's first blank, and no padding follows it.
-        if (scanner.startsWith(kCommentOpen)) {
-            return readComment(scanner, std::string_view::npos, lastKey, mayDefer);
-        }
-        return injected == 0 || scanner.take(kInjectedOpen) ||
-               fail(scanner.at(), "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries");
+    if (k + 1 == keys) {
+        return readLastKey(start);
     }
-    const long long separationLength = charactersOf(marks.separation);
-    for (std::size_t k = 0; k < keys; ++k) {
-        const std::size_t entryStart = scanner.at();
-        std::string_view value;
-        if (!readEnclosed(scanner, value)) {
-            return false;
-        }
-        keyValues.push_back(value);
-        if (k + 1 == keys) {
-            return scanner.startsWith(kCommentOpen) ? readComment(scanner, entryStart, lastKey, mayDefer)
-                                                    : readLastKeyEnd(scanner, entryStart);
-        }
-        const std::optional<std::size_t> padding = scanner.takePaddingAndDelimiter();
-        if (!padding || !scanner.startsWith(marks.separation)) {
-            return fail(scanner.at(),
-                        "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next key entry");
-        }
-        keyEntries.push_back(Measure{charactersOf(value) + separationLength, static_cast<long long>(*padding)});
-    }
-    return true;
+    return readEntry(start, width(k), true, "key entry", [&](const End& end) {
+        const std::size_t textStart = start + marks.separation.size();
+        keyValues[k] = line.substr(textStart, end.close - textStart);
+        keyEntries[k] = Measure{charactersBetween(textStart, end.close) + separationLength,
+                                static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
+        return readKey(k + 1, afterEntry(end.padEnd, true));
+    });
 }
 
-// The last key entry without a comment: its closing padding, then the injected section's opening (its
-// first blank one more) before the injected entries, or the additional section's opening before the
-// additional pairs, or the line's end.
-bool PtfPartRow::readLastKeyEnd(PtfLineScanner& scanner, std::size_t entryStart)
+// The last key entry, its comment and the closing padding run to the section's end: " = " before
+// the injected entries, or ": " before the additional pairs, or the line's end. With its width
+// known, an entry that fits ends one character past the width; one that does not has no padding.
+bool PtfPartRow::readLastKey(std::size_t start)
 {
-    const long long length = scanner.charactersFrom(entryStart);
-    const std::size_t blanks = scanner.blanksAhead();
-    const std::size_t after = scanner.at() + blanks;
-    if (injected > 0) {
-        if (blanks == 0 || !scanner.startsWithAt(after, kInjectedOpenAfterBlank)) {
-            return fail(after, "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries");
-        }
-        keyEntries.push_back(Measure{length, static_cast<long long>(blanks) - 1});
-        scanner.moveTo(after + kInjectedOpenAfterBlank.size());
-        return true;
+    const std::string& separation = marks.separation;
+    if (!startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
     }
-    if (after != scanner.line().size() && !scanner.startsWithAt(after, kAdditionalOpen)) {
-        return fail(after, "expected " + PtfLineScanner::shown(kAdditionalOpen) +
-                               " and the additional properties, or the line's end");
+    const std::size_t textStart = start + separation.size();
+    if (line.find(separation, textStart) == std::string_view::npos) {
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
     }
-    keyEntries.push_back(Measure{length, static_cast<long long>(blanks)});
-    scanner.moveTo(after);
-    return true;
-}
-
-// A comment holds no separation character, so the first one after it opens the first injected
-// entry (after the injected section's opening), or an assignment and one open the first additional
-// value; without either the comment runs to the end.
-bool PtfPartRow::readComment(PtfLineScanner& scanner, std::size_t entryStart, const WidthEvidence* lastKey,
-                             bool mayDefer)
-{
-    const std::string_view line = scanner.line();
-    const std::size_t commentStart = scanner.at() + kCommentOpen.size();
-    const bool keyEntry = entryStart != std::string_view::npos;
-    std::size_t end = std::string_view::npos;
-    if (injected > 0) {
-        const std::size_t nextSeparation = scanner.findSeparation(commentStart);
-        if (nextSeparation != std::string_view::npos && nextSeparation >= commentStart + 1 + kInjectedOpen.size() &&
-            scanner.startsWithAt(nextSeparation - kInjectedOpen.size(), kInjectedOpen)) {
-            end = nextSeparation - kInjectedOpen.size();
-        }
-    } else if (line.find(pairStart, commentStart) == std::string_view::npos) {
-        end = line.size();
-    } else if (!keyEntry) {
-        end = firstSectionEnd(scanner, commentStart, entryStart, std::nullopt);
-    } else if (lastKey != nullptr && lastKey->pinned()) {
-        end = sectionEndOfWidth(scanner, commentStart, entryStart, *lastKey->pinned());
-    } else if (mayDefer) {
-        deferred = true;
-        return false;
-    } else {
-        end = firstSectionEnd(scanner, commentStart, entryStart, lastKey != nullptr ? lastKey->bound() : std::nullopt);
-    }
-    if (end == std::string_view::npos) {
-        return fail(commentStart, injected > 0 ? "expected " + PtfLineScanner::shown(kCommentClose) + ", " +
-                                                     PtfLineScanner::shown(kInjectedOpen) +
-                                                     " and the injected entries after the comment"
-                                               : "expected " + PtfLineScanner::shown(kCommentClose) + " and " +
-                                                     PtfLineScanner::shown(kAdditionalOpen) + " after the comment");
-    }
-    std::size_t close = end;
-    while (close > commentStart && line[close - 1] == ' ') {
-        --close;
-    }
-    if (close == commentStart || line[close - 1] != kCommentClose) {
-        return fail(commentStart, "the comment that " + PtfLineScanner::shown(kCommentOpen) +
-                                      " opens is not closed by " + PtfLineScanner::shown(kCommentClose));
-    }
-    if (!keyEntry && close != end) {
-        return fail(close, "blanks after a comment that follows no key entry");
-    }
-    comment = line.substr(commentStart, close - 1 - commentStart);
-    if (keyEntry) {
-        scanner.moveTo(close);
-        keyEntries.push_back(Measure{scanner.charactersFrom(entryStart), static_cast<long long>(end - close)});
-    }
-    scanner.moveTo(end);
-    if (injected > 0) {
-        scanner.take(kInjectedOpen);
-    }
-    return true;
-}
-
-// With the width known, the key section of a comment that fits ends width + 1 characters after the
-// last key entry's start; one that does not fit has no padding and its close lies at least width
-// characters after that start.
-std::size_t PtfPartRow::sectionEndOfWidth(const PtfLineScanner& scanner, std::size_t commentStart,
-                                          std::size_t entryStart, long long width) const
-{
-    const std::string_view line = scanner.line();
-    const std::string_view entry = line.substr(entryStart);
-    const std::size_t characters = width < 0 ? 0 : static_cast<std::size_t>(width);
-    const std::size_t fitting = entryStart + scrivix::base::byteOffsetOfCharacter(entry, characters + 1);
-    if (fitting < line.size() && fitting > commentStart && line[fitting - 1] == ' ' &&
-        scanner.startsWithAt(fitting, kAdditionalOpen)) {
-        std::size_t close = fitting;
-        while (close > commentStart && line[close - 1] == ' ') {
-            --close;
-        }
-        if (line[close - 1] == kCommentClose && charactersOf(line.substr(entryStart, close - entryStart)) <= width) {
-            return fitting;
-        }
-    }
-    std::size_t from = entryStart + scrivix::base::byteOffsetOfCharacter(entry, characters);
-    from = from < commentStart ? commentStart : from;
-    const std::size_t overflowing = line.find(commentThenPairs, from);
-    return overflowing != std::string_view::npos ? overflowing + 1
-                                                 : firstSectionEnd(scanner, commentStart, entryStart, std::nullopt);
-}
-
-// The first close of a comment after the comment's start that the additional section's opening
-// follows: right after it without a key entry, after the closing padding with one. The writer writes no comment that is empty or blank, and an
-// entry with padding pins the width, which must keep within the bound that other lines set.
-std::size_t PtfPartRow::firstSectionEnd(const PtfLineScanner& scanner, std::size_t commentStart, std::size_t entryStart,
-                                        std::optional<long long> bound) const
-{
-    const std::string_view line = scanner.line();
-    const bool keyEntry = entryStart != std::string_view::npos;
-    const std::size_t shown = line.find_first_not_of(" \t\v\f", commentStart);
-    if (shown == std::string_view::npos) {
-        return shown;
-    }
-    for (std::size_t close = line.find(kCommentClose, shown + 1); close != std::string_view::npos;
-         close = line.find(kCommentClose, close + 1)) {
-        std::size_t after = close + 1;
-        while (keyEntry && after < line.size() && line[after] == ' ') {
-            ++after;
-        }
-        if (!scanner.startsWithAt(after, kAdditionalOpen)) {
-            continue;
-        }
-        const long long padding = static_cast<long long>(after - close - 1);
-        if (padding == 0 || !bound ||
-            charactersOf(line.substr(entryStart, close + 1 - entryStart)) + padding - 1 <= *bound) {
-            return after;
-        }
-    }
-    return std::string_view::npos;
-}
-
-bool PtfPartRow::readInjectedSection(PtfLineScanner& scanner)
-{
-    const long long separationLength = charactersOf(marks.separation);
-    for (std::size_t j = 0; j < injected; ++j) {
-        std::string_view value;
-        if (!readEnclosed(scanner, value)) {
-            return false;
-        }
-        injectedValues.push_back(value);
-        Measure measure{charactersOf(value) + separationLength, 0};
-        if (j + 1 < injected) {
-            const std::optional<std::size_t> padding = scanner.takePaddingAndDelimiter();
-            if (!padding || !scanner.startsWith(marks.separation)) {
-                return fail(scanner.at(), "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) +
-                                              " and the next injected entry");
-            }
-            measure.padding = static_cast<long long>(*padding);
-        } else {
-            const std::size_t blanks = scanner.blanksAhead();
-            const std::size_t after = scanner.at() + blanks;
-            if (after != scanner.line().size() && !scanner.startsWithAt(after, kAdditionalOpen)) {
-                return fail(after, "expected " + PtfLineScanner::shown(kAdditionalOpen) +
-                                       " and the additional properties, or the line's end");
-            }
-            measure.padding = static_cast<long long>(blanks);
-            scanner.moveTo(after);
-        }
-        injectedEntries.push_back(measure);
-    }
-    return true;
-}
-
-// A name holds no separation character, so it ends at the first assignment that one follows.
-bool PtfPartRow::readAdditionalSection(PtfLineScanner& scanner)
-{
-    if (scanner.atEnd()) {
-        return true;
-    }
-    if (!scanner.take(kAdditionalOpen)) {
-        return fail(scanner.at(), "expected " + PtfLineScanner::shown(kAdditionalOpen) +
-                                      " and the additional properties, or the line's end");
-    }
-    const std::string_view line = scanner.line();
-    while (true) {
-        const std::size_t nameStart = scanner.at();
-        const std::size_t equals = line.find(pairStart, nameStart);
-        if (equals == std::string_view::npos) {
-            return fail(nameStart, "expected an additional property: NAME" + std::string(kAdditionalAssign) +
-                                       marks.separation + "VALUE" + marks.separation);
-        }
-        scanner.moveTo(equals + kAdditionalAssign.size());
-        std::string_view value;
-        if (!readEnclosed(scanner, value)) {
-            return false;
-        }
-        pairs.emplace_back(line.substr(nameStart, equals - nameStart), value);
-        if (scanner.atEnd()) {
+    const long long known = width(keys - 1);
+    if (known != kUnknownWidth) {
+        const std::size_t end = afterCharacters(start, known + 1);
+        if (end != std::string_view::npos && readLastKeyEndingAt(start, end, true)) {
             return true;
         }
-        if (!scanner.take(kAdditionalNext)) {
-            return fail(scanner.at(), "expected " + PtfLineScanner::shown(kAdditionalNext) +
-                                          " and the next additional property, or the line's end");
+    }
+    // The section's ends that what follows allows, those of no padding first where the width is known.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = sectionEndAfter(textStart); at != std::string_view::npos && ends.size() < kMostEnds;
+         at = sectionEndAfter(at + 1)) {
+        ends.push_back(at);
+    }
+    for (const bool overflowing : {true, false}) {
+        if (!overflowing && known == kUnknownWidth) {
+            break;
+        }
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            const std::size_t end = ends[i];
+            const bool noPadding = line[end - 1] != ' ';
+            const bool widthAllows = noPadding && charactersBetween(start, end) > known;
+            if (known != kUnknownWidth && overflowing != widthAllows) {
+                continue;
+            }
+            if (!readLastKeyEndingAt(start, end, false)) {
+                continue;
+            }
+            // Without a width, a comment that more than one end allows waits for the other rows.
+            if (known == kUnknownWidth && mayDefer && injected == 0 && comment) {
+                for (std::size_t later = i + 1; later < ends.size(); ++later) {
+                    const std::size_t other = ends[later] - blanksBefore(ends[later], start);
+                    if (other > 0 && line[other - 1] == kCommentClose) {
+                        deferred = true;
+                        return false;
+                    }
+                }
+            }
+            return true;
         }
     }
+    const std::size_t commentAt = line.find(std::string(separation) + std::string(kCommentOpen), textStart);
+    if (commentAt != std::string_view::npos) {
+        const std::size_t commentStart = commentAt + separation.size() + kCommentOpen.size();
+        return fail(commentStart, [&] {
+            return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
+                   PtfLineScanner::shown(kCommentClose);
+        });
+    }
+    const std::size_t close = line.find(separation, textStart);
+    const std::size_t after = close + separation.size();
+    const std::size_t at = after + blanksFrom(after);
+    if (injected > 0) {
+        return fail(at,
+                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
+    }
+    return fail(at, [&] {
+        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+               " and the additional properties, or the line's end";
+    });
 }
 
-bool PtfPartRow::readEnclosed(PtfLineScanner& scanner, std::string_view& text)
+// The key section ending at end: the entry with its comment, then its closing padding, which an
+// entry that fits its width has.
+bool PtfPartRow::readLastKeyEndingAt(std::size_t start, std::size_t end, bool fitting)
 {
-    const std::size_t start = scanner.at();
-    const std::optional<std::string_view> enclosed = scanner.takeEnclosed();
-    if (enclosed) {
-        text = *enclosed;
-        return true;
-    }
-    if (scanner.startsWith(marks.separation)) {
-        fail(start, "the text that " + PtfLineScanner::shown(marks.separation) + " opens here is not closed");
-        failure.unclosed = true;
+    const std::size_t textEnd = end - blanksBefore(end, start);
+    if ((fitting && textEnd == end) || !splitLastKey(start, textEnd) || !takesAnotherTry()) {
         return false;
     }
-    return fail(start, "expected " + PtfLineScanner::shown(marks.separation));
+    keyEntries[keys - 1] = Measure{charactersBetween(start, textEnd), static_cast<long long>(end - textEnd)};
+    const std::size_t notesBefore = rowNotes.size();
+    if (readAfterKeys(end)) {
+        return true;
+    }
+    rowNotes.resize(notesBefore);
+    pairs.clear();
+    return false;
 }
 
-bool PtfPartRow::fail(std::size_t place, std::string text)
+// The next place from from on where the key section may end: before the injected section's
+// opening, or before the additional section's opening, or at the line's end after the padding.
+std::size_t PtfPartRow::sectionEndAfter(std::size_t from) const
 {
-    failure = PtfModel::Problem{0, place, std::move(text)};
-    return false;
+    if (injected > 0) {
+        return from > line.size() ? std::string_view::npos : line.find(injectedStart, from);
+    }
+    const std::size_t pairsAt = from > line.size() ? std::string_view::npos : line.find(kAdditionalOpen, from);
+    if (pairsAt != std::string_view::npos) {
+        return pairsAt;
+    }
+    std::size_t shownEnd = line.size();
+    while (shownEnd > 0 && isWhitespace(line[shownEnd - 1])) {
+        --shownEnd;
+    }
+    const std::size_t end = shownEnd + blanksFrom(shownEnd);
+    return end >= from && end <= line.size() ? end : std::string_view::npos;
+}
+
+// Without key entries the comment follows the row's first blank, and no padding follows it.
+bool PtfPartRow::readWithoutKeys(std::size_t at)
+{
+    if (!startsWithAt(at, kCommentOpen)) {
+        return readAfterKeys(at);
+    }
+    const std::size_t commentStart = at + kCommentOpen.size();
+    for (std::size_t close = line.find(kCommentClose, commentStart); close != std::string_view::npos;
+         close = line.find(kCommentClose, close + 1)) {
+        if (!takesAnotherTry()) {
+            return false;
+        }
+        const std::size_t end = close + 1;
+        const bool sectionEnds = injected > 0 ? startsWithAt(end, injectedStart)
+                                              : startsWithAt(end, kAdditionalOpen) ||
+                                                    line.find_first_not_of(" \t", end) == std::string_view::npos;
+        if (!sectionEnds) {
+            continue;
+        }
+        comment = true;
+        commentValue = line.substr(commentStart, close - commentStart);
+        if (readAfterKeys(end)) {
+            return true;
+        }
+        pairs.clear();
+        comment = false;
+    }
+    return fail(commentStart, [&] {
+        return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
+               PtfLineScanner::shown(kCommentClose);
+    });
+}
+
+bool PtfPartRow::readAfterKeys(std::size_t at)
+{
+    if (injected == 0) {
+        return readTail(at);
+    }
+    if (!startsWithAt(at, injectedStart)) {
+        return fail(at,
+                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
+    }
+    return readInjected(0, at + kInjectedOpen.size());
+}
+
+bool PtfPartRow::readInjected(std::size_t j, std::size_t start)
+{
+    const bool last = j + 1 == injected;
+    return readEntry(start, width(keys + j), !last, "injected entry", [&](const End& end) {
+        const std::size_t textStart = start + marks.separation.size();
+        injectedValues[j] = line.substr(textStart, end.close - textStart);
+        injectedEntries[j] = Measure{charactersBetween(textStart, end.close) + separationLength,
+                                     static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
+        return last ? readTail(end.padEnd) : readInjected(j + 1, afterEntry(end.padEnd, true));
+    });
+}
+
+// The end of the line, but for blanks that the writer would not write, or the additional pairs.
+bool PtfPartRow::readTail(std::size_t at)
+{
+    if (atLineEnd(at)) {
+        return true;
+    }
+    if (startsWithAt(at, kAdditionalOpen)) {
+        return readPair(at + kAdditionalOpen.size());
+    }
+    return fail(at, [&] {
+        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+               " and the additional properties, or the line's end";
+    });
+}
+
+// A name ends at the first assignment that a separation character follows. Its value ends at a
+// separation character that the line's end follows, or the next pair: the first such after which the
+// rest of the line reads.
+bool PtfPartRow::readPair(std::size_t nameStart)
+{
+    const std::string& separation = marks.separation;
+    const std::size_t equals = line.find(pairStart, nameStart);
+    if (equals == std::string_view::npos) {
+        return fail(nameStart, [&] {
+            return "expected an additional property: NAME" + std::string(kAdditionalAssign) + separation + "VALUE" +
+                   separation;
+        });
+    }
+    const std::size_t valueStart = equals + pairStart.size();
+    if (line.find(separation, valueStart) == std::string_view::npos) {
+        return fail(
+            valueStart - separation.size(),
+            [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; }, true);
+    }
+    const std::string_view name = line.substr(nameStart, equals - nameStart);
+    const std::size_t lastPair = line.rfind(pairStart);
+    std::size_t firstEnd = std::string_view::npos;
+    for (std::size_t close = line.find(separation, valueStart); close != std::string_view::npos;
+         close = line.find(separation, close + 1)) {
+        if (!takesAnotherTry()) {
+            return false;
+        }
+        const std::size_t after = close + separation.size();
+        firstEnd = firstEnd == std::string_view::npos ? after : firstEnd;
+        const std::string_view value = line.substr(valueStart, close - valueStart);
+        if (line.find_first_not_of(" \t", after) == std::string_view::npos) {
+            pairs.emplace_back(name, value);
+            return atLineEnd(after);
+        }
+        const std::size_t nextName = after + kAdditionalNext.size();
+        if (startsWithAt(after, kAdditionalNext) && lastPair != std::string_view::npos && lastPair >= nextName) {
+            pairs.emplace_back(name, value);
+            const std::size_t notesBefore = rowNotes.size();
+            if (readPair(nextName)) {
+                return true;
+            }
+            rowNotes.resize(notesBefore);
+            pairs.pop_back();
+        }
+    }
+    return fail(firstEnd, [&] {
+        return "expected " + PtfLineScanner::shown(kAdditionalNext) +
+               " and the next additional property, or the line's end";
+    });
+}
+
+// The entry's end that the width gives, then each that what follows allows: first those that the
+// width allows too (no padding, the text at least as long as the column), then the rest.
+template <typename Continue>
+bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDelimiter, const char* nextEntry,
+                           Continue next)
+{
+    const std::string& separation = marks.separation;
+    if (!startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    }
+    const std::size_t textStart = start + separation.size();
+    const std::size_t firstClose = line.find(separation, textStart);
+    if (firstClose == std::string_view::npos) {
+        return fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
+    }
+    const std::size_t notesBefore = rowNotes.size();
+    const std::size_t pairsBefore = pairs.size();
+    const auto tryEnd = [&](const End& end) {
+        if (!takesAnotherTry()) {
+            return false;
+        }
+        if (next(end)) {
+            return true;
+        }
+        rowNotes.resize(notesBefore);
+        pairs.resize(pairsBefore);
+        return false;
+    };
+    std::size_t fitted = std::string_view::npos;
+    if (known != kUnknownWidth) {
+        const std::size_t padEnd = afterCharacters(textStart, known);
+        End end;
+        if (padEnd != std::string_view::npos && entryEndsAt(start, padEnd, endsWithDelimiter, end)) {
+            fitted = end.close;
+            if (tryEnd(end)) {
+                return true;
+            }
+        }
+    }
+    for (const bool overflowing : {true, false}) {
+        if (!overflowing && known == kUnknownWidth) {
+            break;
+        }
+        std::size_t tried = 0;
+        for (std::size_t close = firstClose; close != std::string_view::npos && tried < kMostEnds;
+             close = line.find(separation, close + 1)) {
+            const std::size_t after = close + separation.size();
+            const std::size_t blanks = blanksFrom(after);
+            if (close == fitted || (endsWithDelimiter && blanks < delimiterOwnBlanks)) {
+                continue;
+            }
+            const End end{close, after + blanks - (endsWithDelimiter ? delimiterOwnBlanks : 0)};
+            const bool continues = endsWithDelimiter
+                                       ? startsWithAt(end.padEnd, marks.delimiter) &&
+                                             startsWithAt(afterEntry(end.padEnd, true), separation)
+                                       : end.padEnd >= line.size() || startsWithAt(end.padEnd, kAdditionalOpen) ||
+                                             line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
+            if (!continues) {
+                continue;
+            }
+            const bool widthAllows =
+                end.padEnd == after && charactersBetween(textStart, close) + separationLength >= known;
+            if (known != kUnknownWidth && overflowing != widthAllows) {
+                continue;
+            }
+            ++tried;
+            if (tryEnd(end)) {
+                return true;
+            }
+        }
+    }
+    const std::size_t after = firstClose + separation.size();
+    return fail(after + blanksFrom(after), [&] {
+        return endsWithDelimiter
+                   ? "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next " + nextEntry
+                   : "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+                         " and the additional properties, or the line's end";
+    });
+}
+
+// An entry that fits its width: its text, the closing separation character and the blanks fill the
+// width exactly, and what follows is there.
+bool PtfPartRow::entryEndsAt(std::size_t start, std::size_t padEnd, bool endsWithDelimiter, End& end) const
+{
+    const std::string& separation = marks.separation;
+    const std::size_t textStart = start + separation.size();
+    const std::size_t shownEnd = padEnd - blanksBefore(padEnd, textStart);
+    if (shownEnd < textStart + separation.size() || !startsWithAt(shownEnd - separation.size(), separation)) {
+        return false;
+    }
+    const bool continues =
+        endsWithDelimiter ? startsWithAt(padEnd, marks.delimiter) && startsWithAt(afterEntry(padEnd, true), separation)
+                          : padEnd >= line.size() || startsWithAt(padEnd, kAdditionalOpen) ||
+                                line.find_first_not_of(" \t", padEnd) == std::string_view::npos;
+    end = End{shownEnd - separation.size(), padEnd};
+    return continues;
+}
+
+std::size_t PtfPartRow::afterEntry(std::size_t padEnd, bool endsWithDelimiter) const
+{
+    return endsWithDelimiter ? padEnd + marks.delimiter.size() : padEnd;
+}
+
+bool PtfPartRow::splitLastKey(std::size_t start, std::size_t textEnd)
+{
+    const std::string& separation = marks.separation;
+    const std::size_t textStart = start + separation.size();
+    if (textEnd > textStart && line[textEnd - 1] == kCommentClose) {
+        for (std::size_t close = line.find(separation, textStart);
+             close != std::string_view::npos && close + separation.size() + kCommentOpen.size() < textEnd;
+             close = line.find(separation, close + 1)) {
+            const std::size_t commentStart = close + separation.size() + kCommentOpen.size();
+            if (startsWithAt(close + separation.size(), kCommentOpen)) {
+                keyValues[keys - 1] = line.substr(textStart, close - textStart);
+                comment = true;
+                commentValue = line.substr(commentStart, textEnd - 1 - commentStart);
+                return true;
+            }
+        }
+    }
+    if (textEnd < textStart + separation.size() || !startsWithAt(textEnd - separation.size(), separation)) {
+        return false;
+    }
+    keyValues[keys - 1] = line.substr(textStart, textEnd - separation.size() - textStart);
+    comment = false;
+    commentValue = std::string_view();
+    return true;
+}
+
+bool PtfPartRow::takesAnotherTry() { return ++tries <= kMostTries + keys + injected; }
+
+// Whitespace alone from at on: the line's end, and blanks or tabs there are noted.
+bool PtfPartRow::atLineEnd(std::size_t at)
+{
+    if (at < line.size() && line.find_first_not_of(" \t", at) != std::string_view::npos) {
+        return false;
+    }
+    if (at < line.size()) {
+        rowNotes.push_back(PtfModel::Problem{0, at, kBlanksAtTheEnd});
+    }
+    return true;
+}
+
+std::size_t PtfPartRow::afterCharacters(std::size_t from, long long count) const
+{
+    std::size_t at = from;
+    for (long long seen = 0; seen < count; ++seen) {
+        if (at >= line.size()) {
+            return std::string_view::npos;
+        }
+        ++at;
+        while (at < line.size() && scrivix::base::isContinuationByte(line[at])) {
+            ++at;
+        }
+    }
+    return at;
+}
+
+std::size_t PtfPartRow::blanksBefore(std::size_t end, std::size_t from) const
+{
+    std::size_t at = end;
+    while (at > from && line[at - 1] == ' ') {
+        --at;
+    }
+    return end - at;
+}
+
+std::size_t PtfPartRow::blanksFrom(std::size_t from) const
+{
+    std::size_t at = from;
+    while (at < line.size() && line[at] == ' ') {
+        ++at;
+    }
+    return at - from;
+}
+
+bool PtfPartRow::startsWithAt(std::size_t at, std::string_view text) const
+{
+    return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
+}
+
+long long PtfPartRow::charactersBetween(std::size_t from, std::size_t to) const
+{
+    return static_cast<long long>(scrivix::base::characterCount(line.substr(from, to - from)));
+}
+
+long long PtfPartRow::width(std::size_t column) const
+{
+    return widths != nullptr && column < widths->size() ? (*widths)[column] : kUnknownWidth;
 }

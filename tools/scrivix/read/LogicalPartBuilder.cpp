@@ -64,11 +64,20 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
     // The CSV text and the base library's table both come from the same rows, which neither
-    // changes: the text is made on a thread of its own meanwhile.
+    // changes: for a large table the text is made on a thread of its own meanwhile; a small one is
+    // done sooner than a thread starts.
     const Job::Rows head = headerRows();
-    std::future<std::string> csv = scrivix::base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
-    part.table = tableOf(head);
-    Built built{std::move(part), csv.get()};
+    std::string csv;
+    if (block.rows.rowCount() >= kRowsForAThread) {
+        std::future<std::string> text =
+            scrivix::base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
+        part.table = tableOf(head);
+        csv = text.get();
+    } else {
+        csv = csvOf(head);
+        part.table = tableOf(head);
+    }
+    Built built{std::move(part), std::move(csv), widened, delimited, delimitedWidened};
     block.rows = CellRows();
     return built;
 }
@@ -80,12 +89,7 @@ void LogicalPartBuilder::placeAdditionalValues()
     AdditionalColumns layout(block.additionalNames.size());
     const std::size_t rows = block.rows.rowCount();
     for (std::size_t r = 0; r < rows; ++r) {
-        if (!layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count)) {
-            problems.push_back(PtfModel::Problem{block.firstRowLine + r, 0,
-                                                 "more additional properties than the " +
-                                                     std::to_string(AdditionalColumns::kMostColumns) +
-                                                     " columns of a job's column range can hold"});
-        }
+        layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count);
     }
     for (const std::size_t name : layout.names()) {
         additionalNames.push_back(block.additionalNames[name]);
@@ -102,6 +106,12 @@ void LogicalPartBuilder::placeAdditionalValues()
         laidOut.insert(laidOut.end(), cells, cells + firstAdditional);
         laidOut.resize(start + columns);
         layout.place(block.pairNames.data() + pairs.first, pairs.count, placed);
+        if (std::find(placed.begin(), placed.end(), std::string::npos) != placed.end()) {
+            problems.push_back(PtfModel::Problem{lineOfRow(r), 0,
+                                                 "more additional properties than the " +
+                                                     std::to_string(AdditionalColumns::kMostColumns) +
+                                                     " columns of a job's column range can hold"});
+        }
         for (std::size_t p = 0; p < pairs.count; ++p) {
             if (placed[p] != std::string::npos) {
                 laidOut[start + firstAdditional + placed[p]] = cells[firstAdditional + p];
@@ -150,6 +160,11 @@ void LogicalPartBuilder::measure()
 void LogicalPartBuilder::widen(std::size_t column, long long measuredWidth)
 {
     measured[column] = std::max(measured[column], measuredWidth);
+}
+
+std::size_t LogicalPartBuilder::lineOfRow(std::size_t row) const
+{
+    return block.rowLines.empty() ? block.firstRowLine + row : block.rowLines[row];
 }
 
 long long LogicalPartBuilder::keyRowMeasure(std::size_t key, std::size_t row) const
@@ -282,12 +297,19 @@ void LogicalPartBuilder::addFillers()
     for (std::size_t j = 0; j < injected && !injectedInNegativeColumns; ++j) {
         if (widths[keys + j] > measured[keys + j]) {
             injectedFillers[j] = filler(widths[keys + j] - kMeasuredExtra);
+            ++widened;
+            delimitedWidened += j + 1 < injected ? 1 : 0;
         }
     }
     bool keysNeedFilling = false;
     for (std::size_t k = 0; k < keys && !keysInNegativeColumns; ++k) {
-        keysNeedFilling = keysNeedFilling || widths[k] > measured[k];
+        if (widths[k] > measured[k]) {
+            keysNeedFilling = true;
+            ++widened;
+            delimitedWidened += k + 1 < keys ? 1 : 0;
+        }
     }
+    delimited = (keys > 1 ? keys - 1 : 0) + (injected > 1 ? injected - 1 : 0);
     if (!keysNeedFilling) {
         return;
     }

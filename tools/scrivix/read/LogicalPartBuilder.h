@@ -21,6 +21,11 @@ public:
     struct Built {
         Job::LogicalPart part;
         std::string csv;
+        std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
+        // The columns whose entries the delimiter follows in a part row (all but the last of a
+        // section), and how many of them are widened.
+        std::size_t delimited = 0;
+        std::size_t delimitedWidened = 0;
     };
 
     LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
@@ -30,8 +35,11 @@ public:
 
 private:
     static constexpr long long kUnbounded = -1;
+    // The part rows of a table whose CSV text is made on a thread of its own.
+    static constexpr std::size_t kRowsForAThread = 50000;
 
     void placeAdditionalValues();
+    std::size_t lineOfRow(std::size_t row) const;
     void makeHeaderCells();
     void measure();
     void widen(std::size_t column, long long measuredWidth);
@@ -66,6 +74,9 @@ private:
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
     std::optional<Job::Row> fillerRow;
+    std::size_t widened = 0;
+    std::size_t delimited = 0;
+    std::size_t delimitedWidened = 0;
     bool keysInNegativeColumns = false;  // the writer reads no cell of a negative column and keeps no width
     bool injectedInNegativeColumns = false;
 };

@@ -1,5 +1,6 @@
 #include "PtfJobBuilder.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "LogicalPartBuilder.h"
@@ -21,7 +22,7 @@ void addMarks(const PtfModel::Marks& marks, Job& job)
 
 // The template's global properties, then its key properties, then its injected ones: each kind
 // keeps its own order, which is all that the block shows.
-std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate& shown)
+std::vector<Job::TemplateProperty> templateProperties(PtfModel::PropertyTemplate shown)
 {
     std::vector<Job::TemplateProperty> properties;
     for (auto& [name, value] : shown.globals) {
@@ -48,9 +49,35 @@ Job::DefaultPartNames defaultPartNames(const PtfModel& model)
     return names;
 }
 
-}  // namespace
+// A section of more entries than a column range holds cannot be a job's.
+std::optional<PtfModel::Problem> tooManyEntries(const PtfModel::LogicalBlock& block)
+{
+    const auto most = static_cast<std::size_t>(Job::kMostColumnsInRange);
+    for (const auto& [count, kind] : {std::pair<std::size_t, const char*>{block.keys.size(), "key"},
+                                      std::pair<std::size_t, const char*>{block.injected.size(), "injected"}}) {
+        if (count > most) {
+            return PtfModel::Problem{block.headerLine, 0,
+                                     "the header line holds " + std::to_string(count) + " " + kind +
+                                         " entries, and a job's column range holds at most " + std::to_string(most) +
+                                         " columns"};
+        }
+    }
+    return std::nullopt;
+}
 
-BuiltJob buildJob(PtfModel& model, const std::string& outputName)
+// A block of a model that gives up its blocks is moved, one of a model that stays as it is copied.
+template <typename Block>
+PtfModel::LogicalBlock taken(Block& block)
+{
+    if constexpr (std::is_const_v<Block>) {
+        return block;
+    } else {
+        return std::move(block);
+    }
+}
+
+template <typename Model>
+BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
 {
     BuiltJob built;
     Job& job = built.job;
@@ -64,15 +91,38 @@ BuiltJob buildJob(PtfModel& model, const std::string& outputName)
         partTable.defaultPartNames = defaultPartNames(model);
     } else {
         partTable.logicalParts.emplace();
-        for (PtfModel::LogicalBlock& block : model.logicalBlocks) {
-            LogicalPartBuilder::Built part = LogicalPartBuilder(std::move(block), model.marks, model.problems).build();
+        std::size_t delimited = 0;
+        std::size_t delimitedWidened = 0;
+        for (auto& block : model.logicalBlocks) {
+            if (const std::optional<PtfModel::Problem> fault = tooManyEntries(block)) {
+                built.fault = fault;
+                return built;
+            }
+            LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
             partTable.logicalParts->push_back(std::move(part.part));
             built.tables.push_back(std::move(part.csv));
+            built.widened += part.widened;
+            delimited += part.delimited;
+            delimitedWidened += part.delimitedWidened;
         }
-        model.logicalBlocks.clear();
+        built.delimitedAllWidened = delimited > 0 && delimitedWidened == delimited;
     }
     job.partTable = std::move(partTable);
     return built;
+}
+
+}  // namespace
+
+BuiltJob buildJob(PtfModel& model, const std::string& outputName)
+{
+    BuiltJob built = build(model, outputName, model.problems);
+    model.logicalBlocks.clear();
+    return built;
+}
+
+BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
+{
+    return build(model, outputName, problems);
 }
 
 }  // namespace scrivix::read

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,18 @@ namespace scrivix::read {
 struct BuiltJob {
     Job job;
     std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
+    // The columns given cells that no line shows, to be as wide as the file shows them.
+    std::size_t widened = 0;
+    // Every column that a delimiter follows is widened: one blank more in the delimiter might read
+    // the file without widening.
+    bool delimitedAllWidened = false;
+    // What makes the model no job: a header of more entries than a job's column range holds.
+    std::optional<PtfModel::Problem> fault;
 };
 
 BuiltJob buildJob(PtfModel& model, const std::string& outputName);
+// The same, the model left as it is: its blocks are copied, and what the job cannot hold is added to
+// problems.
+BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems);
 
 }  // namespace scrivix::read

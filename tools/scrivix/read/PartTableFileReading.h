@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "JobFolderWriter.h"
+#include "PtfModel.h"
+#include "RegenerationCheck.h"
+#include "ToolError.h"
+
+// A part table file read as `scrivix read` reads it, for every command that reads one: the frame,
+// then each reading of the separation character and the delimiter that the lines allow, the
+// likeliest first, each made into a job that the part-table writer runs on, until one writes the
+// file exactly; where none does, the reading whose job writes the fewest lines differently stands.
+// A file that is no part table file, or that breaks off, throws ToolError naming FILE:LINE:COLUMN.
+namespace scrivix::read {
+
+// Whether the job of a reading is run and compared with the file.
+enum class Check {
+    Always,    // also where only one reading fits
+    ToChoose,  // only where several readings fit, to choose among them
+};
+
+struct PartTableReading {
+    // The reading chosen: its marks, its blocks as the lines show them, and what of its lines the
+    // writer does not write. Line indexes count from 0 in PtfLines of the same text.
+    PtfModel model;
+    // How the job of that reading writes the file; absent where it was not run (Check::ToChoose and
+    // one reading).
+    std::optional<Regeneration> check;
+    // What `scrivix read` says of the reading on standard error, one line each: the lines that the
+    // job writes differently, the first of them with their places, and the file's line ends.
+    std::vector<ToolError> messages;
+    // Whether the job writes the file byte for byte: its lines and their ends.
+    bool exact = false;
+};
+
+// text: the whole file; fileName names it in places. A mark given is taken as it is.
+PartTableReading readPartTableFile(std::string_view text, const std::string& fileName,
+                                   const std::optional<std::string>& separation,
+                                   const std::optional<std::string>& delimiter, Check check = Check::Always);
+
+// The same reading made into the folder that `scrivix read` writes: job.json, whose part table
+// section writes outputName, and the files it names.
+struct JobFolderReading {
+    std::vector<FolderFile> files;
+    std::vector<ToolError> messages;
+    bool exact = false;
+};
+
+JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,
+                                   const std::optional<std::string>& separation,
+                                   const std::optional<std::string>& delimiter);
+
+}  // namespace scrivix::read
