@@ -1,0 +1,65 @@
+#include "DiffCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <future>
+#include <string>
+#include <utility>
+
+#include "DiffLines.h"
+#include "PtfComparison.h"
+#include "PtfFileReading.h"
+#include "StoppingSignals.h"
+#include "ToolError.h"
+
+CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
+{
+    CLI::App* diff = app.add_subcommand(
+        "diff", "Compare two part table files by what they hold: one line for each block, global property, "
+                "header entry or part row (paired by its keys) that was added, removed or changed, in the order of "
+                "the files. Padding and column widths do not count.");
+    diff->add_option("OLD", options.older, "the older part table file")->required();
+    diff->add_option("NEW", options.newer, "the newer part table file")->required();
+    diff->add_flag("--order", options.order,
+                   "count an item that only moved: blocks, global properties, key and injected properties, part rows");
+    diff->add_flag("--json", options.json, "print each change as a line of JSON");
+    diff->add_option_function<std::string>(
+        "--separation", [&options](const std::string& text) { options.separation = text; },
+        "the separation character of both files, where they do not show it");
+    diff->add_option_function<std::string>(
+        "--delimiter", [&options](const std::string& text) { options.delimiter = text; },
+        "the delimiter of both files, where they do not show it");
+    diff->footer("Exit codes: 0 the files hold the same; 1 they differ; 2 a fault. See docs/diff.md.");
+    return diff;
+}
+
+DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
+
+// The two files are read at once; a fault of the older one is named first.
+int DiffCommand::run(const Options& options)
+{
+    std::future<PtfModel> olderReading = scrivix::base::asyncWithoutStoppingSignals(
+        [&options] { return PtfFileReading::read(options.older, options.separation, options.delimiter); });
+    PtfModel newer;
+    try {
+        newer = PtfFileReading::read(options.newer, options.separation, options.delimiter);
+    } catch (const ToolError&) {
+        olderReading.get();
+        throw;
+    }
+    const PtfModel older = olderReading.get();
+    std::string lines;
+    const std::size_t changes = PtfComparison(older, newer, options.order).compare([&](const PtfChange& change) {
+        lines += options.json ? DiffLines::json(change) : DiffLines::text(change);
+        lines += '\n';
+        if (lines.size() >= (std::size_t{1} << 16)) {
+            out << lines;
+            lines.clear();
+        }
+    });
+    out << lines << std::flush;
+    if (!out) {
+        throw ToolError("standard output", "cannot be written");
+    }
+    return changes == 0 ? kSame : kDiffer;
+}
