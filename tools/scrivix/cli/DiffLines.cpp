@@ -110,6 +110,11 @@ std::string DiffLines::text(const PtfChange& change)
             return line + " default" + std::string(kFieldEnd) + oldToNew(change);
         }
         line += " " + word;
+        if (change.kind == Kind::MadeOptional) {
+            return change.defaultValue.empty()
+                       ? line
+                       : line + std::string(kListNext) + "default " + shownText(change.defaultValue);
+        }
         return change.kind == Kind::Added || change.kind == Kind::Removed ? line + keyHeading(change) : line;
     case Item::Injected:
     case Item::Additional:
@@ -192,6 +197,8 @@ std::string DiffLines::json(const PtfChange& change)
         line["name"] = text(change.name);
         if (change.kind == Kind::Added || change.kind == Kind::Removed) {
             line["optional"] = change.optional;
+            line["default"] = text(change.defaultValue);
+        } else if (change.kind == Kind::MadeOptional) {
             line["default"] = text(change.defaultValue);
         } else if (change.kind == Kind::DefaultChanged) {
             line["old"] = text(change.oldText);

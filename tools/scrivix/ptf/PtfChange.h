@@ -22,9 +22,9 @@ struct PtfChange {
         Removed,
         Moved,            // only when the order is compared
         Changed,          // a global property's value, a row's property (name): oldText to newText
-        MadeOptional,     // a key property
+        MadeOptional,     // a key property, with its default (defaultValue)
         MadeNotOptional,  // a key property
-        DefaultChanged,   // an optional key property's default: oldText to newText
+        DefaultChanged,   // the default of a key property that stays optional: oldText to newText
         CommentChanged,   // a part row's comment: oldText to newText
     };
 
@@ -50,7 +50,8 @@ struct PtfChange {
     std::optional<std::string_view> line;
     std::string_view oldText;
     std::string_view newText;
-    // A key property added or removed: whether it is optional, and its default.
+    // A key property added or removed: whether it is optional, and its default; made optional: its
+    // default.
     bool optional = false;
     std::string_view defaultValue;
     // A part row added or removed: the comment and the properties that it holds, not empty, in the

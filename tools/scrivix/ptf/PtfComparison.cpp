@@ -164,8 +164,8 @@ void PtfComparison::compareGlobals(const Block& olderBlock, const Block& newerBl
         });
 }
 
-// A key property's default is shown only where it is optional; a key property that is not optional
-// has none.
+// A key property's default is shown only where it is optional: it changes with the property made
+// optional, and on its own only while the property stays optional.
 void PtfComparison::compareKeys(const Block& olderBlock, const Block& newerBlock, const PtfSequenceMatch& keys,
                                 PtfChange& change, const PtfChangeSink& sink) const
 {
@@ -189,9 +189,10 @@ void PtfComparison::compareKeys(const Block& olderBlock, const Block& newerBlock
                 sink(reset(change, Item::Key, Kind::Moved, key.name));
             }
             if (before.optional != key.optional) {
-                sink(reset(change, Item::Key, key.optional ? Kind::MadeOptional : Kind::MadeNotOptional, key.name));
-            }
-            if (before.defaultValue != key.defaultValue) {
+                reset(change, Item::Key, key.optional ? Kind::MadeOptional : Kind::MadeNotOptional, key.name);
+                change.defaultValue = key.defaultValue;
+                sink(change);
+            } else if (key.optional && before.defaultValue != key.defaultValue) {
                 reset(change, Item::Key, Kind::DefaultChanged, key.name);
                 change.oldText = before.defaultValue;
                 change.newText = key.defaultValue;
