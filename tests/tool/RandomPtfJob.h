@@ -25,6 +25,9 @@ public:
     // The marks and the mode, for a failure's message.
     std::string summary() const;
 
+    // As the writer strips a key or injected cell: one pair of "'" around it, then one of '"'.
+    static std::string stripped(std::string text);
+
 private:
     std::uint64_t next();
     std::size_t below(std::size_t bound);
@@ -32,8 +35,6 @@ private:
     std::string text(std::size_t longest);
     std::string cell(std::size_t longest);
     std::string mixedCase(std::string text);
-    // As the writer strips a key or injected cell: one pair of "'" around it, then one of '"'.
-    static std::string stripped(std::string text);
     void chooseMarks();
     void addLogicalParts(nlohmann::ordered_json& partTable);
     nlohmann::ordered_json logicalPart(const std::string& file);
