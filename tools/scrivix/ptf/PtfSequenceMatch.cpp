@@ -3,15 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-struct Entry {
-    std::uint64_t hash;
-    std::size_t item;
-};
-
-}  // namespace
-
 PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std::uint64_t>& hashes,
                                    const std::function<bool(std::size_t, std::size_t)>& equal)
     : older(olderCount), partner(hashes.size(), kNone), occurrences(hashes.size(), 0), repeated(hashes.size(), false)
@@ -23,9 +14,55 @@ PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std
     // Within a hash the older items come first, each side in its order.
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.item < b.item; });
+    // Each run of equal hashes is first taken for one key. Then every item is compared with the
+    // first of its run, in the order of the items, which reads them where they lie (and the first
+    // ones again and again) rather than in the order of their hashes; a run that holds more than one
+    // key (rare) is parted exactly.
+    std::vector<std::size_t> first(hashes.size());
     std::vector<std::size_t> run;
+    forEachRun(entries, run, [&] {
+        pairInOrder(run);
+        for (const std::size_t item : run) {
+            first[item] = run.front();
+        }
+    });
+    std::vector<bool> mixed(hashes.size(), false);
+    bool anyMixed = false;
+    for (std::size_t item = 0; item < hashes.size(); ++item) {
+        if (first[item] != item && !equal(first[item], item)) {
+            mixed[first[item]] = true;
+            anyMixed = true;
+        }
+    }
+    if (!anyMixed) {
+        return;
+    }
     std::vector<std::size_t> group;
     std::vector<std::size_t> rest;
+    forEachRun(entries, run, [&] {
+        if (!mixed[run.front()]) {
+            return;
+        }
+        for (const std::size_t item : run) {
+            partner[item] = kNone;
+        }
+        // Parted into groups of equal keys, each in the run's order.
+        while (!run.empty()) {
+            group.clear();
+            rest.clear();
+            group.push_back(run.front());
+            for (std::size_t i = 1; i < run.size(); ++i) {
+                (equal(run.front(), run[i]) ? group : rest).push_back(run[i]);
+            }
+            pairInOrder(group);
+            run.swap(rest);
+        }
+    });
+}
+
+template <typename OnRun>
+void PtfSequenceMatch::forEachRun(const std::vector<Entry>& entries, std::vector<std::size_t>& run, OnRun&& onRun)
+{
     for (std::size_t start = 0; start < entries.size();) {
         std::size_t end = start + 1;
         while (end < entries.size() && entries[end].hash == entries[start].hash) {
@@ -35,31 +72,26 @@ PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std
         for (std::size_t i = start; i < end; ++i) {
             run.push_back(entries[i].item);
         }
-        // Items of equal hashes whose keys differ (rare) are parted into groups of equal keys; each
-        // group keeps the run's order.
-        while (!run.empty()) {
-            group.clear();
-            rest.clear();
-            group.push_back(run.front());
-            for (std::size_t i = 1; i < run.size(); ++i) {
-                (equal(run.front(), run[i]) ? group : rest).push_back(run[i]);
-            }
-            const std::size_t olderInGroup = static_cast<std::size_t>(
-                std::count_if(group.begin(), group.end(), [this](std::size_t item) { return item < older; }));
-            const std::size_t newerInGroup = group.size() - olderInGroup;
-            for (std::size_t k = 0; k < group.size(); ++k) {
-                const std::size_t item = group[k];
-                const std::size_t number = item < older ? k : k - olderInGroup;
-                occurrences[item] = static_cast<std::uint32_t>(number + 1);
-                repeated[item] = olderInGroup > 1 || newerInGroup > 1;
-                if (item < older && number < newerInGroup) {
-                    partner[item] = group[olderInGroup + number];
-                    partner[group[olderInGroup + number]] = item;
-                }
-            }
-            run.swap(rest);
-        }
+        onRun();
         start = end;
+    }
+}
+
+// The items of one key, older ones first, each side in its order: the k-th older with the k-th newer.
+void PtfSequenceMatch::pairInOrder(const std::vector<std::size_t>& group)
+{
+    const std::size_t olderInGroup = static_cast<std::size_t>(
+        std::count_if(group.begin(), group.end(), [this](std::size_t item) { return item < older; }));
+    const std::size_t newerInGroup = group.size() - olderInGroup;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        const std::size_t item = group[k];
+        const std::size_t number = item < older ? k : k - olderInGroup;
+        occurrences[item] = static_cast<std::uint32_t>(number + 1);
+        repeated[item] = olderInGroup > 1 || newerInGroup > 1;
+        if (item < older && number < newerInGroup) {
+            partner[item] = group[olderInGroup + number];
+            partner[group[olderInGroup + number]] = item;
+        }
     }
 }
 

@@ -47,6 +47,16 @@ public:
               const std::function<void(std::size_t older)>& onRemoved) const;
 
 private:
+    struct Entry {
+        std::uint64_t hash;
+        std::size_t item;
+    };
+
+    // onRun for each run of equal hashes among the sorted entries, its items in run.
+    template <typename OnRun>
+    static void forEachRun(const std::vector<Entry>& entries, std::vector<std::size_t>& run, OnRun&& onRun);
+    void pairInOrder(const std::vector<std::size_t>& group);
+
     std::size_t older;
     std::vector<std::size_t> partner;  // of every item, in the numbering above: its pair's number, or kNone
     std::vector<std::uint32_t> occurrences;
