@@ -2,14 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <future>
 #include <string>
 #include <utility>
 
 #include "DiffLines.h"
 #include "PtfComparison.h"
 #include "PtfFileReading.h"
-#include "StoppingSignals.h"
 #include "ToolError.h"
 
 CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
@@ -35,19 +33,12 @@ CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
 
 DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
 
-// The two files are read at once; a fault of the older one is named first.
+// The files are read one after the other: a reading works on two threads where the file is large
+// already, and its peak of memory then comes on top of one model rather than of another reading.
 int DiffCommand::run(const Options& options)
 {
-    std::future<PtfModel> olderReading = scrivix::base::asyncWithoutStoppingSignals(
-        [&options] { return PtfFileReading::read(options.older, options.separation, options.delimiter); });
-    PtfModel newer;
-    try {
-        newer = PtfFileReading::read(options.newer, options.separation, options.delimiter);
-    } catch (const ToolError&) {
-        olderReading.get();
-        throw;
-    }
-    const PtfModel older = olderReading.get();
+    const PtfModel older = PtfFileReading::read(options.older, options.separation, options.delimiter);
+    const PtfModel newer = PtfFileReading::read(options.newer, options.separation, options.delimiter);
     std::string lines;
     const std::size_t changes = PtfComparison(older, newer, options.order).compare([&](const PtfChange& change) {
         lines += options.json ? DiffLines::json(change) : DiffLines::text(change);
