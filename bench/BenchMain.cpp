@@ -44,6 +44,7 @@ void defineCases()
     bench::addReaderCases();
 #ifdef SCRIVIX_TOOL_PATH
     bench::addToolReadCase();
+    bench::addToolDiffCase();
 #endif
 #endif
 }
