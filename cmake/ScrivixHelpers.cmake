@@ -14,13 +14,34 @@ function(scrivix_set_warnings target)
   endif()
 endfunction()
 
+# A shared library's calls of its own exported functions go straight to them, and may be inlined:
+# nothing outside the library stands in for them (ELF would otherwise let another module interpose
+# every exported function, so that each such call goes through the procedure linkage table).
+function(scrivix_bind_own_calls target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    if(NOT WIN32 AND NOT APPLE)
+      target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    endif()
+  endif()
+endfunction()
+
+# Calls of target into other shared libraries load the function's address from the global offset
+# table, one jump fewer than through the procedure linkage table; the loader binds them at start.
+function(scrivix_call_other_libraries_directly target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE)
+    target_compile_options(${target} PRIVATE -fno-plt)
+  endif()
+endfunction()
+
 # One of the project's shared libraries, as the host loads it:
 #   scrivix_add_shared_library(target OUTPUT_NAME Name BASE_NAME BASE SOURCES a.cpp a.h ...
 #                              INCLUDE_DIRS folder ...)
 # gives the target and its ALIAS Scrivix::target; the export header <Name>Export.h with its one macro
 # BASE_API, generated into include/ of the build; the include folders of the build (the given ones,
 # then that of the export headers) and of the installed package (include/scrivix); the file name
-# Name with the project's version and its major version as the SOVERSION; the warnings.
+# Name with the project's version and its major version as the SOVERSION; the warnings; its own calls
+# bound within it.
 function(scrivix_add_shared_library target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;BASE_NAME" "SOURCES;INCLUDE_DIRS" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
@@ -40,6 +61,7 @@ function(scrivix_add_shared_library target)
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR})
   scrivix_set_warnings(${target})
+  scrivix_bind_own_calls(${target})
 endfunction()
 
 # The sources of target reach only what its include path holds: every build that compiles them first

@@ -53,12 +53,22 @@ std::size_t characterByteLength(const unsigned char* bytes, std::size_t availabl
     return length;
 }
 
-// True when none of the last size bytes (fewer than eight) has its high bit set.
+// True when none of the last size bytes (fewer than eight) has its high bit set: four bytes and the
+// last four, or each byte, without a call.
 bool tailHasNoHighBit(const unsigned char* bytes, std::size_t size)
 {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, size);
-    return (word & 0x8080808080808080ULL) == 0;
+    if (size >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        return ((first | last) & 0x80808080U) == 0;
+    }
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        seen |= bytes[i];
+    }
+    return (seen & 0x80U) == 0;
 }
 
 // True when none of the words (eight bytes each) at bytes has a byte with its high bit set.
@@ -513,11 +523,16 @@ int LBString::compareNoCase(const LBString* other, bool trimBlanks) const
     return compareIgnoringAsciiCase(mine, theirs);
 }
 
+// Most texts are not quoted: the test is all that runs for them.
 void LBString::stripQuotes(char quote)
 {
-    if (byteCount < 2 || text[0] != quote || text[byteCount - 1] != quote) {
-        return;
+    if (byteCount >= 2 && text[0] == quote && text[byteCount - 1] == quote) {
+        stripEnclosing(quote);
     }
+}
+
+void LBString::stripEnclosing(char quote)
+{
     const int before = characters.load(std::memory_order_relaxed);
     keepBytes(1, byteCount - 1);
     if (before != notCounted && static_cast<unsigned char>(quote) < 0x80) {
@@ -564,6 +579,11 @@ bool LBString::toString(LBString* out) const
 }
 
 int LBString::countOf(const char* bytes, std::size_t byteLength) { return countCharacters(bytes, byteLength); }
+
+void LBString::assignCountedLonger(const char* bytes, std::size_t byteLength, int characterCount)
+{
+    assignCounted(bytes, byteLength, characterCount);
+}
 
 void LBString::assignWhole(const char* bytes, std::size_t byteLength)
 {

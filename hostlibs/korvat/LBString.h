@@ -100,12 +100,35 @@ private:
         }
         characters.store(characterCount, std::memory_order_relaxed);
     }
+    // The same for bytes that have at least paddedCopy bytes to read from their start, whatever
+    // their length (unless there are none): a text that is no longer goes in by one copy of that
+    // size.
+    static constexpr std::size_t paddedCopy = 16;
+    static_assert(paddedCopy <= smallRoom, "a padded copy fits in every string's storage");
+    void assignPadded(const char* bytes, std::size_t byteLength, int characterCount)
+    {
+        if (byteLength <= paddedCopy) {
+            char* const to = text;
+            if (byteLength != 0) {
+                std::memcpy(to, bytes, paddedCopy);  // the storage holds smallRoom bytes at least
+            }
+            to[byteLength] = '\0';
+            byteCount = byteLength;
+            characters.store(characterCount, std::memory_order_relaxed);
+        } else {
+            assignCountedLonger(bytes, byteLength, characterCount);
+        }
+    }
+    // assignCounted, called rather than inlined.
+    void assignCountedLonger(const char* bytes, std::size_t byteLength, int characterCount);
     static int countOf(const char* bytes, std::size_t byteLength);
     LBString& appendWhole(const char* bytes, std::size_t byteLength);
     // Makes the text the given bytes, which may lie inside the text itself.
     void assignBytes(const char* bytes, std::size_t byteLength);
     // Keeps the bytes first to end of the text, which is then end - first bytes long.
     void keepBytes(std::size_t first, std::size_t end);
+    // Removes the first and the last byte, both the quote.
+    void stripEnclosing(char quote);
     // Takes over a buffer of the heap holding byteLength bytes and a NUL, room bytes in all.
     void adopt(char* buffer, std::size_t byteLength, std::size_t room);
     void release();

@@ -13,8 +13,9 @@
 
 namespace {
 
-// A growable array of trivially copyable elements, grown to at least twice its room.
-template <typename T>
+// A growable array of trivially copyable elements, grown to at least twice its room. Its storage
+// holds Tail elements more than its room, which may be read, never written.
+template <typename T, std::size_t Tail = 0>
 class PodArray {
     static_assert(std::is_trivially_copyable<T>::value, "the elements are moved as bytes");
 
@@ -67,6 +68,17 @@ public:
         return first;
     }
     void push_back(const T& value) { *extend(1) = value; }
+    // Whether n more elements fit without growing; extendWithin appends them then.
+    bool fits(std::size_t n) const { return n <= room - count; }
+    std::size_t spare() const { return room - count; }
+    // The array becomes n elements long, within its room.
+    void resizeWithin(std::size_t n) { count = n; }
+    T* extendWithin(std::size_t n)
+    {
+        T* first = items + count;
+        count += n;
+        return first;
+    }
     void pop_back() { --count; }
 
 private:
@@ -81,10 +93,10 @@ private:
 
     void reallocate(std::size_t wanted)
     {
-        if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+        if (wanted > std::numeric_limits<std::size_t>::max() / sizeof(T) - Tail) {
             throw std::length_error("LBTableEx: table too large");
         }
-        T* grown = static_cast<T*>(::operator new(wanted * sizeof(T)));
+        T* grown = static_cast<T*>(::operator new((wanted + Tail) * sizeof(T)));
         if (count > 0) {
             std::memcpy(static_cast<void*>(grown), items, count * sizeof(T));
         }
@@ -96,14 +108,6 @@ private:
     T* items = nullptr;
     std::size_t count = 0;
     std::size_t room = 0;
-};
-
-// Where a cell's text lies in the bytes of its block. A cell's character count is its size, unless
-// the top bit of size is set (the cell holds multi-byte UTF-8): the count is then kept in the four
-// bytes before the text.
-struct CellPlace {
-    std::uint32_t start;
-    std::uint32_t size;
 };
 
 constexpr std::uint32_t countDiffers = 0x80000000u;
@@ -157,7 +161,8 @@ CellScan scanCell(const char* text, std::size_t byteLength)
 
 struct LBTableEx::Block {
     unsigned int firstRow = 0;  // the table's number of the block's first row
-    PodArray<char> bytes;
+    // A short cell is read by one copy of LBString::paddedCopy bytes, whatever its size.
+    PodArray<char, LBString::paddedCopy> bytes;
     PodArray<CellPlace> cells;
     PodArray<RowPlace> rows;
 
@@ -200,6 +205,19 @@ struct LBTableEx::Block {
                          static_cast<std::uint32_t>(size) | (counted ? countDiffers : 0u)};
     }
 
+    // The cell of one of the block's rows into text; a cell past the end of its row, or of a
+    // negative column, is empty.
+    inline void read(unsigned int row, int column, LBString& text) const
+    {
+        const RowPlace& place = rows[row - firstRow];
+        if (static_cast<std::uint32_t>(column) < place.cellCount) {
+            const CellPlace& cell = cells[place.firstCell + static_cast<std::size_t>(column)];
+            text.assignPadded(bytes.data() + cell.start, cell.size & sizeBits, charactersOf(cell));
+        } else {
+            text.empty();
+        }
+    }
+
     int charactersOf(const CellPlace& cell) const
     {
         if ((cell.size & countDiffers) == 0) {
@@ -211,18 +229,16 @@ struct LBTableEx::Block {
     }
 };
 
-// The last block whose first row is at or before row: a table has few blocks (one, or one for each
-// piece it was read in), so they are walked from the last, and searched when there are many.
+// The last block whose first row is at or before row. Most rows lie in the last block (a table
+// has one, or one for each piece it was read in); the others are searched.
 inline const LBTableEx::Block* LBTableEx::blockOf(unsigned int row) const
 {
-    constexpr std::size_t fewBlocks = 8;
-    if (blocks.size() <= fewBlocks) {
-        std::size_t index = blocks.size() - 1;
-        while (row < blocks[index].firstRow) {
-            --index;
-        }
-        return &blocks[index];
-    }
+    const Block* last = &blocks.back();
+    return row >= last->firstRow ? last : earlierBlockOf(row);
+}
+
+const LBTableEx::Block* LBTableEx::earlierBlockOf(unsigned int row) const
+{
     const auto after = std::upper_bound(blocks.begin(), blocks.end(), row,
                                         [](unsigned int r, const Block& block) { return r < block.firstRow; });
     return &*(after - 1);
@@ -253,16 +269,18 @@ unsigned int LBTableEx::getLastRowId() const { return rowCount == 0 ? 0u : rowCo
 
 unsigned int LBTableEx::getRowCount() const { return rowCount; }
 
+// A row of the last block is read without a call of its own; a row of an earlier block is looked up
+// first, which only a table read in pieces has.
 void LBTableEx::getCell(unsigned int row, int column, LBString& text) const
 {
-    if (row < rowCount && column >= 0) {
-        const Block* block = blockOf(row);
-        const RowPlace& place = block->rows[row - block->firstRow];
-        if (static_cast<std::uint32_t>(column) < place.cellCount) {
-            const CellPlace& cell = block->cells[place.firstCell + static_cast<std::size_t>(column)];
-            text.assignCounted(block->bytes.data() + cell.start, cell.size & sizeBits, block->charactersOf(cell));
-            return;
+    if (row < rowCount) {
+        const Block& last = blocks.back();
+        if (row >= last.firstRow) {
+            last.read(row, column, text);
+        } else {
+            earlierBlockOf(row)->read(row, column, text);
         }
+        return;
     }
     text.empty();
 }
@@ -341,24 +359,45 @@ void LBTableEx::addRow()
     ++rowCount;
 }
 
+// The common way: a short cell of ASCII onto the end of the last row, which ends the last block,
+// where there is room for it. Its bytes are loaded once, tested for a NUL and for bytes beyond
+// ASCII, and stored from there; every other cell takes the general way.
 void LBTableEx::addCell(const char* text, std::size_t byteLength)
 {
-    const CellScan scan = scanCell(text, byteLength);
-    // The common way: a cell of ASCII onto the end of the last row, which ends the last block.
-    if (scan.ascii && rowCount > 0) {
+    if (byteLength <= LBTableEx::ShortText::most && rowCount > 0) {
         Block& block = blocks.back();
         RowPlace& row = block.rows.back();
         const std::size_t bytesUsed = block.bytes.size();
-        if (row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
-            block.cells.size() < blockCellsForNewRows && scan.size <= blockBytesForNewRows - bytesUsed) {
-            char* bytes = block.bytes.extend(scan.size);
-            if (scan.size <= 16) {
-                LBString::copyFewBytes(bytes, text, scan.size);
-            } else {
-                std::memcpy(bytes, text, scan.size);
+        if (block.bytes.fits(byteLength) && block.cells.fits(1) &&
+            row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
+            block.cells.size() < blockCellsForNewRows &&
+            bytesUsed < blockBytesForNewRows - LBTableEx::ShortText::most) {
+            const LBTableEx::ShortText shortText(text, byteLength);
+            if (shortText.isPlainAscii()) {
+                shortText.storeTo(block.bytes.extendWithin(byteLength));
+                *block.cells.extendWithin(1) =
+                    CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(byteLength)};
+                ++row.cellCount;
+                return;
             }
-            block.cells.push_back(
-                CellPlace{static_cast<std::uint32_t>(bytesUsed), static_cast<std::uint32_t>(scan.size)});
+        }
+    }
+    addAnyCell(text, byteLength);
+}
+
+void LBTableEx::addAnyCell(const char* text, std::size_t byteLength)
+{
+    const CellScan scan = scanCell(text, byteLength);
+    // A short cell of multi-byte UTF-8 onto the end of the last row, where there is room for it.
+    if (scan.size == byteLength && byteLength <= LBTableEx::ShortText::most && rowCount > 0) {
+        Block& block = blocks.back();
+        RowPlace& row = block.rows.back();
+        if (block.bytes.fits(byteLength + sizeof(std::int32_t)) && block.cells.fits(1) &&
+            row.firstCell + static_cast<std::size_t>(row.cellCount) == block.cells.size() &&
+            block.cells.size() < blockCellsForNewRows &&
+            block.bytes.size() < blockBytesForNewRows - 2 * LBTableEx::ShortText::most) {
+            const int characters = scan.ascii ? static_cast<int>(byteLength) : LBString::countOf(text, byteLength);
+            *block.cells.extendWithin(1) = block.storeCell(text, byteLength, characters);
             ++row.cellCount;
             return;
         }
@@ -446,4 +485,96 @@ LBTableEx::Block& LBTableEx::blockForNewCell(std::size_t byteLength)
     last.rows.pop_back();
     blocks.push_back(std::move(fresh));
     return blocks.back();
+}
+
+LBTableEx::CellAppender::CellAppender(LBTableEx& table) : table(table) { takeRoom(); }
+
+LBTableEx::CellAppender::~CellAppender() { close(); }
+
+// A new row goes into the block in hand where the block has room for it and stays below the size
+// at which the table starts a new block.
+void LBTableEx::CellAppender::addRow()
+{
+    if (holding && table.rowCount < std::numeric_limits<unsigned int>::max()) {
+        Block& block = table.blocks.back();
+        if (block.rows.fits(1) && cellsUsed < blockCellsForNewRows && bytesUsed < blockBytesForNewRows) {
+            block.rows.back().cellCount += static_cast<std::uint32_t>(cellsUsed - cellsTaken);
+            block.rows.push_back(RowPlace{static_cast<std::uint32_t>(cellsUsed), 0});
+            cellsTaken = cellsUsed;
+            ++table.rowCount;
+            return;
+        }
+    }
+    close();
+    table.addRow();
+    takeRoom();
+}
+
+// A short cell of multi-byte UTF-8 keeps its count before its text, where there is room for both;
+// every other cell goes through the table.
+void LBTableEx::CellAppender::addThroughTable(const char* text, std::size_t byteLength)
+{
+    if (byteLength <= ShortText::most && cellsUsed < cellsLimit &&
+        byteLength + sizeof(std::int32_t) <= bytesLimit - bytesUsed) {
+        const CellScan scan = scanCell(text, byteLength);
+        if (scan.size == byteLength) {
+            const int characters = scan.ascii ? static_cast<int>(byteLength) : LBString::countOf(text, byteLength);
+            const bool counted = static_cast<std::size_t>(characters) != byteLength;
+            char* at = bytes + bytesUsed;
+            if (counted) {
+                const auto count = static_cast<std::int32_t>(characters);
+                std::memcpy(at, &count, sizeof count);
+                at += sizeof count;
+                bytesUsed += sizeof count;
+            }
+            std::memcpy(at, text, byteLength);
+            cells[cellsUsed] = CellPlace{static_cast<std::uint32_t>(bytesUsed),
+                                         static_cast<std::uint32_t>(byteLength) | (counted ? countDiffers : 0u)};
+            ++cellsUsed;
+            bytesUsed += byteLength;
+            return;
+        }
+    }
+    close();
+    table.addCell(text, byteLength);
+    takeRoom();
+}
+
+// The cells added through the appender become the last row's, and the block's arrays take them.
+void LBTableEx::CellAppender::close()
+{
+    if (!holding) {
+        return;
+    }
+    Block& block = table.blocks.back();
+    block.bytes.resizeWithin(bytesUsed);
+    block.cells.resizeWithin(cellsUsed);
+    block.rows.back().cellCount += static_cast<std::uint32_t>(cellsUsed - cellsTaken);
+    holding = false;
+    cellsLimit = 0;
+}
+
+void LBTableEx::CellAppender::takeRoom()
+{
+    cellsUsed = 0;
+    cellsLimit = 0;
+    if (table.rowCount == 0) {
+        return;  // the first cell makes a row, through the table
+    }
+    Block& block = table.blocks.back();
+    const RowPlace& row = block.rows.back();
+    if (row.firstCell + static_cast<std::size_t>(row.cellCount) != block.cells.size()) {
+        return;
+    }
+    bytes = block.bytes.data();
+    bytesUsed = block.bytes.size();
+    bytesLimit = std::min(block.bytes.size() + block.bytes.spare(), blockBytesForNewRows);
+    cells = block.cells.data();
+    cellsUsed = block.cells.size();
+    cellsTaken = cellsUsed;
+    cellsLimit = std::min(block.cells.size() + block.cells.spare(), blockCellsForNewRows);
+    holding = true;
+    if (bytesLimit < bytesUsed) {
+        bytesLimit = bytesUsed;
+    }
 }

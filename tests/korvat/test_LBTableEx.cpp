@@ -121,6 +121,45 @@ TEST(LBTableEx, KeptCountsFollowEveryChange)
     }
 }
 
+// Short cells are taken by loads of two words whose shape depends on the size: for every size up to
+// a little past the longest such cell, a plain text, one with a byte beyond ASCII and one with a NUL
+// at each place must read back as their bytes up to the NUL, with their counts.
+TEST(LBTableEx, CellsOfEverySizeReadBackWithTheirCounts)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+        int characters;
+    };
+    std::vector<Case> cases;
+    for (std::size_t size = 0; size <= 18; ++size) {
+        std::string plain;
+        for (std::size_t i = 0; i < size; ++i) {
+            plain += static_cast<char>('a' + i);
+        }
+        cases.push_back({plain, plain, static_cast<int>(size)});
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string high = plain;
+            high[at] = '\xFF';  // no UTF-8 sequence: one character of its own
+            cases.push_back({high, high, static_cast<int>(size)});
+            std::string nul = plain;
+            nul[at] = '\0';
+            cases.push_back({nul, plain.substr(0, at), static_cast<int>(at)});
+        }
+    }
+    LBTableEx table;
+    table.addRow();
+    for (const Case& c : cases) {
+        table.addCell(c.text.data(), c.text.size());
+    }
+    LBString text("a longer text read into first, with its own count");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        table.getCell(0, static_cast<int>(i), text);
+        EXPECT_EQ(std::string(text.getChar(), text.getByteLength()), cases[i].expected) << i;
+        EXPECT_EQ(text.getLength(), cases[i].characters) << i;
+    }
+}
+
 // Every cell of a table, rows as their cells joined by "|" with each cell's character count.
 std::vector<std::string> cellsOf(const LBTableEx& table, int columns)
 {
@@ -148,6 +187,65 @@ void fill(LBTableEx& table, const std::string& prefix, unsigned int rows)
             table.addCell(cell.data(), cell.size());
         }
     }
+}
+
+// Cells added through an appender make the table that addRow and addCell make: short and long cells,
+// multi-byte UTF-8, NULs, empty rows, rows on a table without room made ahead (so that the room in
+// hand runs out again and again) and on one with room, and the table read while rows still follow.
+TEST(LBTableEx, AnAppenderAddsTheCellsAddCellAdds)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (unsigned int r = 0; r < 300; ++r) {
+        std::vector<std::string> row;
+        for (unsigned int c = 0; c < r % 7; ++c) {
+            const unsigned int pick = r * 7 + c;
+            std::string cell = std::string(pick % 23, static_cast<char>('a' + pick % 26));
+            if (pick % 5 == 0) {
+                cell += "\xC2\xB1";
+            }
+            if (pick % 11 == 0) {
+                cell += std::string("\0tail", 5);
+            }
+            if (pick % 13 == 0) {
+                cell += "\xFF";
+            }
+            row.push_back(cell);
+        }
+        rows.push_back(row);
+    }
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved);
+        LBTableEx expected;
+        LBTableEx appended;
+        if (reserved) {
+            appended.reserve(rows.size(), 2000, 20000);
+        }
+        {
+            LBTableEx::CellAppender cells(appended);
+            for (const auto& row : rows) {
+                expected.addRow();
+                cells.addRow();
+                for (const std::string& cell : row) {
+                    expected.addCell(cell.data(), cell.size());
+                    cells.add(cell.data(), cell.size());
+                }
+            }
+        }
+        ASSERT_EQ(appended.getRowCount(), expected.getRowCount());
+        EXPECT_EQ(cellsOf(appended, 8), cellsOf(expected, 8));
+    }
+}
+
+// The first cell of a table without rows starts a row, as addCell does.
+TEST(LBTableEx, AnAppenderOnATableWithoutRowsStartsOne)
+{
+    LBTableEx table;
+    {
+        LBTableEx::CellAppender cells(table);
+        cells.add("a", 1);
+        cells.add("bc", 2);
+    }
+    EXPECT_EQ(cellsOf(table, 3), std::vector<std::string>({"a#1|bc#2|#0|"}));
 }
 
 TEST(LBTableEx, AppendedRowsFollowInOrderAndLeaveTheOtherTableEmpty)

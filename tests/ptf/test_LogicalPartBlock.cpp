@@ -15,6 +15,9 @@
 
 namespace {
 
+const char* const BlockSeparator =
+    "{========================================================================================}";
+
 struct Settings {
     const char* separation = "'";
     const char* delimiter = "|";
@@ -467,6 +470,31 @@ END_PART$
         cases.push_back(c);
     }
     expectLayouts(cases);
+}
+
+// A value longer than the buffer that the part rows gather in, among rows of a block many times
+// that size: every line is whole, and the long value sets the width of its column in all of them.
+TEST(LogicalPartBlock, LongValuesAmongManyRowsAreWrittenWhole)
+{
+    const std::string longValue(6000, 'v');
+    std::vector<std::vector<std::string>> rows = {{"", "", "K"}, {"", "", ""}, {"", "", ""}};
+    for (int r = 3; r < 1500; ++r) {
+        rows.push_back({"", "", r == 700 ? longValue : "v" + std::to_string(r)});
+    }
+    const PartLayout layout = oneKey("W", rows);
+
+    // The key column is the long value plus 3 wide, and 3 more for the "(~" and ")" of the empty
+    // comment that its last key column is measured with: 6006. Each part row, " '", the value and
+    // "'", is padded to one past that width after its first blank.
+    const int width = 6006;
+    std::string expected = "PART 'W'\n\n" + std::string(BlockSeparator) + "\n:'K'" + std::string(width - 3 + 1, ' ') +
+                           ";\n" + BlockSeparator + "\n";
+    for (std::size_t r = 3; r < rows.size(); ++r) {
+        const std::string& value = rows[r][2];
+        expected += " '" + value + "'" + std::string(width - (value.size() + 2) + 1, ' ') + "\n";
+    }
+    expected += "\nEND_PART\n";
+    EXPECT_EQ(layOut(layout), expected);
 }
 
 // Settings are used whole, whatever their length in bytes and characters; the PART line keeps "'".

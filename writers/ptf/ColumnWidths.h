@@ -12,40 +12,57 @@ class ColumnWidths {
 public:
     int of(int column) const
     {
-        if (column < 0) {
-            return 0;
+        const auto index = static_cast<std::size_t>(static_cast<unsigned int>(column));
+        if (index < dense.size()) {
+            return dense[index];
         }
-        const auto index = static_cast<std::size_t>(column);
-        if (index >= denseColumns) {
-            const auto found = sparse.find(column);
-            return found != sparse.end() ? found->second : 0;
-        }
-        return index < dense.size() ? dense[index] : 0;
+        return column < 0 ? 0 : ofFarColumn(column);
     }
 
     // The column's width becomes the larger of its width and width.
     void widen(int column, int width)
     {
-        if (column < 0) {
+        const auto index = static_cast<std::size_t>(static_cast<unsigned int>(column));
+        if (index < dense.size()) {
+            if (width > dense[index]) {
+                dense[index] = width;
+            }
             return;
         }
+        if (column >= 0) {
+            widenFarColumn(column, width);
+        }
+    }
+
+private:
+    static constexpr std::size_t denseColumns = std::size_t{1} << 16;
+
+    // A column beyond the dense store as it is now: in the sparse store, or one that the dense store
+    // grows to take.
+    int ofFarColumn(int column) const
+    {
+        const auto index = static_cast<std::size_t>(column);
+        if (index >= denseColumns) {
+            const auto found = sparse.find(column);
+            return found != sparse.end() ? found->second : 0;
+        }
+        return 0;
+    }
+
+    void widenFarColumn(int column, int width)
+    {
         const auto index = static_cast<std::size_t>(column);
         int* stored = nullptr;
         if (index >= denseColumns) {
             stored = &sparse[column];
         } else {
-            if (index >= dense.size()) {
-                dense.resize(index + 1, 0);
-            }
+            dense.resize(index + 1, 0);
             stored = &dense[index];
         }
         if (width > *stored) {
             *stored = width;
         }
     }
-
-private:
-    static constexpr std::size_t denseColumns = std::size_t{1} << 16;
 
     std::vector<int> dense;
     std::map<int, int> sparse;

@@ -1,6 +1,7 @@
 #include "LogicalPartBlock.h"
 
 #include <cstring>
+#include <vector>
 
 #include "BlockText.h"
 #include "ColumnWidths.h"
@@ -9,6 +10,7 @@
 #include "LBTableEx.h"
 #include "LDPtfLogPart.h"
 #include "PtfSyntax.h"
+#include "TextAppender.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ const char kRowClose = '\n';
 // After this many part rows plus one, the block is given room for the rest at their mean size.
 constexpr unsigned long long kRowSample = 63;
 
+// The names of this many additional columns, from the first of the range on, are read once for the
+// block; a name further on is read where it is used, so that a range of any length costs no memory.
+constexpr std::size_t kNamesKept = 1024;
+
 int lengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 void appendBlanks(LBString& text, int count)
@@ -69,13 +75,6 @@ void appendBlanks(LBString& text, int count)
     }
 }
 
-void appendBlanks(std::string& text, int count)
-{
-    if (count > 0) {
-        text.append(static_cast<std::size_t>(count), ' ');
-    }
-}
-
 bool isAscii(const LBString& text)
 {
     for (const char* at = text.getChar(); *at != '\0'; ++at) {
@@ -85,9 +84,6 @@ bool isAscii(const LBString& text)
     }
     return true;
 }
-
-// The length, as LBString counts it, of the block's text from byte from on.
-int charactersFrom(const std::string& block, std::size_t from) { return LBString(block.c_str() + from).getLength(); }
 
 void stripBothQuotes(LBString& text)
 {
@@ -101,31 +97,157 @@ bool isOptionalMark(const LBString& mark) { return mark.compareNoCase(kOptionalM
 // at the largest int, or a last row at the largest unsigned value, still ends the loop.
 int columnNumber(long long column) { return static_cast<int>(column); }
 
-// Bytes that a text adds to a generated row name.
-std::size_t rowNameBytesOf(const LBString& text) { return std::strlen(text.getChar()); }
+// The columns of one of the logical part's three ranges, from the first to the last: none when the
+// range does not exist or its start lies beyond its end. The logical part answers the same
+// throughout a block, so its ranges are asked once.
+struct Columns {
+    Columns(bool exists, int start, int end) : first(start), last(exists ? end : static_cast<long long>(start) - 1) {}
 
-// The separation character and the delimiter as a part row's entries write them, taken once.
-struct EntryMarks {
-    const char* sep = nullptr;
-    std::size_t sepSize = 0;
-    const char* delim = nullptr;
-    std::size_t delimSize = 0;
+    std::size_t count() const { return last >= first ? static_cast<std::size_t>(last - first + 1) : 0; }
+
+    long long first;
+    long long last;
+};
+
+// The widths of one range's columns by their place in the range, for the loops over its columns:
+// first the largest of what the measuring pass finds there, then the block's widths, which take in
+// what another range finds in a column that the two share.
+class RangeWidths {
+public:
+    explicit RangeWidths(const Columns& columns) : columns(columns), widths(columns.count(), 0) {}
+
+    int operator[](std::size_t i) const { return widths[i]; }
+
+    void widen(std::size_t i, int width)
+    {
+        if (width > widths[i]) {
+            widths[i] = width;
+        }
+    }
+
+    void addTo(ColumnWidths& block) const
+    {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            block.widen(columnOf(i), widths[i]);
+        }
+    }
+
+    void takeFrom(const ColumnWidths& block)
+    {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            widths[i] = block.of(columnOf(i));
+        }
+    }
+
+private:
+    int columnOf(std::size_t i) const { return static_cast<int>(columns.first + static_cast<long long>(i)); }
+
+    const Columns& columns;
+    std::vector<int> widths;
+};
+
+// A text as a part row writes it: its bytes, their number and its length in characters.
+struct CellText {
+    const char* bytes;
+    std::size_t size;
+    int length;
+};
+
+// Every character takes one byte at least, so that the bytes of a text reach at least as far as its
+// count of characters: where its NUL stands there, the text has one byte per character, and only a
+// text of longer characters is searched further for its end.
+CellText textOf(const LBString& text, const char* bytes)
+{
+    const int length = text.getLength();
+    std::size_t size = static_cast<std::size_t>(length);
+    while (bytes[size] != '\0') {
+        ++size;  // the few bytes more that characters of several bytes take
+    }
+    return CellText{bytes, size, length};
+}
+
+CellText textOf(const LBString& text) { return textOf(text, text.getChar()); }
+
+// A text that part rows write again and again, taken once: its bytes, their number and its length
+// in characters, and when it is short a copy of it padded to TextAppender::paddedSize bytes, which
+// goes in by one copy of a fixed size.
+class RowPiece {
+public:
+    RowPiece(const char* text, int length) : bytes(text), size(std::strlen(text)), length(length)
+    {
+        if (size <= TextAppender::paddedSize) {
+            std::memcpy(padded, bytes, size);
+        }
+    }
+    // A setting.
+    explicit RowPiece(const LBString& setting) : RowPiece(setting.getChar(), setting.getLength()) {}
+    // One of the file's constant pieces, all of them ASCII.
+    explicit RowPiece(const char* constant) : RowPiece(constant, lengthOf(constant)) {}
+
+    // At a position in room made for it; the position after it.
+    char* putInto(char* at) const
+    {
+        return size <= TextAppender::paddedSize ? TextAppender::putPadded(at, padded, size)
+                                                : TextAppender::put(at, bytes, size);
+    }
+
+    const char* bytes;
+    std::size_t size;
+    int length;
+
+private:
+    char padded[TextAppender::paddedSize] = {};
+};
+
+// The pieces of a part row besides its cells.
+struct RowPieces {
+    RowPieces(const LBString& separationChar, const LBString& delimiterChar)
+        : sep(separationChar), delim(delimiterChar), commentOpen(kCommentOpen), injectedOpen(kInjectedOpen),
+          oneByteMarks(sep.size == 1 && delim.size == 1), sepByte(sep.bytes[0]), delimByte(delim.bytes[0])
+    {
+    }
+
+    RowPiece sep;
+    RowPiece delim;
+    RowPiece commentOpen;
+    RowPiece injectedOpen;
+    // The settings at their most common, one byte each, which an entry then writes as bytes.
+    const bool oneByteMarks;
+    const char sepByte;
+    const char delimByte;
 };
 
 // One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
 // when there is one.
-void appendEntry(std::string& block, const EntryMarks& marks, const LBString& text, int blanks, bool withDelimiter)
+void appendEntryOfAnyMarks(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
+                           bool withDelimiter)
 {
-    const char* value = text.getChar();
-    block.append(marks.sep, marks.sepSize);
-    block.append(value, std::strlen(value));
-    block.append(marks.sep, marks.sepSize);
-    if (blanks > 0) {
-        block.append(static_cast<std::size_t>(blanks), ' ');
-    }
+    char* at = out.room(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
+                        pieces.delim.size);
+    at = pieces.sep.putInto(at);
+    at = TextAppender::put(at, text.bytes, text.size);
+    at = pieces.sep.putInto(at);
+    at = TextAppender::putBlanks(at, blanks);
     if (withDelimiter) {
-        block.append(marks.delim, marks.delimSize);
+        at = pieces.delim.putInto(at);
     }
+    out.advance(at);
+}
+
+inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
+                        bool withDelimiter)
+{
+    if (!pieces.oneByteMarks) {
+        appendEntryOfAnyMarks(out, pieces, text, blanks, withDelimiter);
+        return;
+    }
+    char* at = out.room(text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) + 3);
+    *at = pieces.sepByte;
+    at = TextAppender::put(at + 1, text.bytes, text.size);
+    *at = pieces.sepByte;
+    at = TextAppender::putBlanks(at + 1, blanks);
+    *at = pieces.delimByte;  // within the room, and overwritten next when there is no delimiter
+    out.advance(withDelimiter ? at + 1 : at);
 }
 
 // One logical part's block while it is written: the part and its table, the text it goes into,
@@ -140,28 +262,23 @@ public:
     void write();
 
 private:
-    // The generated row name of a part row while its key cells are measured: only its length in
-    // bytes, and whether it has begun.
-    struct RowNameLength {
-        std::size_t bytes = 0;
-        bool empty = true;
-    };
-
-    // The key section of a part row as far as it is written: its length in characters, and where
-    // its last entry starts (-1 while there is none).
+    // The last entry of a part row's key section as far as it is written: whether there is one, its
+    // length in characters from its first separation character on (with ASCII settings), and the
+    // characters of the line before it (with other settings, which count the line whole).
     struct KeySection {
-        int length = 0;
-        int lastEntryStart = -1;
+        bool hasEntry = false;
+        int lastEntryLength = 0;
+        int lastEntryStart = 0;
     };
 
     void appendHead();
     void appendGlobalProperties(LBListOb* globalProps);
 
     void measureColumns();
-    void measureKeyColumns(unsigned long long r);
+    void measureKeyNames();
+    void measureKeyValues(unsigned long long r);
     int measuredKeyName(int c);
-    int measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength);
-    int measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes);
+    int measuredComment(unsigned long long r, long long k, int rowNameLength);
     const LBString* makeRowName(unsigned long long r, long long lastKey);
     void measureInjectedColumns(unsigned long long r);
 
@@ -171,34 +288,50 @@ private:
     void addKeyHeaderEntry(LBString& section, int c, LBString& defaultValue);
 
     void appendPartRows();
-    void takeEntryMarks();
-    void appendPartRow(unsigned long long r);
-    KeySection appendKeyEntries(unsigned long long r, std::size_t lineStart);
-    void appendComment(unsigned long long r, KeySection& keys);
-    void appendClosingPad(const KeySection& keys, std::size_t lineStart);
-    void appendInjectedEntries(unsigned long long r);
-    void appendAdditionalProperties(unsigned long long r);
-    void makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart);
+    void readAdditionalNames();
+    void appendPartRow(unsigned long long r, TextAppender& out);
+    KeySection appendKeyEntries(unsigned long long r, std::size_t lineStart, TextAppender& out);
+    void appendComment(unsigned long long r, KeySection& keys, TextAppender& out);
+    void appendClosingPadAndInjectedOpen(const KeySection& keys, std::size_t lineStart, TextAppender& out);
+    void appendInjectedEntries(unsigned long long r, TextAppender& out);
+    void appendAdditionalProperties(unsigned long long r, TextAppender& out);
+    struct PropertyOpening {
+        std::string first;
+        std::string further;
+    };
+    PropertyOpening openingOf(long long k);
+    const PropertyOpening& additionalOpening(long long k);
+    void makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart, TextAppender& out);
 
     void readCell(unsigned long long row, int column, LBString& text);
     void readHeaderCell(unsigned long long row, int column, LBString& text);
-
-    const LBString& separationChar;
-    const LBString& delimiterChar;
 
     LDPtfLogPart* part;
     std::string* block;
     const LBString* partName;
     LBTableEx* table;
     unsigned int lastRow;
+    // Part rows are numbered unsigned, as the table's last row is, and compared with it so: a
+    // negative first part row reads as a row of 2^31 or more, past the last row of any table a host
+    // can hold, and the block has no part rows.
+    const unsigned long long firstRow;
+    const int partNameLength;
+    // Of each part row, whether the measuring pass found its comment empty (1) or did not look (0).
+    std::vector<unsigned char> emptyComments;
+    const Columns keyColumns;
+    const Columns injectedColumns;
+    const Columns additionalColumns;
     const char* sep;
     const char* delim;
-    int sepLength;
-    // Taken when the part rows begin.
-    int delimLength = 0;
-    EntryMarks marks;
-    bool piecesAddUp = false;
+    const RowPieces pieces;
+    bool piecesAddUp;
     ColumnWidths widths;
+    RangeWidths keyWidths;
+    RangeWidths injectedWidths;
+    // What part rows write before the values of the first additional columns, and of a column further
+    // on.
+    std::vector<PropertyOpening> additionalOpenings;
+    PropertyOpening laterOpening;
     LBString cell;
     LBString comment;
     LBString mark;
@@ -210,9 +343,16 @@ private:
 
 LogicalBlockWriter::LogicalBlockWriter(const LBString& separationChar, const LBString& delimiterChar,
                                        LDPtfLogPart* logicalPart, std::string& text)
-    : separationChar(separationChar), delimiterChar(delimiterChar), part(logicalPart), block(&text),
-      partName(part->getName()), table(part->getPartRowTable()), lastRow(table->getLastRowId()),
-      sep(separationChar.getChar()), delim(delimiterChar.getChar()), sepLength(separationChar.getLength())
+    : part(logicalPart), block(&text), partName(part->getName()), table(part->getPartRowTable()),
+      lastRow(table->getLastRowId()), firstRow(static_cast<unsigned int>(part->getPartRowStartId())),
+      partNameLength(partName->getLength()),
+      emptyComments(firstRow <= lastRow ? static_cast<std::size_t>(lastRow - firstRow + 1) : 0, 0),
+      keyColumns(part->keyPropExists(), part->getKeyPropStartCol(), part->getKeyPropEndCol()),
+      injectedColumns(part->injectedPropExists(), part->getInjectedPropStartCol(), part->getInjectedPropEndCol()),
+      additionalColumns(part->addPropExists(), part->getAddPropStartCol(), part->getAddPropEndCol()),
+      sep(separationChar.getChar()), delim(delimiterChar.getChar()), pieces(separationChar, delimiterChar),
+      piecesAddUp(isAscii(separationChar) && isAscii(delimiterChar)), keyWidths(keyColumns),
+      injectedWidths(injectedColumns)
 {
 }
 
@@ -263,27 +403,31 @@ void LogicalBlockWriter::appendGlobalProperties(LBListOb* globalProps)
 }
 
 // Every row of the table, the header rows included, and the cells as stored: nothing is stripped
-// and no separation character is counted.
+// and no separation character is counted. A key column is measured in the name row and in the part
+// rows; the default counts only inside the name row's text of an optional key property, and the
+// mark row not at all. Within a row the key columns come first, since their comment check may clear
+// a cell that an injected column reads.
 void LogicalBlockWriter::measureColumns()
 {
     for (unsigned long long r = 0; r <= lastRow; ++r) {
-        measureKeyColumns(r);
+        if (r == kNameRow) {
+            measureKeyNames();
+        } else if (r != kDefaultRow && r != kMarkRow) {
+            measureKeyValues(r);
+        }
         measureInjectedColumns(r);
     }
+    keyWidths.addTo(widths);
+    injectedWidths.addTo(widths);
+    keyWidths.takeFrom(widths);
+    injectedWidths.takeFrom(widths);
 }
 
-// A key column is measured in the name row and in the part rows; the default counts only inside
-// the name row's text of an optional key property, and the mark row not at all.
-void LogicalBlockWriter::measureKeyColumns(unsigned long long r)
+void LogicalBlockWriter::measureKeyNames()
 {
-    RowNameLength rowNameLength;
-    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        if (r == kDefaultRow || r == kMarkRow) {
-            continue;
-        }
-        const int measured = r == kNameRow ? measuredKeyName(c) : measuredKeyValue(r, k, rowNameLength);
-        widths.widen(c, measured + kColumnRoom);
+    std::size_t i = 0;
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
+        keyWidths.widen(i, measuredKeyName(columnNumber(k)) + kColumnRoom);
     }
 }
 
@@ -299,34 +443,42 @@ int LogicalBlockWriter::measuredKeyName(int c)
     return measured;
 }
 
-// Of the generated row name only its byte length is kept while the key cells are read: a comment
-// equals the name without regard to case only when it is as long, and only then is the name made,
-// from the same cells.
-int LogicalBlockWriter::measuredKeyValue(unsigned long long r, long long k, RowNameLength& rowNameLength)
+// Of the generated row name only its length is kept while the key cells are read: a comment equals
+// the name without regard to case only when it is as long, and only then is the name made, from the
+// same cells. The name's pieces are joined by "-" and ",", characters of their own, so its length
+// is the sum of theirs.
+void LogicalBlockWriter::measureKeyValues(unsigned long long r)
 {
-    const int c = columnNumber(k);
-    readCell(r, c, cell);
-    int measured = cell.getLength();
-    rowNameLength.bytes += (rowNameLength.empty ? rowNameBytesOf(*partName) + 1 : 1) + rowNameBytesOf(cell);
-    rowNameLength.empty = false;
-    if (c == part->getKeyPropEndCol()) {
-        measured += measuredComment(r, k, rowNameLength.bytes);
+    int rowNameLength = partNameLength;
+    std::size_t i = 0;
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
+        readCell(r, columnNumber(k), cell);
+        int measured = cell.getLength();
+        rowNameLength += 1 + measured;
+        if (k == keyColumns.last) {
+            measured += measuredComment(r, k, rowNameLength);
+        }
+        keyWidths.widen(i, measured + kColumnRoom);
     }
-    return measured;
 }
 
 // A part row's generated name is the part name, "-" and the row's key values joined by ",". A
 // comment that equals it without regard to case says nothing the row does not: it is cleared, and
 // the empty text is stored back into the host's table, so that the table no longer holds it, the
 // part row does not write it, and a later block of the same part finds it empty.
-int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, std::size_t rowNameBytes)
+int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, int rowNameLength)
 {
     readCell(r, kCommentColumn, comment);
-    if (std::strlen(comment.getChar()) == rowNameBytes && comment.compareNoCase(makeRowName(r, k), false) == 0) {
+    int length = comment.getLength();
+    if (length == rowNameLength && comment.compareNoCase(makeRowName(r, k), false) == 0) {
         comment.empty();
         table->setCell(static_cast<unsigned int>(r), kCommentColumn, comment);
+        length = 0;
     }
-    return lengthOf(kMeasuredCommentMarks) + comment.getLength();
+    if (length == 0 && r >= firstRow) {
+        emptyComments[static_cast<std::size_t>(r - firstRow)] = 1;
+    }
+    return lengthOf(kMeasuredCommentMarks) + length;
 }
 
 // The generated row name of row r over the key columns from the first up to lastKey, into rowName.
@@ -334,7 +486,7 @@ const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long 
 {
     LBString key;
     rowName.empty();
-    for (long long k = part->getKeyPropStartCol(); k <= lastKey; ++k) {
+    for (long long k = keyColumns.first; k <= lastKey; ++k) {
         readCell(r, columnNumber(k), key);
         if (rowName.isEmpty(false)) {
             rowName.append(part->getName()->getChar());
@@ -350,11 +502,10 @@ const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long 
 // An injected column is measured in every row, the default and mark rows included.
 void LogicalBlockWriter::measureInjectedColumns(unsigned long long r)
 {
-    for (long long k = part->getInjectedPropStartCol();
-         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
-        widths.widen(c, cell.getLength() + kColumnRoom);
+    std::size_t i = 0;
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k, ++i) {
+        readCell(r, columnNumber(k), cell);
+        injectedWidths.widen(i, cell.getLength() + kColumnRoom);
     }
 }
 
@@ -384,8 +535,7 @@ void LogicalBlockWriter::appendHeaderLine()
 // wider than the same column's entries in the part rows.
 void LogicalBlockWriter::makeInjectedHeader(LBString& section)
 {
-    for (long long k = part->getInjectedPropStartCol();
-         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k) {
         const int c = columnNumber(k);
         readHeaderCell(kNameRow, c, cell);
         stripBothQuotes(cell);
@@ -396,7 +546,7 @@ void LogicalBlockWriter::makeInjectedHeader(LBString& section)
         if (cell.getLength() <= width) {
             appendBlanks(section, width - cell.getLength() + 1);
         }
-        if (c != part->getInjectedPropEndCol()) {
+        if (k != injectedColumns.last) {
             section.append(delim);
         }
     }
@@ -405,10 +555,9 @@ void LogicalBlockWriter::makeInjectedHeader(LBString& section)
 void LogicalBlockWriter::makeKeyHeader(LBString& section)
 {
     LBString defaultValue;
-    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        addKeyHeaderEntry(section, c, defaultValue);
-        if (c != part->getKeyPropEndCol()) {
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k) {
+        addKeyHeaderEntry(section, columnNumber(k), defaultValue);
+        if (k != keyColumns.last) {
             section.append(delim);
         }
     }
@@ -446,145 +595,177 @@ void LogicalBlockWriter::addKeyHeaderEntry(LBString& section, int c, LBString& d
     }
 }
 
-// Part rows are numbered unsigned, as the table's last row is, and compared with it so: a negative
-// first part row reads as a row of 2^31 or more, past the last row of any table a host can hold,
-// and the block has no part rows.
 void LogicalBlockWriter::appendPartRows()
 {
-    const unsigned long long firstRow = static_cast<unsigned int>(part->getPartRowStartId());
-    takeEntryMarks();
-    const std::size_t rowsStart = block->size();
+    if (firstRow > lastRow) {
+        return;
+    }
+    readAdditionalNames();
+    TextAppender out(*block);
+    const std::size_t rowsStart = out.size();
+    out.advance(TextAppender::put(out.room(1), kRowOpen));
     for (unsigned long long r = firstRow; r <= lastRow; ++r) {
-        appendPartRow(r);
+        appendPartRow(r, out);
         if (r == firstRow + kRowSample && r < lastRow) {
-            makeRoomForRowsAfter(r, rowsStart);
+            makeRoomForRowsAfter(r, rowsStart, out);
         }
+    }
+    out.close();
+}
+
+// The additional columns' property names are those of row 0, which the block never changes.
+void LogicalBlockWriter::readAdditionalNames()
+{
+    for (long long k = additionalColumns.first; k <= additionalColumns.last && additionalOpenings.size() < kNamesKept;
+         ++k) {
+        additionalOpenings.push_back(openingOf(k));
     }
 }
 
-// With ASCII settings no character of a key section spans two of its pieces, and its length is the
-// sum of theirs; otherwise the section is counted whole, as a string holding it counts it.
-void LogicalBlockWriter::takeEntryMarks()
+// What a part row writes before an additional column's value, as the first of the row's additional
+// properties and as a further one: ": " or ", ", the column's name, " = " and sep.
+LogicalBlockWriter::PropertyOpening LogicalBlockWriter::openingOf(long long k)
 {
-    delimLength = delimiterChar.getLength();
-    marks.sep = separationChar.getChar();
-    marks.sepSize = std::strlen(marks.sep);
-    marks.delim = delimiterChar.getChar();
-    marks.delimSize = std::strlen(marks.delim);
-    piecesAddUp = isAscii(separationChar) && isAscii(delimiterChar);
+    readHeaderCell(kNameRow, columnNumber(k), propertyName);
+    const CellText name = textOf(propertyName);
+    std::string rest(name.bytes, name.size);
+    rest.append(kAdditionalAssign).append(pieces.sep.bytes, pieces.sep.size);
+    return PropertyOpening{kAdditionalOpen + rest, kAdditionalNext + rest};
 }
 
 // A part row is written straight into the block in its final order: the key section with the
 // comment and the closing pad, " = " and the injected section, ": " and the additional properties.
-// The row is only read here, so the order of reading changes nothing.
-void LogicalBlockWriter::appendPartRow(unsigned long long r)
+// The row is only read here, so the order of reading changes nothing. The row's leading blank is
+// written with the line end of the row before, or before the first row.
+void LogicalBlockWriter::appendPartRow(unsigned long long r, TextAppender& out)
 {
-    const std::size_t lineStart = block->size();
-    KeySection keys = appendKeyEntries(r, lineStart);
-    appendComment(r, keys);
-    appendClosingPad(keys, lineStart);
-    appendInjectedEntries(r);
-    appendAdditionalProperties(r);
-    block->push_back(kRowClose);
+    const std::size_t lineStart = out.size() - 1;
+    KeySection keys = appendKeyEntries(r, lineStart, out);
+    appendComment(r, keys, out);
+    appendClosingPadAndInjectedOpen(keys, lineStart, out);
+    appendInjectedEntries(r, out);
+    appendAdditionalProperties(r, out);
+    char* at = TextAppender::put(out.room(2), kRowClose);
+    out.advance(r < lastRow ? TextAppender::put(at, kRowOpen) : at);
 }
 
-// The leading blank and each key value without its quotes, enclosed in separation characters and
-// padded to its column's width, but for the last, which the closing pad fills out after the comment.
-LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart)
+// Each key value without its quotes, enclosed in separation characters and padded to its column's
+// width, but for the last, which the closing pad fills out after the comment.
+LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned long long r, std::size_t lineStart,
+                                                                    TextAppender& out)
 {
-    block->push_back(kRowOpen);
     KeySection keys;
-    keys.length = 1;
-    for (long long k = part->getKeyPropStartCol(); part->keyPropExists() && k <= part->getKeyPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        const bool last = c == part->getKeyPropEndCol();
-        readCell(r, c, cell);
+    std::size_t i = 0;
+    for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
+        const bool last = k == keyColumns.last;
+        readCell(r, columnNumber(k), cell);
         stripBothQuotes(cell);
-        keys.lastEntryStart = piecesAddUp ? keys.length : charactersFrom(*block, lineStart);
-        const int blanks = last ? 0 : widths.of(c) - (cell.getLength() + sepLength);
-        appendEntry(*block, marks, cell, blanks, !last);
-        keys.length += 2 * sepLength + cell.getLength();
-        if (!last) {
-            keys.length += (blanks > 0 ? blanks : 0) + delimLength;
+        const CellText text = textOf(cell);
+        if (last) {
+            keys.hasEntry = true;
+            keys.lastEntryLength = 2 * pieces.sep.length + text.length;
+            if (!piecesAddUp) {
+                keys.lastEntryStart = LBString(out.terminated() + lineStart).getLength();
+            }
         }
+        appendEntry(out, pieces, text, last ? 0 : keyWidths[i] - (text.length + pieces.sep.length), !last);
     }
     return keys;
 }
 
-// A comment that holds nothing but blanks is not written; it was measured all the same.
-void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys)
+// A comment that holds nothing but blanks is not written; it was measured all the same. One that
+// the measuring pass found empty is not read again.
+void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, TextAppender& out)
 {
-    readCell(r, kCommentColumn, comment);
-    if (!comment.isEmpty(true)) {
-        block->append(kCommentOpen);
-        BlockText::append(*block, comment);
-        block->push_back(kCommentClose);
-        keys.length += lengthOf(kCommentOpen) + 1 + comment.getLength();
+    if (emptyComments[static_cast<std::size_t>(r - firstRow)] != 0) {
+        return;
     }
+    readCell(r, kCommentColumn, comment);
+    const char* bytes = comment.getChar();
+    if (bytes[0] == '\0' || comment.isEmpty(true)) {
+        return;
+    }
+    const CellText text = textOf(comment, bytes);
+    char* at = out.room(pieces.commentOpen.size + text.size + 1);
+    at = pieces.commentOpen.putInto(at);
+    at = TextAppender::put(at, text.bytes, text.size);
+    out.advance(TextAppender::put(at, kCommentClose));
+    keys.lastEntryLength += pieces.commentOpen.length + 1 + text.length;
 }
 
 // The last key entry, counted from its first separation character through the comment, is padded
-// with blanks to one past the width of the last key column. Without a key entry there is nothing
-// to pad.
-void LogicalBlockWriter::appendClosingPad(const KeySection& keys, std::size_t lineStart)
+// with blanks to one past the width of the last key column; without a key entry there is nothing to
+// pad. With ASCII settings no character of the key section spans two of its pieces, and the entry's
+// length is the sum of theirs; otherwise the line is counted whole, as a string holding it counts
+// it. " = " opens the injected section, when there is one.
+void LogicalBlockWriter::appendClosingPadAndInjectedOpen(const KeySection& keys, std::size_t lineStart,
+                                                         TextAppender& out)
 {
-    if (keys.lastEntryStart < 0) {
-        return;
+    int blanks = 0;
+    if (keys.hasEntry) {
+        const int e = piecesAddUp ? keys.lastEntryLength
+                                  : LBString(out.terminated() + lineStart).getLength() - keys.lastEntryStart;
+        const int width = keyWidths[keyColumns.count() - 1];
+        blanks = e <= width ? width - e + 1 : 0;
     }
-    const int e = (piecesAddUp ? keys.length : charactersFrom(*block, lineStart)) - keys.lastEntryStart;
-    const int width = widths.of(part->getKeyPropEndCol());
-    if (e <= width) {
-        appendBlanks(*block, width - e + 1);
-    }
+    const bool injected = injectedColumns.first <= injectedColumns.last;
+    char* at = out.room(static_cast<std::size_t>(blanks) + pieces.injectedOpen.size);
+    at = TextAppender::putBlanks(at, blanks);
+    out.advance(injected ? pieces.injectedOpen.putInto(at) : at);
 }
 
 // Each injected value without its quotes, enclosed in separation characters and padded to its
 // column's width. A section with a column is never empty: the separation character never is.
-void LogicalBlockWriter::appendInjectedEntries(unsigned long long r)
+void LogicalBlockWriter::appendInjectedEntries(unsigned long long r, TextAppender& out)
 {
-    bool first = true;
-    for (long long k = part->getInjectedPropStartCol();
-         part->injectedPropExists() && k <= part->getInjectedPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
+    std::size_t i = 0;
+    for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k, ++i) {
+        readCell(r, columnNumber(k), cell);
         stripBothQuotes(cell);
-        if (first) {
-            block->append(kInjectedOpen);
-            first = false;
-        }
-        appendEntry(*block, marks, cell, widths.of(c) - (cell.getLength() + sepLength),
-                    c != part->getInjectedPropEndCol());
+        const CellText text = textOf(cell);
+        appendEntry(out, pieces, text, injectedWidths[i] - (text.length + pieces.sep.length),
+                    k != injectedColumns.last);
     }
 }
 
 // Each additional cell that is not empty, name and value as stored, neither stripped nor padded. A
 // cell of blanks alone is not empty and is written.
-void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r)
+void LogicalBlockWriter::appendAdditionalProperties(unsigned long long r, TextAppender& out)
 {
     bool first = true;
-    for (long long k = part->getAddPropStartCol(); part->addPropExists() && k <= part->getAddPropEndCol(); ++k) {
-        const int c = columnNumber(k);
-        readCell(r, c, cell);
-        if (cell.isEmpty(false)) {
+    for (long long k = additionalColumns.first; k <= additionalColumns.last; ++k) {
+        readCell(r, columnNumber(k), cell);
+        const char* bytes = cell.getChar();
+        if (bytes[0] == '\0') {
             continue;
         }
-        block->append(first ? kAdditionalOpen : kAdditionalNext);
+        const CellText value = textOf(cell, bytes);
+        const PropertyOpening& opening = additionalOpening(k);
+        const std::string& open = first ? opening.first : opening.further;
         first = false;
-        readHeaderCell(kNameRow, c, propertyName);
-        BlockText::append(*block, propertyName);
-        block->append(kAdditionalAssign);
-        BlockText::append(*block, separationChar);
-        BlockText::append(*block, cell);
-        BlockText::append(*block, separationChar);
+        char* at = out.room(open.size() + value.size + pieces.sep.size);
+        at = TextAppender::put(at, open.data(), open.size());
+        at = TextAppender::put(at, value.bytes, value.size);
+        out.advance(pieces.sep.putInto(at));
     }
+}
+
+const LogicalBlockWriter::PropertyOpening& LogicalBlockWriter::additionalOpening(long long k)
+{
+    const auto index = static_cast<unsigned long long>(k - additionalColumns.first);
+    if (index < additionalOpenings.size()) {
+        return additionalOpenings[index];
+    }
+    laterOpening = openingOf(k);
+    return laterOpening;
 }
 
 // Once a sample of part rows is written, room for the rest at their mean size and a little more, so
 // that a large block is not grown by doubling and copying.
-void LogicalBlockWriter::makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart)
+void LogicalBlockWriter::makeRoomForRowsAfter(unsigned long long r, std::size_t rowsStart, TextAppender& out)
 {
-    const std::size_t rowBytes = (block->size() - rowsStart) / (kRowSample + 1);
-    BlockText::makeRoom(*block, (rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
+    const std::size_t rowBytes = (out.size() - rowsStart) / (kRowSample + 1);
+    out.reserve((rowBytes + rowBytes / 8 + 1) * static_cast<std::size_t>(lastRow - r) + 16);
 }
 
 // The cell's text in a row of the table, which the row loops never take past the last row; an empty

@@ -11,15 +11,29 @@ unsigned char byteAt(std::string_view text, std::size_t at) { return static_cast
 
 bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
-// True when the eight bytes from at are ASCII and none of them is NUL: nothing there to check.
-bool isPlainAsciiWord(std::string_view text, std::size_t at)
+// Of the eight bytes from at, the high bit of each that is NUL or beyond ASCII, and perhaps of a
+// byte above a NUL: the lowest bit set marks the first byte there is to check, and 0 means none.
+std::uint64_t bytesToCheck(std::string_view text, std::size_t at)
 {
     std::uint64_t word;
     std::memcpy(&word, text.data() + at, sizeof word);
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    const bool hasNul = ((word - ones) & ~word & highBits) != 0;
-    return (word & highBits) == 0 && !hasNul;
+    return ((word - ones) | word) & highBits;
+}
+
+// The place, 0 to 7, of the byte whose high bit is the lowest one set in marks (not 0), in the order
+// the bytes were loaded.
+std::size_t firstMarked(std::uint64_t marks)
+{
+    std::uint64_t lowest = marks & (~marks + 1);
+    std::size_t place = 0;
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &lowest, sizeof bytes);
+    while (bytes[place] == 0) {
+        ++place;
+    }
+    return place;
 }
 
 // The length of the well-formed sequence starting at at, 0 when there is none (the ranges of the
@@ -97,9 +111,13 @@ Utf8Fault firstUtf8Fault(std::string_view text, std::size_t from)
 {
     std::size_t i = from;
     while (i < text.size()) {
-        if (text.size() - i >= 8 && isPlainAsciiWord(text, i)) {
-            i += 8;
-            continue;
+        if (text.size() - i >= 8) {
+            const std::uint64_t marks = bytesToCheck(text, i);
+            if (marks == 0) {
+                i += 8;
+                continue;
+            }
+            i += firstMarked(marks);
         }
         if (text[i] == '\0') {
             return Utf8Fault{Utf8Fault::Kind::Nul, i};

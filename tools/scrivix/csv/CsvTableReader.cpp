@@ -27,16 +27,26 @@ constexpr unsigned char kCsvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_
 // rows read so far are told.
 constexpr std::size_t kBytesPerCount = std::size_t{1} << 20;
 
-// libcsv trims blanks around unquoted fields unless told that nothing is a blank.
+// libcsv trims blanks around unquoted fields unless told that nothing is a blank, by a function it
+// then calls for nearly every byte. A text without blanks and tabs has nothing to trim, and its parser
+// is left to libcsv's own test.
 int noBlanks(unsigned char /*c*/) { return 0; }
+
+bool holdsBlanks(std::string_view bytes)
+{
+    return std::memchr(bytes.data(), ' ', bytes.size()) != nullptr ||
+           std::memchr(bytes.data(), '\t', bytes.size()) != nullptr;
+}
 
 // The parser that a piece drives, freed on every way out.
 class Parser {
 public:
-    Parser()
+    explicit Parser(bool keepBlanks)
     {
         csv_init(&parser, kCsvOptions);
-        csv_set_space_func(&parser, noBlanks);
+        if (keepBlanks) {
+            csv_set_space_func(&parser, noBlanks);
+        }
     }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
@@ -86,51 +96,75 @@ bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
 
 // About as many rows and cells as the bytes from .. to - 1 hold, counted from their line breaks and
 // commas: every row but the last ends at a line break (CR LF being one), and every cell but the last
-// at a comma or a line break. Room made for these is a guess that holds for most tables; a table
-// that needs more grows.
+// at a comma or a line break. Room made for these is a guess that holds for most tables (a comma or
+// a line break inside quotes counts as well); a table that needs more grows.
 struct Bounds {
     std::size_t rows;
     std::size_t cells;
 };
 
+// The bytes equal to byte among the bytes from .. to - 1, eight at a time: each match sets the high
+// bit of its byte in a word, and the words' bytes are added up lane by lane, emptied into the total
+// before any lane can pass 255.
+std::size_t sumOfLanes(std::uint64_t lanes)
+{
+    lanes = (lanes & 0x00FF00FF00FF00FFULL) + ((lanes >> 8) & 0x00FF00FF00FF00FFULL);
+    lanes = (lanes & 0x0000FFFF0000FFFFULL) + ((lanes >> 16) & 0x0000FFFF0000FFFFULL);
+    return static_cast<std::size_t>((lanes & 0xFFFFFFFFULL) + (lanes >> 32));
+}
+
+std::size_t countOf(std::string_view bytes, std::size_t from, std::size_t to, unsigned char byte)
+{
+    std::size_t count = 0;
+    std::size_t at = from;
+    while (to - at >= 8) {
+        std::uint64_t lanes = 0;
+        const std::size_t words = std::min<std::size_t>(255, (to - at) / 8);
+        for (std::size_t i = 0; i < words; ++i, at += 8) {
+            lanes += bytesEqualTo(bytes, at, byte) >> 7;
+        }
+        count += sumOfLanes(lanes);
+    }
+    for (; at < to; ++at) {
+        count += static_cast<unsigned char>(bytes[at]) == byte ? 1 : 0;
+    }
+    return count;
+}
+
+// Line feeds are far apart: they are found by memchr, a line at a time.
+std::size_t lineFeedsOf(std::string_view bytes, std::size_t from, std::size_t to)
+{
+    std::size_t count = 0;
+    for (const char* at = bytes.data() + from; at < bytes.data() + to; ++count) {
+        const void* next = std::memchr(at, '\n', static_cast<std::size_t>(bytes.data() + to - at));
+        if (next == nullptr) {
+            break;
+        }
+        at = static_cast<const char*>(next) + 1;
+    }
+    return count;
+}
+
+// A text whose lines end at carriage returns alone holds no line feed; their count is then that of
+// the returns. In other texts a return is part of a CR LF pair or rare, and is not counted. The
+// commas of a long text are counted in its first lines, and the cells of the rest taken as many per
+// line and a sixteenth more.
 Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
 {
-    // Counts in the eight bytes of a word, one per byte of the text; emptied into the totals before
-    // any byte can pass 255.
-    std::uint64_t lineFeedLanes = 0;
-    std::uint64_t returnLanes = 0;
-    std::uint64_t commaLanes = 0;
-    std::size_t lineFeeds = 0;
-    std::size_t returns = 0;
-    std::size_t commas = 0;
-    const auto empty = [&] {
-        for (int shift = 0; shift < 64; shift += 8) {
-            lineFeeds += (lineFeedLanes >> shift) & 0xFF;
-            returns += (returnLanes >> shift) & 0xFF;
-            commas += (commaLanes >> shift) & 0xFF;
-        }
-        lineFeedLanes = 0;
-        returnLanes = 0;
-        commaLanes = 0;
-    };
-    std::size_t at = from;
-    for (int words = 0; to - at >= 8; at += 8) {
-        lineFeedLanes += bytesEqualTo(bytes, at, '\n') >> 7;
-        returnLanes += bytesEqualTo(bytes, at, '\r') >> 7;
-        commaLanes += bytesEqualTo(bytes, at, ',') >> 7;
-        if (++words == 255) {
-            empty();
-            words = 0;
+    constexpr std::size_t sampleBytes = std::size_t{1} << 16;
+    const std::size_t lineFeeds = lineFeedsOf(bytes, from, to);
+    const std::size_t lineBreaks = lineFeeds > 0 ? lineFeeds : countOf(bytes, from, to, '\r');
+    if (to - from > 4 * sampleBytes && lineFeeds > 0) {
+        const std::size_t sampleEnd = from + sampleBytes;
+        const std::size_t sampleLines = lineFeedsOf(bytes, from, sampleEnd);
+        if (sampleLines > 0) {
+            const std::size_t sampleCells = sampleLines + countOf(bytes, from, sampleEnd, ',');
+            const double perLine = static_cast<double>(sampleCells) / static_cast<double>(sampleLines);
+            const auto cells = static_cast<std::size_t>(perLine * static_cast<double>(lineBreaks + 1) * 17 / 16);
+            return Bounds{lineBreaks + 1, cells + 1};
         }
     }
-    empty();
-    for (; at < to; ++at) {
-        lineFeeds += bytes[at] == '\n' ? 1 : 0;
-        returns += bytes[at] == '\r' ? 1 : 0;
-        commas += bytes[at] == ',' ? 1 : 0;
-    }
-    const std::size_t lineBreaks = std::max(lineFeeds, returns);
-    return Bounds{lineBreaks + 1, lineBreaks + commas + 1};
+    return Bounds{lineBreaks + 1, lineBreaks + countOf(bytes, from, to, ',') + 1};
 }
 
 }  // namespace
@@ -145,8 +179,10 @@ struct CsvTableReader::Counts {
 // fault of the text: it keeps the first fault of its encoding and the first of its syntax.
 class CsvTableReader::Piece {
 public:
-    Piece(std::string_view bytes, std::size_t from, Counts& counts)
-        : table(std::make_unique<LBTableEx>()), bytes(bytes), from(from), counts(counts)
+    // keepBlanks: whether the text holds blanks or tabs, which the fields keep.
+    Piece(std::string_view bytes, std::size_t from, bool keepBlanks, Counts& counts)
+        : table(std::make_unique<LBTableEx>()), bytes(bytes), keepBlanks(keepBlanks), start(from), from(from),
+          parser(keepBlanks), counts(counts)
     {
     }
     Piece(const Piece&) = delete;
@@ -166,6 +202,7 @@ public:
             // has their delimiters too, unless many are short and keep a count beside their text.
             const Bounds bounds = boundsOf(bytes, from, to);
             table->reserve(bounds.rows, bounds.cells, to - from);
+            cells.emplace(*table);
             readOn(to, told);
         }
     }
@@ -176,14 +213,7 @@ public:
         csv_parser& csv = parser.get();
         std::size_t counted = from;
         while (from < to && !syntaxFault) {
-            // The text goes to libcsv in pieces that end at each quote, so that the quote opening a
-            // field is known: the one after which the parser is inside a new quoted field. An unclosed
-            // field is reported there rather than at the end of the file.
-            const std::size_t limit = to - from < kBytesPerCount ? to : from + kBytesPerCount;
-            const void* quote = std::memchr(bytes.data() + from, '"', limit - from);
-            const std::size_t end = quote == nullptr ? limit : static_cast<const char*>(quote) - bytes.data() + 1;
-            const bool wasQuoted = csv.quoted != 0;
-            const std::size_t fieldsBefore = fieldsRead;
+            const std::size_t end = to - from < kBytesPerCount ? to : from + kBytesPerCount;
             const std::size_t taken = csv_parse(&csv, bytes.data() + from, end - from, onField, onRowEnd, this);
             if (csv_error(&csv) == CSV_EPARSE) {
                 const std::size_t offset = from + taken;
@@ -191,8 +221,6 @@ public:
                                                                  : "a quoted field must end at a comma or a line end"};
             } else if (csv_error(&csv) != CSV_SUCCESS) {
                 syntaxFault = Fault{from + taken, csv_strerror(csv_error(&csv))};
-            } else if (quote != nullptr && csv.quoted != 0 && (!wasQuoted || fieldsRead != fieldsBefore)) {
-                openingQuote = end - 1;
             }
             from = end;
             if (from - counted >= kBytesPerCount || from == to) {
@@ -207,13 +235,18 @@ public:
         }
     }
 
-    // The end of the text: a field or row still open ends here.
+    // The end of the text: a field or row still open ends here. An unclosed field is reported at the
+    // quote that opened it rather than at the end of the text.
     void finish()
     {
         if (!encodingFault && !syntaxFault && csv_fini(&parser.get(), onField, onRowEnd, this) != 0) {
-            syntaxFault = Fault{openingQuote, "a quoted field is not closed"};
+            syntaxFault = Fault{openingQuoteOfOpenField(), "a quoted field is not closed"};
         }
+        closeCells();
     }
+
+    // The table takes the cells added so far; it is used otherwise only after this.
+    void closeCells() { cells.reset(); }
 
     // Whether the piece ended where a row ends, outside any field, as a parser starting afresh there
     // would be.
@@ -229,15 +262,42 @@ public:
     std::unique_ptr<LBTableEx> table;
 
 private:
+    // The bytes read again from the piece's start in stretches that end at each quote, with a parser
+    // of their own that only counts fields: the quote that opened the field left open at the end is
+    // the last one after which the parser is inside a new quoted field.
+    std::size_t openingQuoteOfOpenField() const
+    {
+        Parser scan(keepBlanks);
+        csv_parser& csv = scan.get();
+        std::size_t fields = 0;
+        std::size_t opening = start;
+        for (std::size_t at = start; at < from;) {
+            const void* quote = std::memchr(bytes.data() + at, '"', from - at);
+            const std::size_t end = quote == nullptr ? from : static_cast<const char*>(quote) - bytes.data() + 1;
+            const bool wasQuoted = csv.quoted != 0;
+            const std::size_t fieldsBefore = fields;
+            csv_parse(&csv, bytes.data() + at, end - at, countField, nullptr, &fields);
+            if (quote != nullptr && csv.quoted != 0 && (!wasQuoted || fields != fieldsBefore)) {
+                opening = end - 1;
+            }
+            at = end;
+        }
+        return opening;
+    }
+
+    static void countField(void* /*field*/, std::size_t /*size*/, void* fields)
+    {
+        ++*static_cast<std::size_t*>(fields);
+    }
+
     static void onField(void* field, std::size_t size, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
         if (!piece->rowOpen) {
-            piece->table->addRow();
+            piece->cells->addRow();
             piece->rowOpen = true;
         }
-        piece->table->addCell(static_cast<const char*>(field), size);
-        ++piece->fieldsRead;
+        piece->cells->add(static_cast<const char*>(field), size);
     }
 
     // libcsv reports every line break as a row end; the LF of a CR LF pair ends no row of its own.
@@ -250,21 +310,23 @@ private:
             return;
         }
         if (!piece->rowOpen) {
-            piece->table->addRow();
+            piece->cells->addRow();
         }
         piece->rowOpen = false;
         ++piece->rowsRead;
     }
 
     std::string_view bytes;
+    const bool keepBlanks;
+    const std::size_t start;
     std::size_t from;  // where the piece has got to
     Parser parser;
+    // The cells go into the table through it while the piece is read.
+    std::optional<LBTableEx::CellAppender> cells;
     Counts& counts;
     bool rowOpen = false;
     int previousTerminator = 0;
-    std::size_t fieldsRead = 0;
-    std::size_t rowsRead = 0;      // since the counts were told last
-    std::size_t openingQuote = 0;  // offset of the quote that opened the field being read
+    std::size_t rowsRead = 0;  // since the counts were told last
 };
 
 CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress)
@@ -286,7 +348,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
         table = parseInTwo(bytes, start, split);
     } else {
         Counts counts;
-        Piece piece(bytes, start, counts);
+        Piece piece(bytes, start, holdsBlanks(bytes), counts);
         const auto told = [&] {
             if (progress != nullptr) {
                 progress->bytesRead(name, counts.bytes + start, bytes.size(), counts.rows);
@@ -299,6 +361,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
                 fail(bytes, start, (*fault)->offset, (*fault)->problem);
             }
         }
+        piece.closeCells();
         table = std::move(piece.table);
     }
     if (progress != nullptr) {
@@ -330,8 +393,9 @@ std::size_t CsvTableReader::secondPieceStart(std::string_view bytes, std::size_t
 std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, std::size_t start, std::size_t split)
 {
     Counts counts;
-    Piece first(bytes, start, counts);
-    Piece second(bytes, split, counts);
+    const bool keepBlanks = holdsBlanks(bytes);
+    Piece first(bytes, start, keepBlanks, counts);
+    Piece second(bytes, split, keepBlanks, counts);
     std::future<void> secondRead = scrivix::base::asyncWithoutStoppingSignals([&second, &bytes] {
         second.read(bytes.size(), nullptr);
         second.finish();
@@ -369,6 +433,8 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     if (second.syntaxFault) {
         fail(bytes, start, second.syntaxFault->offset, second.syntaxFault->problem);
     }
+    first.closeCells();
+    second.closeCells();
     first.table->appendRows(*second.table);
     return std::move(first.table);
 }
