@@ -21,30 +21,28 @@ void drain(int fd, std::string& into, bool& open)
     }
 }
 
-// What the child executes, made before the fork: the program, its arguments, its environment.
+// What the child executes, made before the fork: the program, its arguments, and the entries that
+// it adds to the environment, which the child has as it is when it executes (a hold point's
+// settings made in the child stay).
 struct Command {
     std::string program;
     std::vector<std::string> strings;
     std::vector<char*> argv;
-    std::vector<char*> envp;
+    std::vector<char*> environment;
 
-    Command(std::string path, const std::vector<std::string>& args, const std::vector<std::string>& environment)
+    Command(std::string path, const std::vector<std::string>& args, const std::vector<std::string>& entries)
         : program(std::move(path))
     {
         strings.push_back(program);
         strings.insert(strings.end(), args.begin(), args.end());
-        strings.insert(strings.end(), environment.begin(), environment.end());
+        strings.insert(strings.end(), entries.begin(), entries.end());
         for (std::size_t i = 0; i <= args.size(); ++i) {
             argv.push_back(strings[i].data());
         }
         argv.push_back(nullptr);
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            envp.push_back(*entry);
-        }
         for (std::size_t i = args.size() + 1; i < strings.size(); ++i) {
-            envp.push_back(strings[i].data());
+            environment.push_back(strings[i].data());
         }
-        envp.push_back(nullptr);
     }
 };
 
@@ -53,7 +51,10 @@ struct Command {
     if (dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
         _exit(127);
     }
-    execve(command.program.c_str(), command.argv.data(), command.envp.data());
+    for (char* entry : command.environment) {
+        putenv(entry);
+    }
+    execv(command.program.c_str(), command.argv.data());
     _exit(127);
 }
 
