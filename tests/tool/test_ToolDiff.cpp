@@ -252,6 +252,19 @@ TEST(ToolDiff, EachKindOfChangeGivesItsLine)
          {"DRV: part moved", "RES_0402: global PINCOUNT moved", "RES_0402: key TOL moved",
           "RES_0402: injected JEDEC_TYPE moved"},
          true},
+        {"additional pairs in another order are no change",
+         [](Json& job) {
+             for (Json& row : table(job, 0)) {
+                 std::swap(row[6], row[7]);
+             }
+         },
+         {},
+         true,
+         [] {
+             Json job = baseJob();
+             table(job, 0)[3][7] = "S0";
+             return job;
+         }},
         {"default part blocks added and removed",
          [](Json& job) { job["partTable"]["defaultPartNames"][2][0] = "GHI"; },
          {"DEF: default part removed", "GHI: default part added"},
@@ -320,6 +333,27 @@ TEST(ToolDiff, RowsOfEqualKeysPairInTheirOrder)
     table(changed, 0)[4][2] = "C";
     TempDir dir;
     EXPECT_EQ(diffInProcess(written(dir, "old", keyless), written(dir, "new", changed)).out, "P: row #2: PN B -> C\n");
+}
+
+// A line that the reader cannot split into a part row (a hand edit) is named by its text, and a
+// part row beside it is compared as ever.
+TEST(ToolDiff, ALineThatIsNoPartRowIsNamedByItsText)
+{
+    TempDir dir;
+    const std::string older = written(dir, "old", baseJob());
+    std::string text = readFile(older);
+    const std::string row = " '22K'    |'5%'             = 'R-0002'       |'R0402'       : SUPPLIER = 'S1'\n";
+    ASSERT_NE(text.find(row), std::string::npos) << text;
+    text.replace(text.find(row), row.size(),
+                 " '22K'    |'5%'             = 'R-0009'       |'R0402'       : SUPPLIER = 'S1'\n"
+                 "something else entirely\n");
+    writeFile(dir.file("edited.ptf"), text);
+    const Outcome diff = diffInProcess(older, dir.file("edited.ptf"));
+    EXPECT_EQ(diff.out, "RES_0402: row 22K|5%: PART_NUMBER R-0002 -> R-0009\n"
+                        "RES_0402: line something else entirely added\n");
+    EXPECT_EQ(diffInProcess(dir.file("edited.ptf"), older).out, "RES_0402: row 22K|5%: PART_NUMBER R-0009 -> R-0002\n"
+                                                                "RES_0402: line something else entirely removed\n");
+    EXPECT_NE(showInProcess(dir.file("edited.ptf")).find("\nsomething else entirely\n"), std::string::npos);
 }
 
 // The JSON lines hold the same changes, field by field.
