@@ -21,12 +21,7 @@ CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
     diff->add_flag("--order", options.order,
                    "count an item that only moved: blocks, global properties, key and injected properties, part rows");
     diff->add_flag("--json", options.json, "print each change as a line of JSON");
-    diff->add_option_function<std::string>(
-        "--separation", [&options](const std::string& text) { options.separation = text; },
-        "the separation character of both files, where they do not show it");
-    diff->add_option_function<std::string>(
-        "--delimiter", [&options](const std::string& text) { options.delimiter = text; },
-        "the delimiter of both files, where they do not show it");
+    MarkOptions::addTo(*diff, options.marks);
     diff->footer("Exit codes: 0 the files hold the same; 1 they differ; 2 a fault. See docs/diff.md.");
     return diff;
 }
@@ -37,8 +32,8 @@ DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
 // already, and its peak of memory then comes on top of one model rather than of another reading.
 int DiffCommand::run(const Options& options)
 {
-    const PtfModel older = PtfFileReading::read(options.older, options.separation, options.delimiter);
-    const PtfModel newer = PtfFileReading::read(options.newer, options.separation, options.delimiter);
+    const PtfModel older = PtfFileReading::read(options.older, options.marks);
+    const PtfModel newer = PtfFileReading::read(options.newer, options.marks);
     std::string lines;
     const std::size_t changes = PtfComparison(older, newer, options.order).compare([&](const PtfChange& change) {
         lines += options.json ? DiffLines::json(change) : DiffLines::text(change);

@@ -14,9 +14,10 @@
 // file that cannot be read, is not a part table file or breaks off): one line
 // "scrivix: PLACE: PROBLEM" on errors, and nothing on out.
 
-#include <optional>
 #include <ostream>
 #include <string>
+
+#include "MarkOptions.h"
 
 namespace CLI {
 class App;
@@ -32,8 +33,7 @@ public:
         std::string newer;
         bool order = false;
         bool json = false;
-        std::optional<std::string> separation;
-        std::optional<std::string> delimiter;
+        MarkOptions marks;
     };
 
     // Adds the command, its arguments and their help to the command line, which fills options.

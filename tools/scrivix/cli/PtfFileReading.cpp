@@ -29,22 +29,16 @@ bool writesAgainExactly(PtfModel model, std::string_view expected)
 
 }  // namespace
 
-PtfModel PtfFileReading::read(const std::string& path, const std::optional<std::string>& separation,
-                              const std::optional<std::string>& delimiter)
+PtfModel PtfFileReading::read(const std::string& path, const MarkOptions& marks)
 {
-    if (separation && separation->empty()) {
-        throw ToolError("--separation", "expected a text of one character or more");
-    }
-    if (delimiter && delimiter->empty()) {
-        throw ToolError("--delimiter", "expected a text of one character or more");
-    }
+    marks.check();
     FileBytes bytes;
     std::string reason;
     if (!bytes.read(path, reason)) {
         throw ToolError(path, "cannot be read: " + reason);
     }
     const PtfFileReader reader(bytes.view(), path);
-    const std::vector<PtfModel::Marks> candidates = reader.marks(separation, delimiter);
+    const std::vector<PtfModel::Marks> candidates = reader.marks(marks.separation, marks.delimiter);
     std::optional<ToolError> firstFault;
     std::size_t first = 0;
     std::optional<PtfModel> model;
@@ -62,7 +56,7 @@ PtfModel PtfFileReading::read(const std::string& path, const std::optional<std::
     }
     const std::string& chosen = model->marks.separation;
     const bool choice = std::any_of(candidates.begin() + static_cast<std::ptrdiff_t>(first), candidates.end(),
-                                    [&](const PtfModel::Marks& marks) { return marks.separation != chosen; });
+                                    [&](const PtfModel::Marks& other) { return other.separation != chosen; });
     if (!choice) {
         return std::move(*model);
     }

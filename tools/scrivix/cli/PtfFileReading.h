@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "MarkOptions.h"
 #include "PtfModel.h"
 
 // A part table file read as `scrivix read` reads it: any marks that the file shows (or those
@@ -14,6 +14,5 @@
 // read, is not a part table file or breaks off) throws ToolError.
 class PtfFileReading {
 public:
-    static PtfModel read(const std::string& path, const std::optional<std::string>& separation,
-                         const std::optional<std::string>& delimiter);
+    static PtfModel read(const std::string& path, const MarkOptions& marks);
 };

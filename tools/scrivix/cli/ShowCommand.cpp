@@ -12,12 +12,7 @@ CLI::App* ShowCommand::addTo(CLI::App& app, Options& options)
         "show", "Print the content of a part table file without its alignment, one part row per line, the same "
                 "whatever the widths of its columns: for `git diff` through a text conversion (docs/diff.md).");
     show->add_option("FILE", options.file, "the part table file")->required();
-    show->add_option_function<std::string>(
-        "--separation", [&options](const std::string& text) { options.separation = text; },
-        "the separation character of the file, where the file does not show it");
-    show->add_option_function<std::string>(
-        "--delimiter", [&options](const std::string& text) { options.delimiter = text; },
-        "the delimiter of the file, where the file does not show it");
+    MarkOptions::addTo(*show, options.marks);
     show->footer("Exit codes: 0 the content printed; 2 a fault. See docs/diff.md.");
     return show;
 }
@@ -26,7 +21,7 @@ ShowCommand::ShowCommand(std::ostream& out) : out(out) {}
 
 int ShowCommand::run(const Options& options)
 {
-    const PtfModel model = PtfFileReading::read(options.file, options.separation, options.delimiter);
+    const PtfModel model = PtfFileReading::read(options.file, options.marks);
     PtfPlainText(model).write(out);
     out.flush();
     if (!out) {

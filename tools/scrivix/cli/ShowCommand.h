@@ -11,9 +11,10 @@
 // Exit codes: 0 the content printed; 2 a fault (usage, FILE cannot be read, is not a part table
 // file or breaks off): one line "scrivix: PLACE: PROBLEM" on errors, and nothing on out.
 
-#include <optional>
 #include <ostream>
 #include <string>
+
+#include "MarkOptions.h"
 
 namespace CLI {
 class App;
@@ -23,8 +24,7 @@ class ShowCommand {
 public:
     struct Options {
         std::string file;
-        std::optional<std::string> separation;
-        std::optional<std::string> delimiter;
+        MarkOptions marks;
     };
 
     // Adds the command, its arguments and their help to the command line, which fills options.
