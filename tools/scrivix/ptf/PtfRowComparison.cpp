@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "PtfSequenceMatch.h"
 
@@ -12,12 +14,8 @@ constexpr std::size_t kLineCell = 0;
 constexpr std::size_t kCommentCell = 1;
 constexpr std::size_t kFirstKeyCell = 2;
 
-constexpr std::uint64_t kUnreadSeed = 0x5bd1e9955bd1e995ULL;
-
-std::uint64_t combined(std::uint64_t hash, std::string_view text)
-{
-    return (hash ^ std::hash<std::string_view>()(text)) * 0x9E3779B97F4A7C15ULL + 0x7F4A7C15ULL;
-}
+constexpr char kRowMark = 'r';
+constexpr char kUnreadMark = 'u';
 
 }  // namespace
 
@@ -85,56 +83,55 @@ bool PtfRowComparison::unread(const Side& side, std::size_t row)
     return !side.block->rows.cell(row, kLineCell).empty();
 }
 
-std::uint64_t PtfRowComparison::hashOf(const Side& side, std::size_t row) const
+// A row's key as one text: a mark that tells a part row from a line that could not be split, then
+// the line, or each key text that both blocks hold followed by a NUL, which no text holds. The keys
+// of all rows lie together, so that pairing them reads a few bytes a row rather than the rows.
+void PtfRowComparison::addKeyText(const Side& side, std::size_t row, KeyTexts& into)
 {
     const CellRows& rows = side.block->rows;
     if (unread(side, row)) {
-        return combined(kUnreadSeed, rows.cell(row, kLineCell));
-    }
-    std::uint64_t hash = 0;
-    for (const std::size_t key : side.sharedKeys) {
-        hash = combined(hash, rows.cell(row, kFirstKeyCell + key));
-    }
-    return hash;
-}
-
-bool PtfRowComparison::sameKeys(const Side& a, std::size_t rowA, const Side& b, std::size_t rowB) const
-{
-    const CellRows& rowsA = a.block->rows;
-    const CellRows& rowsB = b.block->rows;
-    const bool unreadA = unread(a, rowA);
-    if (unreadA != unread(b, rowB)) {
-        return false;
-    }
-    if (unreadA) {
-        return rowsA.cell(rowA, kLineCell) == rowsB.cell(rowB, kLineCell);
-    }
-    for (std::size_t k = 0; k < a.sharedKeys.size(); ++k) {
-        if (rowsA.cell(rowA, kFirstKeyCell + a.sharedKeys[k]) != rowsB.cell(rowB, kFirstKeyCell + b.sharedKeys[k])) {
-            return false;
+        into.bytes += kUnreadMark;
+        into.bytes += rows.cell(row, kLineCell);
+    } else {
+        into.bytes += kRowMark;
+        for (const std::size_t key : side.sharedKeys) {
+            into.bytes += rows.cell(row, kFirstKeyCell + key);
+            into.bytes += '\0';
         }
     }
-    return true;
+    into.ends.push_back(into.bytes.size());
+}
+
+std::string_view PtfRowComparison::KeyTexts::of(std::size_t row) const
+{
+    const std::size_t start = row == 0 ? 0 : ends[row - 1];
+    return std::string_view(bytes.data() + start, ends[row] - start);
 }
 
 void PtfRowComparison::compare(PtfChange& change, const PtfChangeSink& sink) const
 {
     const std::size_t olderRows = olderSide.block->rows.rowCount();
     const std::size_t newerRows = newerSide.block->rows.rowCount();
-    std::vector<std::uint64_t> hashes;
-    hashes.reserve(olderRows + newerRows);
-    for (std::size_t i = 0; i < olderRows; ++i) {
-        hashes.push_back(hashOf(olderSide, i));
+    std::optional<PtfSequenceMatch> match;
+    {
+        KeyTexts olderKeys;
+        KeyTexts newerKeys;
+        std::vector<std::uint64_t> hashes;
+        hashes.reserve(olderRows + newerRows);
+        for (const auto& [side, keys] : {std::pair(&olderSide, &olderKeys), std::pair(&newerSide, &newerKeys)}) {
+            const std::size_t count = side->block->rows.rowCount();
+            keys->ends.reserve(count);
+            for (std::size_t r = 0; r < count; ++r) {
+                addKeyText(*side, r, *keys);
+                hashes.push_back(std::hash<std::string_view>()(keys->of(r)));
+            }
+        }
+        const auto keyOf = [&](std::size_t item) {
+            return item < olderRows ? olderKeys.of(item) : newerKeys.of(item - olderRows);
+        };
+        match.emplace(olderRows, hashes, [&](std::size_t a, std::size_t b) { return keyOf(a) == keyOf(b); });
     }
-    for (std::size_t j = 0; j < newerRows; ++j) {
-        hashes.push_back(hashOf(newerSide, j));
-    }
-    const auto sideOf = [&](std::size_t item) -> const Side& { return item < olderRows ? olderSide : newerSide; };
-    const auto rowOf = [&](std::size_t item) { return item < olderRows ? item : item - olderRows; };
-    const PtfSequenceMatch rows(olderRows, hashes, [&](std::size_t a, std::size_t b) {
-        return sameKeys(sideOf(a), rowOf(a), sideOf(b), rowOf(b));
-    });
-    std::vector<std::uint64_t>().swap(hashes);
+    const PtfSequenceMatch& rows = *match;
     const std::vector<bool> moved = order ? rows.movedNewer() : std::vector<bool>();
     rows.walk(
         [&](std::size_t j) {

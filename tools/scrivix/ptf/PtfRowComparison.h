@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -56,8 +57,14 @@ private:
 
     std::uint32_t nameNumber(std::string_view name);
     void numberNames(Side& side, const std::vector<bool>& shared);
-    std::uint64_t hashOf(const Side& side, std::size_t row) const;
-    bool sameKeys(const Side& a, std::size_t rowA, const Side& b, std::size_t rowB) const;
+    // The keys of a block's rows, one text each, one after the other.
+    struct KeyTexts {
+        std::string bytes;
+        std::vector<std::size_t> ends;
+        std::string_view of(std::size_t row) const;
+    };
+
+    static void addKeyText(const Side& side, std::size_t row, KeyTexts& into);
     // The row's properties in its order, the empty ones too.
     void propertiesOf(const Side& side, std::size_t row, std::vector<Property>& into) const;
     void describeRow(const Side& side, std::size_t row, std::size_t item, const PtfSequenceMatch& rows,

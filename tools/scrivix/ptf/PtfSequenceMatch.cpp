@@ -7,13 +7,7 @@ PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std
                                    const std::function<bool(std::size_t, std::size_t)>& equal)
     : older(olderCount), partner(hashes.size(), kNone), occurrences(hashes.size(), 0), repeated(hashes.size(), false)
 {
-    std::vector<Entry> entries(hashes.size());
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-        entries[i] = Entry{hashes[i], i};
-    }
-    // Within a hash the older items come first, each side in its order.
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.item < b.item; });
+    const std::vector<Entry> entries = sortedByHash(hashes);
     // Each run of equal hashes is first taken for one key. Then every item is compared with the
     // first of its run, in the order of the items, which reads them where they lie (and the first
     // ones again and again) rather than in the order of their hashes; a run that holds more than one
@@ -58,6 +52,38 @@ PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std
             run.swap(rest);
         }
     });
+}
+
+// Sorted by hash, and within a hash the older items first, each side in its order: the items are
+// dealt into buckets by the high bits of their hashes, in their order, and each bucket, a few
+// items, is sorted on its own, which is a fraction of sorting them all at once.
+std::vector<PtfSequenceMatch::Entry> PtfSequenceMatch::sortedByHash(const std::vector<std::uint64_t>& hashes)
+{
+    std::size_t bits = 0;
+    while (bits < 20 && (std::size_t{1} << bits) < hashes.size() / 8) {
+        ++bits;
+    }
+    const auto bucketOf = [bits](std::uint64_t hash) {
+        return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(hash >> (64 - bits));
+    };
+    std::vector<std::size_t> starts((std::size_t{1} << bits) + 1, 0);
+    for (const std::uint64_t hash : hashes) {
+        ++starts[bucketOf(hash) + 1];
+    }
+    for (std::size_t b = 1; b < starts.size(); ++b) {
+        starts[b] += starts[b - 1];
+    }
+    std::vector<Entry> entries(hashes.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        entries[next[bucketOf(hashes[i])]++] = Entry{hashes[i], i};
+    }
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                  entries.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]),
+                  [](const Entry& a, const Entry& c) { return a.hash != c.hash ? a.hash < c.hash : a.item < c.item; });
+    }
+    return entries;
 }
 
 template <typename OnRun>

@@ -52,6 +52,7 @@ private:
         std::size_t item;
     };
 
+    static std::vector<Entry> sortedByHash(const std::vector<std::uint64_t>& hashes);
     // onRun for each run of equal hashes among the sorted entries, its items in run.
     template <typename OnRun>
     static void forEachRun(const std::vector<Entry>& entries, std::vector<std::size_t>& run, OnRun&& onRun);
