@@ -17,6 +17,17 @@ constexpr std::size_t kFirstWrittenRow = 3;
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
+// Whether a separation character ends with what it starts with ("''").
+bool hasBorder(const std::string& separation)
+{
+    for (std::size_t border = 1; border < separation.size(); ++border) {
+        if (separation.compare(0, border, separation, separation.size() - border, border) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -284,12 +295,14 @@ std::string RandomPtfChanges::fileOf(std::size_t part) const
 
 void RandomPtfChanges::expect(const std::string& file, std::string line) { lines[file].push_back(std::move(line)); }
 
+// Without header entries a block shows its separation character only around additional values,
+// where one that ends with what it starts with cannot be told from that shorter one.
 bool RandomPtfChanges::changeLogicalPart(Kind kind, std::size_t index)
 {
     Json& part = changed["partTable"]["logicalParts"][index];
     const Layout layout(part);
     std::vector<bool>& touched = touchedRows[index];
-    if (!layout.commentAlone()) {
+    if (!layout.commentAlone() || (layout.keys == 0 && layout.injected == 0 && separationHasBorder())) {
         return false;
     }
     if (kind == Kind::Widened) {
@@ -440,13 +453,8 @@ bool RandomPtfChanges::changeDefaultParts(Kind kind)
     if (blockNames(changed).empty()) {
         return false;
     }
-    const std::string separation = changed.contains("globalData") && changed["globalData"].contains(kSeparationKey)
-                                       ? changed["globalData"][kSeparationKey].get<std::string>()
-                                       : std::string("'");
-    for (std::size_t border = 1; border < separation.size(); ++border) {
-        if (separation.compare(0, border, separation, separation.size() - border, border) == 0) {
-            return false;
-        }
+    if (separationHasBorder()) {
+        return false;
     }
     Json& names = partTable["defaultPartNames"];
     const std::string file = partTable["file"].get<std::string>();
@@ -502,6 +510,13 @@ bool RandomPtfChanges::changeDefaultParts(Kind kind)
     templateChanges.push_back({name, property["value"].get<std::string>(), value});
     property["value"] = value;
     return true;
+}
+
+bool RandomPtfChanges::separationHasBorder() const
+{
+    const Json& globalData = changed.contains("globalData") ? changed["globalData"] : Json::object();
+    return hasBorder(globalData.contains(kSeparationKey) ? globalData[kSeparationKey].get<std::string>()
+                                                         : std::string("'"));
 }
 
 // A list of one name names its block in upper case; a longer one is a heading row and rows, each

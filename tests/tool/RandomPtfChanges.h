@@ -62,6 +62,7 @@ private:
     void expect(const std::string& file, std::string line);
     std::set<std::string> additionalNamesUsed(const nlohmann::ordered_json& part) const;
     static std::vector<std::string> blockNames(const nlohmann::ordered_json& job);
+    bool separationHasBorder() const;
 
     std::uint64_t state;
     std::size_t tokens = 0;
