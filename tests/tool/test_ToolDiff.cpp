@@ -204,6 +204,15 @@ TEST(ToolDiff, EachKindOfChangeGivesItsLine)
              part(job, 1)["injectedColumns"] = {3, 3};
          },
          {"DRV: key SPEED removed: optional", "DRV: row SOIC: SPEED FAST -> \"\"", "DRV: row QFN: SPEED SLOW -> \"\""}},
+        {"an injected property added, and an optional key property with a default",
+         [](Json& job) {
+             insertColumn(table(job, 1), 5, {"DATASHEET", "", "", "ds-11", ""});
+             insertColumn(table(job, 1), 4, {"GRADE", "B", "O", "", "A"});
+             part(job, 1)["keyColumns"] = {2, 4};
+             part(job, 1)["injectedColumns"] = {5, 6};
+         },
+         {"DRV: key GRADE added: optional, default B", "DRV: injected DATASHEET added",
+          "DRV: row SOIC|FAST: DATASHEET \"\" -> ds-11", "DRV: row QFN|SLOW: GRADE \"\" -> A"}},
         {"an injected property removed",
          [](Json& job) {
              eraseColumn(table(job, 0), 5);
