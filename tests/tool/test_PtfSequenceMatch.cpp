@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,5 +107,72 @@ TEST(PtfSequenceMatch, TheFewestPairsMove)
             }
         }
         EXPECT_EQ(matchOf(c.older, c.newer, hashes).movedNewer(), c.moved) << c.newer.front();
+    }
+}
+
+// Sequences long enough that the hashes are dealt into buckets by their high bits: hashes that
+// spread over every bucket, and hashes that collide across keys (a few values, all in one bucket
+// or split between the first and the last), give the pairs, numbers and repeats of the k-th older
+// item of a key with its k-th newer item.
+TEST(PtfSequenceMatch, LongSequencesPairAsTheirKeysSay)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t (*hash)(std::size_t key);
+    };
+    const std::vector<Case> cases = {
+        {"spread", [](std::size_t key) { return std::hash<std::string>()("key " + std::to_string(key)); }},
+        {"colliding", [](std::size_t key) { return static_cast<std::uint64_t>(key % 5); }},
+        {"at both ends", [](std::size_t key) { return key % 2 == 0 ? std::uint64_t{3} : ~std::uint64_t{3}; }},
+    };
+    std::uint64_t state = 12345;
+    const auto draw = [&state](std::size_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((state >> 33) % bound);
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> older(3000);
+        std::vector<std::size_t> newer(2500);
+        for (std::size_t& key : older) {
+            key = draw(400);
+        }
+        for (std::size_t& key : newer) {
+            key = draw(450);
+        }
+        std::vector<std::size_t> all = older;
+        all.insert(all.end(), newer.begin(), newer.end());
+        std::vector<std::uint64_t> hashes;
+        for (const std::size_t key : all) {
+            hashes.push_back(c.hash(key));
+        }
+        const PtfSequenceMatch match(older.size(), hashes,
+                                     [&all](std::size_t a, std::size_t b) { return all[a] == all[b]; });
+        // The k-th of each key on each side, counted by hand.
+        std::vector<std::vector<std::size_t>> olderOfKey(450);
+        std::vector<std::vector<std::size_t>> newerOfKey(450);
+        for (std::size_t i = 0; i < older.size(); ++i) {
+            olderOfKey[older[i]].push_back(i);
+            EXPECT_EQ(match.occurrence(i), olderOfKey[older[i]].size()) << c.what << ", older " << i;
+        }
+        for (std::size_t j = 0; j < newer.size(); ++j) {
+            newerOfKey[newer[j]].push_back(j);
+            EXPECT_EQ(match.occurrence(older.size() + j), newerOfKey[newer[j]].size()) << c.what << ", newer " << j;
+        }
+        std::size_t paired = 0;
+        for (std::size_t key = 0; key < olderOfKey.size(); ++key) {
+            const std::vector<std::size_t>& a = olderOfKey[key];
+            const std::vector<std::size_t>& b = newerOfKey[key];
+            for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+                if (k < a.size()) {
+                    EXPECT_EQ(match.newerOf(a[k]), k < b.size() ? b[k] : kNone) << c.what << ", key " << key;
+                    EXPECT_EQ(match.keyRepeated(a[k]), a.size() > 1 || b.size() > 1) << c.what << ", key " << key;
+                }
+                if (k < b.size()) {
+                    EXPECT_EQ(match.olderOf(b[k]), k < a.size() ? a[k] : kNone) << c.what << ", key " << key;
+                }
+                paired += k < a.size() && k < b.size() ? 1 : 0;
+            }
+        }
+        EXPECT_GT(paired, 1000U) << c.what;
     }
 }
