@@ -199,6 +199,30 @@ void printReaderTargets(const SummaryReporter& reporter, Verdicts& verdicts)
     }
 }
 
+// `scrivix diff` of two 1,000,000-row files against `scrivix read` of one of them: time and peak
+// memory, both processes on two processors.
+void printDiffTargets(const SummaryReporter& reporter, Verdicts& verdicts)
+{
+    const double diff = reporter.best("tool_diff/1000000");
+    const double read = reporter.best("tool_read/1000000");
+    const Case* diffCase = caseNamed("tool_diff/1000000");
+    const Case* readCase = caseNamed("tool_read/1000000");
+    if (diff <= 0 || read <= 0 || diffCase == nullptr || readCase == nullptr) {
+        return;
+    }
+    std::printf("  scrivix diff, two 1,000,000-row files, 10,000 rows changed: %.1f ms; scrivix read of one: %.1f ms\n",
+                diff * 1e3, read * 1e3);
+    verdicts.check("scrivix diff / scrivix read of one file", diff / read, 2, "x");
+    const long diffPeak = diffCase->peakKilobytes ? diffCase->peakKilobytes() : 0;
+    const long readPeak = readCase->peakKilobytes ? readCase->peakKilobytes() : 0;
+    if (diffPeak > 0 && readPeak > 0) {
+        std::printf("  peak RSS: scrivix diff %.1f MB, scrivix read %.1f MB\n", static_cast<double>(diffPeak) / 1024.0,
+                    static_cast<double>(readPeak) / 1024.0);
+        verdicts.check("scrivix diff peak RSS / scrivix read peak RSS",
+                       static_cast<double>(diffPeak) / static_cast<double>(readPeak), 2, "x");
+    }
+}
+
 // The peak resident size of the memory child against the table in memory and three times the file.
 void printMemoryTarget(const PeakMemory& memory, Verdicts& verdicts)
 {
@@ -222,6 +246,7 @@ void printSummary(const SummaryReporter& reporter, const PeakMemory* memory)
     printFileTargets(reporter);
     printToolTargets(reporter, verdicts);
     printReaderTargets(reporter, verdicts);
+    printDiffTargets(reporter, verdicts);
     if (memory != nullptr && memory->valid) {
         printMemoryTarget(*memory, verdicts);
     }

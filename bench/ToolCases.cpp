@@ -245,12 +245,14 @@ void addToolReadCase()
 {
     const std::string folder = runFolder() + "/read";
     const std::string file = toolFiles(runFolder(), 1000000).output;
-    const auto read = [folder, file] {
+    auto peakKilobytes = std::make_shared<long>(0);  // the largest of the runs
+    const auto read = [folder, file, peakKilobytes] {
         const std::string log = runFolder() + "/tool-read.log";
         const ProcessRunner::Result run = ProcessRunner::run({SCRIVIX_TOOL_PATH, "read", file, folder}, log, true);
         if (!run.started) {
             return run.error;
         }
+        *peakKilobytes = std::max(*peakKilobytes, run.peakKilobytes);
         return run.exitCode == 0 ? std::string() : "scrivix read failed: " + readWholeFile(log);
     };
     auto c = std::make_unique<Case>();
@@ -262,6 +264,7 @@ void addToolReadCase()
         return read();
     };
     c->timedRun = read;
+    c->peakKilobytes = [peakKilobytes] { return *peakKilobytes; };
     c->plan = [folder] {
         return std::vector<Write>{{runFolder() + "/baseline-tool-read.csv",
                                    fileSize(folder + "/job.json") + fileSize(folder + "/tables/1-BIG_PART.csv")}};
@@ -359,6 +362,72 @@ void addManyPartsCases()
         };
         addCase(std::move(c));
     }
+}
+
+void addToolDiffCase()
+{
+    constexpr int kRows = 1000000;
+    constexpr int kEvery = 100;
+    struct Shared {
+        std::string older;
+        std::string newer;
+        std::string log;
+        long peakKilobytes = 0;
+    };
+    auto shared = std::make_shared<Shared>();
+    const auto diff = [shared] {
+        const ProcessRunner::Result run =
+            ProcessRunner::run({SCRIVIX_TOOL_PATH, "diff", shared->older, shared->newer}, shared->log, true);
+        if (!run.started) {
+            return run.error;
+        }
+        shared->peakKilobytes = std::max(shared->peakKilobytes, run.peakKilobytes);
+        return run.exitCode == 1 ? std::string() : "scrivix diff did not find the files different";
+    };
+    auto c = std::make_unique<Case>();
+    c->name = "tool_diff/1000000";
+    // The same job into a folder of its own, its table changed; its file written by the tool.
+    c->prepare = [shared] {
+        ready(*caseNamed("tool_run/1000000"));
+        const std::string folder = runFolder() + "/changed";
+        removeTree(folder);
+        if (::mkdir(folder.c_str(), 0755) != 0) {
+            std::fprintf(stderr, "scrivix_bench: cannot make %s\n", folder.c_str());
+            std::exit(2);
+        }
+        std::vector<std::vector<std::string>> cells = writeToolJob(folder, kRows);
+        const std::size_t partNumber = 2 + static_cast<std::size_t>(toolShape(kRows).keyColumns);
+        for (std::size_t r = 3; r < cells.size(); r += kEvery) {
+            cells[r][partNumber] += r == 3 ? "-REVISED-FOR-THE-HIGH-FREQUENCY-BOARD" : "-B";
+        }
+        const ToolFiles files = toolFiles(folder, kRows);
+        if (!writeWholeFile(files.csv, workload::toCsv(cells))) {
+            std::fprintf(stderr, "scrivix_bench: cannot write %s\n", files.csv.c_str());
+            std::exit(2);
+        }
+        std::vector<std::vector<std::string>>().swap(cells);
+        const std::string error = runTool(files.job, false, nullptr);
+        if (!error.empty()) {
+            std::fprintf(stderr, "scrivix_bench: %s\n", error.c_str());
+            std::exit(2);
+        }
+        shared->older = toolFiles(runFolder(), kRows).output;
+        shared->newer = files.output;
+        shared->log = runFolder() + "/tool-diff.log";
+    };
+    c->runWriter = [shared, diff] {
+        std::string error = diff();
+        const std::string lines = readWholeFile(shared->log);
+        const std::size_t count = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
+        if (error.empty() && count != static_cast<std::size_t>(kRows / kEvery)) {
+            error = "scrivix diff named " + std::to_string(count) + " changes, not " + std::to_string(kRows / kEvery);
+        }
+        return error;
+    };
+    c->timedRun = diff;
+    c->peakKilobytes = [shared] { return shared->peakKilobytes; };
+    c->plan = [shared] { return std::vector<Write>{{runFolder() + "/baseline-tool-diff.txt", fileSize(shared->log)}}; };
+    addCase(std::move(c));
 }
 
 }  // namespace bench

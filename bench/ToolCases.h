@@ -38,4 +38,10 @@ void addToolReadCase();
 // on two processors. The read exits with 0 only when its job writes the file again byte for byte.
 void addManyPartsCases();
 
+// `scrivix diff` of the file that tool_run/1000000 writes and the file of the same job with an
+// injected text changed in every 100th part row (one of them longer than its column, so that the
+// column widens in every line), on two processors as `scrivix read`. The first run checks that it
+// names each of those 10,000 changes, one line each.
+void addToolDiffCase();
+
 }  // namespace bench

@@ -11,7 +11,7 @@ root=$(pwd)
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_csv fuzz_read)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_csv fuzz_read fuzz_diff)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup-deps.sh clang libclang-rt-14-dev
@@ -32,6 +32,7 @@ for target in "${targets[@]}"; do
              -artifact_prefix="$findings/")
     [ "$target" = fuzz_job ] && options+=(-dict="$root/fuzz/job.dict")
     [ "$target" = fuzz_read ] && options+=(-dict="$root/fuzz/read.dict")
+    [ "$target" = fuzz_diff ] && options+=(-dict="$root/fuzz/read.dict")
     "build/fuzz/fuzz/$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1 &
     pids+=($!)
 done

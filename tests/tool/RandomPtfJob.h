@@ -33,6 +33,9 @@ public:
     };
     const Marked& markedTexts() const;
 
+    // As the writer strips a key or injected cell: one pair of "'" around it, then one of '"'.
+    static std::string stripped(std::string text);
+
 private:
     std::uint64_t next();
     std::size_t below(std::size_t bound);
@@ -41,8 +44,6 @@ private:
     std::string markedText(std::size_t longest);
     std::string cell(std::size_t longest);
     std::string mixedCase(std::string text);
-    // As the writer strips a key or injected cell: one pair of "'" around it, then one of '"'.
-    static std::string stripped(std::string text);
     void chooseMarks();
     void addLogicalParts(nlohmann::ordered_json& partTable);
     nlohmann::ordered_json logicalPart(const std::string& file);

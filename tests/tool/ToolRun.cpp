@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -20,20 +21,40 @@ void drain(int fd, std::string& into, bool& open)
     }
 }
 
-[[noreturn]] void execInChild(const std::vector<std::string>& args, const std::string& folder, int outFd, int errFd)
+// What the child executes, made before the fork: the program, its arguments, and the entries that
+// it adds to the environment, which the child has as it is when it executes (a hold point's
+// settings made in the child stay).
+struct Command {
+    std::string program;
+    std::vector<std::string> strings;
+    std::vector<char*> argv;
+    std::vector<char*> environment;
+
+    Command(std::string path, const std::vector<std::string>& args, const std::vector<std::string>& entries)
+        : program(std::move(path))
+    {
+        strings.push_back(program);
+        strings.insert(strings.end(), args.begin(), args.end());
+        strings.insert(strings.end(), entries.begin(), entries.end());
+        for (std::size_t i = 0; i <= args.size(); ++i) {
+            argv.push_back(strings[i].data());
+        }
+        argv.push_back(nullptr);
+        for (std::size_t i = args.size() + 1; i < strings.size(); ++i) {
+            environment.push_back(strings[i].data());
+        }
+    }
+};
+
+[[noreturn]] void execInChild(Command& command, const std::string& folder, int outFd, int errFd)
 {
     if (dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
         _exit(127);
     }
-    std::vector<char*> argv;
-    std::string program = SCRIVIX_TOOL_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) {
-        argv.push_back(arg.data());
+    for (char* entry : command.environment) {
+        putenv(entry);
     }
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(command.program.c_str(), command.argv.data());
     _exit(127);
 }
 
@@ -41,6 +62,13 @@ void drain(int fd, std::string& into, bool& open)
 
 ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& folder)
 {
+    return ofProgram(SCRIVIX_TOOL_PATH, args, folder, {});
+}
+
+ToolRun ToolRun::ofProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+                           const std::vector<std::string>& environment)
+{
+    Command command(program, args, environment);
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
@@ -53,7 +81,7 @@ ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& fol
     if (child == 0) {
         close(outPipe[0]);
         close(errPipe[0]);
-        execInChild(args, folder, outPipe[1], errPipe[1]);
+        execInChild(command, folder, outPipe[1], errPipe[1]);
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -83,6 +111,7 @@ ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& fol
 int ToolRun::start(const std::vector<std::string>& args, const std::string& folder,
                    const std::function<void()>& inChild)
 {
+    Command command(SCRIVIX_TOOL_PATH, args, {});
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere < 0) {
         throw std::runtime_error("cannot open /dev/null");
@@ -96,7 +125,7 @@ int ToolRun::start(const std::vector<std::string>& args, const std::string& fold
         if (inChild) {
             inChild();
         }
-        execInChild(args, folder, nowhere, nowhere);
+        execInChild(command, folder, nowhere, nowhere);
     }
     close(nowhere);
     return child;

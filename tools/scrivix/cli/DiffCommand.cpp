@@ -1,0 +1,51 @@
+#include "DiffCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <utility>
+
+#include "DiffLines.h"
+#include "PtfComparison.h"
+#include "PtfFileReading.h"
+#include "ToolError.h"
+
+CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
+{
+    CLI::App* diff = app.add_subcommand(
+        "diff", "Compare two part table files by what they hold: one line for each block, global property, "
+                "header entry or part row (paired by its keys) that was added, removed or changed, in the order of "
+                "the files. Padding and column widths do not count.");
+    diff->add_option("OLD", options.older, "the older part table file")->required();
+    diff->add_option("NEW", options.newer, "the newer part table file")->required();
+    diff->add_flag("--order", options.order,
+                   "count an item that only moved: blocks, global properties, key and injected properties, part rows");
+    diff->add_flag("--json", options.json, "print each change as a line of JSON");
+    MarkOptions::addTo(*diff, options.marks);
+    diff->footer("Exit codes: 0 the files hold the same; 1 they differ; 2 a fault. See docs/diff.md.");
+    return diff;
+}
+
+DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
+
+// The files are read one after the other: a reading works on two threads where the file is large
+// already, and its peak of memory then comes on top of one model rather than of another reading.
+int DiffCommand::run(const Options& options)
+{
+    const PtfModel older = PtfFileReading::read(options.older, options.marks);
+    const PtfModel newer = PtfFileReading::read(options.newer, options.marks);
+    std::string lines;
+    const std::size_t changes = PtfComparison(older, newer, options.order).compare([&](const PtfChange& change) {
+        lines += options.json ? DiffLines::json(change) : DiffLines::text(change);
+        lines += '\n';
+        if (lines.size() >= (std::size_t{1} << 16)) {
+            out << lines;
+            lines.clear();
+        }
+    });
+    out << lines << std::flush;
+    if (!out) {
+        throw ToolError("standard output", "cannot be written");
+    }
+    return changes == 0 ? kSame : kDiffer;
+}
