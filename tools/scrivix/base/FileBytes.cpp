@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ToolError.h"
+
 namespace {
 
 // Closes the file on every way out.
@@ -30,6 +32,14 @@ private:
 constexpr std::size_t kFirstRoomOfAStream = std::size_t{1} << 16;
 
 }  // namespace
+
+void FileBytes::readOrThrow(const std::string& path)
+{
+    std::string reason;
+    if (!read(path, reason)) {
+        throw ToolError(path, "cannot be read: " + reason);
+    }
+}
 
 bool FileBytes::read(const std::string& path, std::string& reason)
 {

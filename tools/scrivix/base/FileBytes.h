@@ -11,6 +11,9 @@ class FileBytes {
 public:
     // false, with the system's reason, when the file cannot be opened or read.
     bool read(const std::string& path, std::string& reason);
+    // The same, where a file that cannot be opened or read throws ToolError "PATH: cannot be read:
+    // REASON".
+    void readOrThrow(const std::string& path);
 
     std::string_view view() const;
 

@@ -40,10 +40,7 @@ int ReadCommand::run(const Options& options)
     checkFolder(options.folder);
     const std::string name = outputName(options.file);
     FileBytes bytes;
-    std::string reason;
-    if (!bytes.read(options.file, reason)) {
-        throw ToolError(options.file, "cannot be read: " + reason);
-    }
+    bytes.readOrThrow(options.file);
     const scrivix::read::JobFolderReading reading =
         scrivix::read::readIntoJobFolder(bytes.view(), options.file, name, options.separation, options.delimiter);
     scrivix::read::writeJobFolder(options.folder, reading.files);

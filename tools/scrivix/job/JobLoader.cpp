@@ -24,10 +24,7 @@ JobLoader::JobLoader(ProgressDisplay* progress) : progress(progress) {}
 Job JobLoader::loadFile(const std::string& path)
 {
     FileBytes bytes;
-    std::string reason;
-    if (!bytes.read(path, reason)) {
-        throw ToolError(path, "cannot be read: " + reason);
-    }
+    bytes.readOrThrow(path);
     return loadText(std::string(bytes.view()), path);
 }
 

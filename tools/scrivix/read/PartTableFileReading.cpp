@@ -128,6 +128,38 @@ Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfMode
     return std::move(*best);
 }
 
+// The first reading that reads the file, where every later candidate takes the same separation
+// character and the same delimiter with or without blanks before it, so that it reads the same texts;
+// nothing where a later one may read other texts. When none reads the file, the first one's fault is
+// the file's.
+std::optional<PtfModel> onlyTextsRead(const PtfFileReader& reader, const std::vector<PtfModel::Marks>& candidates)
+{
+    std::optional<ToolError> firstFault;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        std::optional<PtfModel> model;
+        try {
+            model = reader.read(candidates[c]);
+        } catch (const ToolError& fault) {
+            if (!firstFault) {
+                firstFault = fault;
+            }
+            continue;
+        }
+        const bool sameTexts =
+            std::all_of(candidates.begin() + static_cast<std::ptrdiff_t>(c) + 1, candidates.end(),
+                        [&](const PtfModel::Marks& later) {
+                            return later.separation == model->marks.separation &&
+                                   (later.delimiter == model->marks.delimiter ||
+                                    widerDelimiterOf(later, model->marks) || widerDelimiterOf(model->marks, later));
+                        });
+        if (sameTexts) {
+            return model;
+        }
+        return std::nullopt;
+    }
+    throw *firstFault;
+}
+
 // What the reader found wrong with the line, where it found something; else how the lines part.
 std::string problemOf(const std::vector<PtfModel::Problem>& problems, const PtfLines& lines,
                       const Regeneration::Difference& difference, std::size_t& byteInLine)
@@ -227,9 +259,11 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
     const PtfFileReader reader(text, fileName);
     const std::vector<PtfModel::Marks> candidates = reader.marks(separation, delimiter);
     PartTableReading reading;
-    if (check == Check::ToChoose && candidates.size() == 1) {
-        reading.model = reader.read(candidates.front());
-        return reading;
+    if (check == Check::ToChoose) {
+        if (std::optional<PtfModel> model = onlyTextsRead(reader, candidates)) {
+            reading.model = std::move(*model);
+            return reading;
+        }
     }
     const ExpectedText expected(reader.lines(), text);
     Trial<PtfModel> chosen = chooseReading<PtfModel>(reader, candidates, [&](PtfModel&& model) {

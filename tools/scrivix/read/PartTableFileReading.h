@@ -20,8 +20,11 @@ namespace scrivix::read {
 
 // Whether the job of a reading is run and compared with the file.
 enum class Check {
-    Always,    // also where only one reading fits
-    ToChoose,  // only where several readings fit, to choose among them
+    Always,  // also where only one reading fits
+    // only where readings that fit give different texts, to choose among them: readings of one
+    // separation character whose delimiters differ only in the blanks before them give the same
+    // texts, as those blanks are padding to either
+    ToChoose,
 };
 
 struct PartTableReading {
@@ -29,7 +32,7 @@ struct PartTableReading {
     // writer does not write. Line indexes count from 0 in PtfLines of the same text.
     PtfModel model;
     // How the job of that reading writes the file; absent where it was not run (Check::ToChoose and
-    // one reading).
+    // readings of the same texts).
     std::optional<Regeneration> check;
     // What `scrivix read` says of the reading on standard error, one line each: the lines that the
     // job writes differently, the first of them with their places, and the file's line ends.
