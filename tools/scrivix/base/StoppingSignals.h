@@ -21,8 +21,8 @@ namespace scrivix::base {
 constexpr int kStoppingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1,
                                     SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
-// The calling thread blocks the stopping signals while it starts a thread, and then takes back its
-// mask.
+// The calling thread blocks the stopping signals for as long as this lives (while it starts a
+// thread, or makes a step that the clean-up must know of first), and then takes back its mask.
 class StoppingSignalsBlocked {
 public:
     StoppingSignalsBlocked()

@@ -1,8 +1,6 @@
 #include "JobFolderWriter.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,27 +202,6 @@ mode_t currentUmask()
     return mask;
 }
 
-// Holds back the stopping signals on this thread while a step that the pending removals must
-// follow is made.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t stopping;
-        sigemptyset(&stopping);
-        for (const int signal : scrivix::base::kStoppingSignals) {
-            sigaddset(&stopping, signal);
-        }
-        ::pthread_sigmask(SIG_BLOCK, &stopping, &before);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before;
-};
-
 // The folder is built beside its place, in a hidden folder of its own that no one else reads, its
 // files written plainly and the whole flushed to disk once; then it is moved into its place in one
 // step. So the folder is whole or absent whatever ends the tool: a fault removes what was made, and
@@ -321,7 +298,8 @@ private:
     void makeHiddenFolder()
     {
         const std::size_t index = parentsMissing;
-        const SignalsHeld held;
+        // The pending removals must know of the folder before a stopping signal can come.
+        const scrivix::base::StoppingSignalsBlocked held;
         removals->making(index);
         char* text = removals->text(index);
         if (::mkdtemp(text) == nullptr) {
