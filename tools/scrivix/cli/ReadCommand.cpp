@@ -20,12 +20,7 @@ CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
                 "for byte equal to FILE. The job is checked by running the writer on it before DIR is made.");
     read->add_option("FILE", options.file, "the part table file")->required();
     read->add_option("DIR", options.folder, "the folder of the job: made, or empty")->required();
-    read->add_option_function<std::string>(
-        "--separation", [&options](const std::string& text) { options.separation = text; },
-        "the separation character of the file, where the file does not show it");
-    read->add_option_function<std::string>(
-        "--delimiter", [&options](const std::string& text) { options.delimiter = text; },
-        "the delimiter of the file, where the file does not show it");
+    MarkOptions::addTo(*read, options.marks);
     read->footer("Exit codes: 0 the job writes FILE exactly; 1 DIR is made, but the job writes some lines of FILE "
                  "differently (the first of them are named on standard error); 2 a fault, and DIR is not made. "
                  "See docs/read.md.");
@@ -36,28 +31,18 @@ ReadCommand::ReadCommand(std::ostream& errors) : errors(errors) {}
 
 int ReadCommand::run(const Options& options)
 {
-    checkOptions(options);
+    options.marks.check();
     checkFolder(options.folder);
     const std::string name = outputName(options.file);
     FileBytes bytes;
     bytes.readOrThrow(options.file);
-    const scrivix::read::JobFolderReading reading =
-        scrivix::read::readIntoJobFolder(bytes.view(), options.file, name, options.separation, options.delimiter);
+    const scrivix::read::JobFolderReading reading = scrivix::read::readIntoJobFolder(
+        bytes.view(), options.file, name, options.marks.separation, options.marks.delimiter);
     scrivix::read::writeJobFolder(options.folder, reading.files);
     for (const ToolError& message : reading.messages) {
         errors << message.line() << "\n";
     }
     return reading.exact ? 0 : 1;
-}
-
-void ReadCommand::checkOptions(const Options& options)
-{
-    if (options.separation && options.separation->empty()) {
-        throw ToolError("--separation", "expected a text of one character or more");
-    }
-    if (options.delimiter && options.delimiter->empty()) {
-        throw ToolError("--delimiter", "expected a text of one character or more");
-    }
 }
 
 void ReadCommand::checkFolder(const std::string& folder)

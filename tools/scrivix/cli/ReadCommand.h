@@ -12,9 +12,10 @@
 // not a part table file or broken off, DIR not empty or not writable): one line
 // "scrivix: PLACE: PROBLEM" on errors, and DIR is not created.
 
-#include <optional>
 #include <ostream>
 #include <string>
+
+#include "MarkOptions.h"
 
 namespace CLI {
 class App;
@@ -25,8 +26,7 @@ public:
     struct Options {
         std::string file;
         std::string folder;
-        std::optional<std::string> separation;
-        std::optional<std::string> delimiter;
+        MarkOptions marks;
     };
 
     // Adds the command, its arguments and their help to the command line, which fills options.
@@ -38,7 +38,6 @@ public:
     int run(const Options& options);
 
 private:
-    static void checkOptions(const Options& options);
     static void checkFolder(const std::string& folder);
     static std::string outputName(const std::string& file);
 
