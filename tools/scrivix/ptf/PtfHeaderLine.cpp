@@ -90,20 +90,34 @@ PtfHeaderLine::PtfHeaderLine(std::string_view line, const PtfModel::Marks& marks
 {
 }
 
+// The first separation character after the one that opens an entry's text at start, within the
+// line; npos, the failure noted, where the entry opens otherwise or no text is closed.
+std::size_t PtfHeaderLine::firstClose(std::size_t start)
+{
+    const std::string& separation = marks.separation;
+    if (!startsWithAt(start, separation)) {
+        fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+        return std::string_view::npos;
+    }
+    const std::size_t close = line.find(separation, start + separation.size());
+    if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
+        fail(
+            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            true);
+        return std::string_view::npos;
+    }
+    return close;
+}
+
 // The key entries from start on, each name ending at the first separation character after which
 // the line reads on; the entries read are kept, in order, once the whole line has read.
 bool PtfHeaderLine::readKeys(std::size_t start)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
-    }
     const std::size_t textStart = start + separation.size();
-    std::size_t close = line.find(separation, textStart);
-    if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
-        return fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
-            true);
+    std::size_t close = firstClose(start);
+    if (close == std::string_view::npos) {
+        return false;
     }
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
@@ -139,15 +153,10 @@ bool PtfHeaderLine::readKeys(std::size_t start)
 bool PtfHeaderLine::readInjected(std::size_t start)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
-    }
     const std::size_t textStart = start + separation.size();
-    std::size_t close = line.find(separation, textStart);
-    if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
-        return fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
-            true);
+    std::size_t close = firstClose(start);
+    if (close == std::string_view::npos) {
+        return false;
     }
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {

@@ -46,6 +46,7 @@ private:
 
     bool readKeys(std::size_t start);
     bool readInjected(std::size_t start);
+    std::size_t firstClose(std::size_t start);
     // After an entry's text and mark, from after on: the section's end, the injected section's
     // opening, or the padding, the delimiter and the next entry. next(padding, nextStart, kind) reads
     // on from there.
