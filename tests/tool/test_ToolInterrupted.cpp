@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -216,56 +217,83 @@ TEST(ToolInterrupted, ASignalIgnoredAtTheStartStaysIgnored)
 // `scrivix read` of a large file stopped at each step of making its folder: by a stopping signal,
 // which the tool ends by once it has removed what it made, or by SIGKILL, which nothing outlives.
 // The folder is absent, or there and complete: the job of a read that nothing stopped. Only a kill
-// leaves the hidden folder beside it, which holds no part of the folder's name as its own.
-TEST(ToolInterrupted, AReadStoppedAnywhereLeavesTheFolderWholeOrAbsent)
+// leaves the hidden folder beside it, which holds no part of the folder's name as its own. Each
+// instant and signal is a test of its own, so that they run side by side.
+struct ReadStop {
+    HoldPoint::Point point;
+    const char* prefix;  // of the hidden folder, or of a file written in it
+    bool complete;       // the folder is in its place
+    int signal;
+};
+
+std::vector<ReadStop> everyReadStop()
 {
+    const ReadStop instants[] = {{HoldPoint::Point::made, ".out.", false, 0},
+                                 {HoldPoint::Point::writing, "job.json", false, 0},
+                                 {HoldPoint::Point::writing, "1-P.csv", false, 0},
+                                 {HoldPoint::Point::renaming, ".out.", false, 0},
+                                 {HoldPoint::Point::renamed, ".out.", true, 0}};
+    std::vector<ReadStop> stops;
+    for (const ReadStop& instant : instants) {
+        for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+            stops.push_back(instant);
+            stops.back().signal = signal;
+        }
+    }
+    return stops;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<ReadStop>& info)
+{
+    std::string name = std::string(HoldPoint::nameOf(info.param.point)) + "_" + info.param.prefix + "_" +
+                       (info.param.signal == SIGTERM  ? "TERM"
+                        : info.param.signal == SIGINT ? "INT"
+                                                      : "KILL");
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+class AReadStopped : public ::testing::TestWithParam<ReadStop> {};
+
+TEST_P(AReadStopped, LeavesTheFolderWholeOrAbsent)
+{
+    const ReadStop& c = GetParam();
     TempDir source;
     writeFile(source.file("job.json"), largeReadJob());
     ASSERT_EQ(ToolRun::of({"run", "job.json"}, source.path()).exitCode, 0);
     const std::string text = readFile(source.file("big.ptf"));
     ASSERT_GT(text.size(), std::size_t{4} << 20);
+
+    TempDir dir;
+    writeFile(dir.file("big.ptf"), text);
+    HoldPoint hold(c.point, c.prefix);
+    const End end = runHeldAndSignalled(dir.path(), hold, c.signal, nullptr, {"read", "big.ptf", "out"});
+    EXPECT_TRUE(end.signalled) << "exit code " << end.exitCode;
+    EXPECT_EQ(end.signal, c.signal);
+    std::vector<std::string> left;
+    for (const std::string& path : FolderContents::of(dir.path())) {
+        const bool hidden = path.rfind(".out.", 0) == 0;
+        EXPECT_TRUE(!hidden || c.signal == SIGKILL) << path;
+        if (!hidden && path != "big.ptf") {
+            left.push_back(path);
+        }
+    }
+    if (!c.complete) {
+        EXPECT_EQ(left, std::vector<std::string>{});
+        return;
+    }
     ASSERT_EQ(ToolRun::of({"read", "big.ptf", "whole"}, source.path()).exitCode, 0);
     const std::vector<std::string> whole = FolderContents::of(source.file("whole"));
     ASSERT_EQ(whole, (std::vector<std::string>{"job.json", "tables", "tables/1-P.csv"}));
-    struct Case {
-        HoldPoint::Point point;
-        const char* prefix;  // of the hidden folder, or of a file written in it
-        bool complete;       // the folder is in its place
-    };
-    const std::vector<Case> cases = {{HoldPoint::Point::made, ".out.", false},
-                                     {HoldPoint::Point::writing, "job.json", false},
-                                     {HoldPoint::Point::writing, "1-P.csv", false},
-                                     {HoldPoint::Point::renaming, ".out.", false},
-                                     {HoldPoint::Point::renamed, ".out.", true}};
-    for (const Case& c : cases) {
-        for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
-            SCOPED_TRACE(std::string(HoldPoint::nameOf(c.point)) + " " + c.prefix + ", " + strsignal(signal));
-            TempDir dir;
-            writeFile(dir.file("big.ptf"), text);
-            HoldPoint hold(c.point, c.prefix);
-            const End end = runHeldAndSignalled(dir.path(), hold, signal, nullptr, {"read", "big.ptf", "out"});
-            EXPECT_TRUE(end.signalled) << "exit code " << end.exitCode;
-            EXPECT_EQ(end.signal, signal);
-            std::vector<std::string> left;
-            for (const std::string& path : FolderContents::of(dir.path())) {
-                const bool hidden = path.rfind(".out.", 0) == 0;
-                EXPECT_TRUE(!hidden || signal == SIGKILL) << path;
-                if (!hidden && path != "big.ptf") {
-                    left.push_back(path);
-                }
-            }
-            if (c.complete) {
-                ASSERT_EQ(left.size(), whole.size() + 1);
-                for (std::size_t i = 0; i < whole.size(); ++i) {
-                    EXPECT_EQ(left[i + 1], "out/" + whole[i]);
-                    EXPECT_EQ(readFile(dir.file(left[i + 1])), readFile(source.file("whole/" + whole[i])));
-                }
-            } else {
-                EXPECT_EQ(left, std::vector<std::string>{});
-            }
-        }
+    ASSERT_EQ(left.size(), whole.size() + 1);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(left[i + 1], "out/" + whole[i]);
+        EXPECT_EQ(readFile(dir.file(left[i + 1])), readFile(source.file("whole/" + whole[i])));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ToolInterrupted, AReadStopped, ::testing::ValuesIn(everyReadStop()), nameOf);
 
 // A file that cannot grow (a full disk, or a limit of the file's size whose signal would end a
 // program by default): the tool removes what it made and ends with exit code 2.
