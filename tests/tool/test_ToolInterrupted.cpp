@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -243,16 +244,21 @@ std::vector<ReadStop> everyReadStop()
     return stops;
 }
 
-std::string nameOf(const ::testing::TestParamInfo<ReadStop>& info)
+std::string nameOf(const ReadStop& stop)
 {
-    std::string name = std::string(HoldPoint::nameOf(info.param.point)) + "_" + info.param.prefix + "_" +
-                       (info.param.signal == SIGTERM  ? "TERM"
-                        : info.param.signal == SIGINT ? "INT"
-                                                      : "KILL");
+    std::string name = std::string(HoldPoint::nameOf(stop.point)) + "_" + stop.prefix + "_" +
+                       (stop.signal == SIGTERM  ? "TERM"
+                        : stop.signal == SIGINT ? "INT"
+                                                : "KILL");
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
+
+std::string testNameOf(const ::testing::TestParamInfo<ReadStop>& info) { return nameOf(info.param); }
+
+// GoogleTest shows a parameter by this rather than by its bytes, whose padding nothing sets.
+void PrintTo(const ReadStop& stop, std::ostream* out) { *out << nameOf(stop); }
 
 class AReadStopped : public ::testing::TestWithParam<ReadStop> {};
 
@@ -293,7 +299,7 @@ TEST_P(AReadStopped, LeavesTheFolderWholeOrAbsent)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ToolInterrupted, AReadStopped, ::testing::ValuesIn(everyReadStop()), nameOf);
+INSTANTIATE_TEST_SUITE_P(ToolInterrupted, AReadStopped, ::testing::ValuesIn(everyReadStop()), testNameOf);
 
 // A file that cannot grow (a full disk, or a limit of the file's size whose signal would end a
 // program by default): the tool removes what it made and ends with exit code 2.
