@@ -48,18 +48,21 @@ const char* const smallJob =
     R"({"partTable": {"file": "big.ptf", "overwrite": true, "logicalParts": [{"name": "P", "keyColumns": [2, 2], )"
     R"("table": [["", "", "K"], [], [], ["", "", "v"]]}]}})";
 
-// A part table file of about 5 MB: one logical part of 60,000 rows, which reads into one large table.
-std::string largeReadJob()
+// The job of a part table file of about 5 MB: one logical part of 60,000 rows, which reads into one
+// large table. Its table is the CSV file rows.csv beside job.json, which loads far quicker than the
+// same rows in JSON, under valgrind above all.
+void writeLargeReadJob(const TempDir& dir)
 {
-    std::string rows;
+    std::string rows = ",,VALUE,PART_NUMBER,DESCR,SUPPLIER\n\n\n";
     for (int r = 0; r < 60000; ++r) {
-        rows += R"(, ["", "", "R)" + std::to_string(r) + R"(", "PN-)" + std::to_string(r) +
-                R"(", "some description of the part", "S)" + std::to_string(r % 7) + R"("])";
+        rows += ",,R" + std::to_string(r) + ",PN-" + std::to_string(r) + ",some description of the part,S" +
+                std::to_string(r % 7) + "\n";
     }
-    return R"({"partTable": {"file": "big.ptf", "overwrite": true, "logicalParts": [{"name": "P", )"
-           R"("keyColumns": [2, 2], "injectedColumns": [3, 3], "additionalColumns": [4, 5], )"
-           R"("table": [["", "", "VALUE", "PART_NUMBER", "DESCR", "SUPPLIER"], [], [])" +
-           rows + "]}]}}";
+    writeFile(dir.file("rows.csv"), rows);
+    writeFile(
+        dir.file("job.json"),
+        R"({"partTable": {"file": "big.ptf", "overwrite": true, "logicalParts": [{"name": "P", )"
+        R"("keyColumns": [2, 2], "injectedColumns": [3, 3], "additionalColumns": [4, 5], "table": "rows.csv"}]}})");
 }
 
 // How a run of the tool ended.
@@ -266,7 +269,7 @@ TEST_P(AReadStopped, LeavesTheFolderWholeOrAbsent)
 {
     const ReadStop& c = GetParam();
     TempDir source;
-    writeFile(source.file("job.json"), largeReadJob());
+    writeLargeReadJob(source);
     ASSERT_EQ(ToolRun::of({"run", "job.json"}, source.path()).exitCode, 0);
     const std::string text = readFile(source.file("big.ptf"));
     ASSERT_GT(text.size(), std::size_t{4} << 20);
@@ -306,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(ToolInterrupted, AReadStopped, ::testing::ValuesIn(ever
 TEST(ToolInterrupted, AReadWhoseTableCannotBeWrittenLeavesNoFolder)
 {
     TempDir dir;
-    writeFile(dir.file("job.json"), largeReadJob());
+    writeLargeReadJob(dir);
     ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
     const int child = ToolRun::start({"read", "big.ptf", "out"}, dir.path(), [] {
         ::signal(SIGXFSZ, SIG_DFL);
@@ -316,5 +319,5 @@ TEST(ToolInterrupted, AReadWhoseTableCannotBeWrittenLeavesNoFolder)
     const End end = waitFor(child);
     EXPECT_FALSE(end.signalled) << strsignal(end.signal);
     EXPECT_EQ(end.exitCode, 2);
-    EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
+    EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json", "rows.csv"}));
 }
