@@ -59,8 +59,9 @@ void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBl
     if (line.size() != lines.at(index).size()) {
         note(index, line.size(), "blanks at the end of the line, which the writer does not write");
     }
+    // The line's opening ends with a blank, which the trimming takes off where nothing follows it.
     const std::size_t nameStart = kPartLineOpen.size();
-    if (!startsWith(line.substr(nameStart), kPartNameQuote)) {
+    if (line.size() <= nameStart || !startsWith(line.substr(nameStart), kPartNameQuote)) {
         note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
         part.name = std::string(lines.at(index).substr(nameStart));
         return;
