@@ -698,21 +698,27 @@ TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
     }
 }
 
-// A PART line of its opening alone, its closing blank taken off as editors do (here before a CR LF
-// end): there is no part name to read, and the line is named, as the blank is, rather than read
-// past its end.
+// A PART line of its opening alone, its closing blank taken off as editors do (also before a CR LF
+// end), in a block of a logical part and in a default part block: there is no part name to read,
+// and the line is named, as the blank is, rather than read past its end.
 TEST(ToolRead, APartLineOfItsOpeningAloneIsNamed)
 {
     const std::string rule = "{" + std::string(88, '=') + "}";
     for (const std::string end : {"\n", "\r\n"}) {
-        SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
-        TempDir dir;
-        writeFile(dir.file("f.ptf"), "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART " + end + "\n" + rule + "\n:'K'    ;\n" +
-                                         rule + "\n\nEND_PART\n\nEND.\n\n");
-        const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-        EXPECT_EQ(read.exitCode, 1);
-        EXPECT_NE(read.err.find("scrivix: f.ptf:3:5: not written again exactly: blanks at the end of the line"),
-                  std::string::npos)
-            << read.err;
+        const std::vector<std::string> files = {"FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART " + end + "\n" + rule +
+                                                    "\n:'K'    ;\n" + rule + "\n\nEND_PART\n\nEND.\n\n",
+                                                "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART " + end + "KIND=IC\n" + rule +
+                                                    "\n:CODE | BODY(OPT='DIP') = BODY ;\n" + rule +
+                                                    "\n\nEND_PART\nEND.\n\n"};
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file);
+            TempDir dir;
+            writeFile(dir.file("f.ptf"), file);
+            const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
+            EXPECT_EQ(read.exitCode, 1);
+            EXPECT_NE(read.err.find("scrivix: f.ptf:3:5: not written again exactly: blanks at the end of the line"),
+                      std::string::npos)
+                << read.err;
+        }
     }
 }

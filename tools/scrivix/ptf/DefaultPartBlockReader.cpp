@@ -51,7 +51,7 @@ PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
     if (line.size() != lines.at(index).size()) {
         note(index, line.size(), "blanks at the end of the line, which the writer does not write");
     }
-    const std::string_view name = line.substr(kPartLineOpen.size());
+    const std::string_view name = lines.trimmedAfter(index, kPartLineOpen.size());
     const std::string& separation = marks.separation;
     PtfModel::DefaultBlock block;
     block.partLine = index;

@@ -44,6 +44,12 @@ std::string_view PtfLines::trimmed(std::size_t index) const
     return line;
 }
 
+std::string_view PtfLines::trimmedAfter(std::size_t index, std::size_t skip) const
+{
+    const std::string_view line = trimmed(index);
+    return line.size() > skip ? line.substr(skip) : std::string_view();
+}
+
 bool PtfLines::isBlank(std::size_t index) const { return trimmed(index).empty(); }
 
 std::size_t PtfLines::crLfEnds() const { return crLfLines.size(); }

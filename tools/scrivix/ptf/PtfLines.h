@@ -17,6 +17,9 @@ public:
     std::string_view at(std::size_t index) const;
     // The line without the blanks and tabs at its end.
     std::string_view trimmed(std::size_t index) const;
+    // The trimmed line after its first skip bytes (a PART line's opening): empty where the trimming
+    // took some of them, as it takes the blank that ends the opening when nothing follows.
+    std::string_view trimmedAfter(std::size_t index, std::size_t skip) const;
     // Whether the line holds nothing but blanks and tabs (or nothing).
     bool isBlank(std::size_t index) const;
     // How many lines end with CR LF, and whether the line of index does.

@@ -295,7 +295,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view
 // writer's default first when it is one of them, then the shorter before the longer.
 std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
 {
-    const std::string_view first = lines.trimmed(frame.blocks.front().partLine).substr(kPartLineOpen.size());
+    const std::string_view first = lines.trimmedAfter(frame.blocks.front().partLine, kPartLineOpen.size());
     std::vector<std::string> borders;
     for (std::size_t characters = 1;; ++characters) {
         const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(first, characters);
@@ -304,7 +304,7 @@ std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
         }
         const std::string_view start = first.substr(0, bytes);
         const bool enclosesAll = std::all_of(frame.blocks.begin(), frame.blocks.end(), [&](const PtfFrame::Block& b) {
-            const std::string_view name = lines.trimmed(b.partLine).substr(kPartLineOpen.size());
+            const std::string_view name = lines.trimmedAfter(b.partLine, kPartLineOpen.size());
             return name.size() >= 2 * bytes && name.substr(0, bytes) == start &&
                    name.substr(name.size() - bytes) == start;
         });
