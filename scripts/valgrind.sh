@@ -17,7 +17,12 @@
 # new (--soname-synonyms=somalloc=nouserintercepts), which hands every block to the checked malloc.
 # Not run: the consumer_project test, which configures and builds a CMake project rather than
 # running library code of its own.
-# Logs: build/valgrind/memcheck/PROGRAM.PID.log, one per process; PROGRAM/TEST.out, each test's output.
+# No process listens for a debugger (--vgdb=no): otherwise each makes FIFOs in /tmp named by its
+# process id alone, which a process that a test kills leaves behind, and a later process of another
+# user (the tests that drop to "nobody") given the same id cannot make its own and ends at start.
+# Logs: build/valgrind/memcheck/PROGRAM/TEST.PID.log, one per process, and PROGRAM/TEST.out, each
+# test's output; a test that fails has its output's end and the reports of its processes that did
+# not end cleanly printed.
 # Usage: scripts/valgrind.sh [--build-only]   (--build-only: configure and build, run nothing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,9 +40,13 @@ logs="$root/build/valgrind/memcheck"
 times="$root/build/valgrind/test-times"
 rm -rf "$logs"
 mkdir -p "$logs"
-chmod 1777 "$logs"  # tests that drop to an unprivileged user run processes that log here too
 mapfile -t programs < <(find build/valgrind/tests -name '*_tests' -type f -perm -u+x | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "valgrind: no test programs found" >&2; exit 1; }
+for program in "${programs[@]}"; do
+    mkdir -p "$logs/$(basename "$program")"
+done
+# Tests that drop to an unprivileged user run processes that log here too.
+chmod -R 1777 "$logs"
 
 # "PROGRAM TEST" for every test, listed by the program itself (not under memcheck).
 listed="$logs/tests"
@@ -65,10 +74,10 @@ awk 'FILENAME == ARGV[1] { cost[$2] = $1; next }
 
 run_one() {
     local program=$1 test=$2 logs=$3 root=$4
-    local name out started status
+    local name base out started status report
     name=$(basename "$program")
-    mkdir -p "$logs/$name"
-    out="$logs/$name/${test//\//_}.out"
+    base="$logs/$name/${test//\//_}"
+    out="$base.out"
     started=$EPOCHREALTIME
     # The tests' own working folder, as ctest gives it.
     cd "$(dirname "$program")"
@@ -76,11 +85,22 @@ run_one() {
     SCRIVIX_TEST_DATA="$root/tests/data" SCRIVIX_FAULT_KILLS=20 \
         valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \
                  --error-exitcode=1 --trace-children=yes --trace-children-skip='/usr/*,/bin/*,/sbin/*' \
-                 --soname-synonyms=somalloc=nouserintercepts --log-file="$logs/$name.%p.log" \
+                 --soname-synonyms=somalloc=nouserintercepts --vgdb=no --log-file="$base.%p.log" \
                  "./$name" --gtest_brief=1 --gtest_filter="$test" >"$out" 2>&1 || status=FAILED
     echo "$status $name $test $(awk -v from="$started" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.1f", to - from }')" \
         >>"$logs/results"
-    [ "$status" = passed ] || echo "valgrind: $name $test: FAILED (see $out and $logs/$name.*.log)" >&2
+    [ "$status" = passed ] && return
+    # One block, so that the reports of tests failing at once do not interleave.
+    {
+        echo "valgrind: $name $test: FAILED (see $out and $base.*.log); its output ends:"
+        tail -n 30 "$out" | sed 's/^/    /'
+        for report in "$base".*.log; do
+            grep -q -E 'ERROR SUMMARY: 0 errors' "$report" && ! grep -q -E '(definitely|indirectly) lost: [1-9]' "$report" &&
+                continue
+            echo "  $report:"
+            grep -v -E '^==[0-9]+== ?$' "$report" | head -n 30 | sed 's/^/    /'
+        done
+    } >&2
 }
 export -f run_one
 
@@ -109,7 +129,7 @@ awk '{ print $4, $3 }' "$logs/results" >"$times"
 
 # Every process's report: errors of any process count, those of forked children and of the scrivix
 # runs included.
-errors=$(grep -l -E 'ERROR SUMMARY: [1-9]|definitely lost: [1-9]|indirectly lost: [1-9]' "$logs"/*.log 2>/dev/null || true)
+errors=$(grep -r -l --include='*.log' -E 'ERROR SUMMARY: [1-9]|definitely lost: [1-9]|indirectly lost: [1-9]' "$logs" 2>/dev/null || true)
 if [ -n "$errors" ]; then
     status=1
     echo "valgrind: memcheck errors in:" >&2
