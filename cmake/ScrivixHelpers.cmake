@@ -96,13 +96,34 @@ function(scrivix_apply_sanitizers)
   endif()
 endfunction()
 
+# An executable that starts the programs RUNS names: they are built before it, but only its link
+# waits for them. Its sources compile as the object library NAME_objects, which takes the sources,
+# libraries and definitions added later, so that they compile beside the programs, not after them.
+#   scrivix_add_executable_that_runs(name SOURCES a.cpp b.cpp RUNS target...)
+function(scrivix_add_executable_that_runs name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;RUNS" ${ARGN})
+  add_library(${name}_objects OBJECT ${ARG_SOURCES})
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${name}_objects)
+  add_dependencies(${name} ${ARG_RUNS})
+endfunction()
+
 # One GoogleTest executable, its tests discovered by ctest.
-#   scrivix_add_gtest(NAME name SOURCES a.cpp b.cpp [LIBS lib...])
+#   scrivix_add_gtest(NAME name SOURCES a.cpp b.cpp [LIBS lib...] [DEFINITIONS def...] [RUNS target...])
+# RUNS names the programs that the tests start (scrivix_add_executable_that_runs).
 function(scrivix_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE scrivix_test_support GTest::gtest_main ${ARG_LIBS})
-  scrivix_set_warnings(${ARG_NAME})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;DEFINITIONS;RUNS" ${ARGN})
+  if(ARG_RUNS)
+    scrivix_add_executable_that_runs(${ARG_NAME} SOURCES ${ARG_SOURCES} RUNS ${ARG_RUNS})
+    set(objects ${ARG_NAME}_objects)
+    target_link_libraries(${objects} PUBLIC scrivix_test_support GTest::gtest_main ${ARG_LIBS})
+  else()
+    set(objects ${ARG_NAME})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE scrivix_test_support GTest::gtest_main ${ARG_LIBS})
+  endif()
+  target_compile_definitions(${objects} PRIVATE ${ARG_DEFINITIONS})
+  scrivix_set_warnings(${objects})
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

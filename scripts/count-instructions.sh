@@ -11,8 +11,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/default}
 scripts/setup-deps.sh valgrind
 if [ "$build" = build/default ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" --target scrivix_bench scrivix_tool >/dev/null
+  scripts/build.sh default --target scrivix_bench scrivix_tool >/dev/null
 fi
 build=$(cd "$build" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/scrivix-count.XXXXXX")

@@ -12,14 +12,11 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_logpart fuzz_entity fuzz_job fuzz_csv fuzz_read fuzz_diff)
-jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup-deps.sh clang libclang-rt-14-dev
 
 echo "== fuzz: configure and build (clang, libFuzzer)" >&2
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSCRIVIX_BUILD_FUZZ=ON -DSCRIVIX_BUILD_TESTS=OFF -DSCRIVIX_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target "${targets[@]}" >/dev/null
+scripts/build.sh fuzz --target "${targets[@]}" >/dev/null
 
 echo "== fuzz: ${targets[*]}, ${seconds} s each" >&2
 pids=()

@@ -3,7 +3,7 @@
 # Usage: scripts/setup-deps.sh [extra package ...]
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           libcsv-dev iverilog "$@")
 missing=()
 for package in "${packages[@]}"; do

@@ -39,8 +39,7 @@ if ! timeout 600 "$loader" wineboot </dev/null >/dev/null 2>&1; then
 fi
 
 echo "== mingw: configure and build" >&2
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$jobs"
+scripts/build.sh mingw
 
 [ "${1:-}" = --build-only ] && exit 0
 

@@ -13,8 +13,7 @@ scripts/setup-deps.sh clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-pos
 run_suite() {
     local preset=$1
     echo "== $preset: configure and build" >&2
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
+    scripts/build.sh "$preset"
     echo "== $preset: tests" >&2
     ctest --preset "$preset" -j "$jobs"
 }

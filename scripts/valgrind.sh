@@ -32,8 +32,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 scripts/setup-deps.sh valgrind
 
 echo "== valgrind: configure and build (Debug)" >&2
-cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=Debug -DSCRIVIX_BUILD_BENCH=OFF >/dev/null
-cmake --build build/valgrind -j "$jobs" >/dev/null
+scripts/build.sh valgrind >/dev/null
 [ "${1:-}" = --build-only ] && exit 0
 
 logs="$root/build/valgrind/memcheck"
