@@ -1,110 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <functional>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "DiffCommand.h"
-#include "JobRunner.h"
-#include "PartTableFiles.h"
-#include "RandomPtfChanges.h"
-#include "RandomPtfJob.h"
-#include "ShowCommand.h"
+#include "DiffRuns.h"
 #include "TempDir.h"
-#include "ToolError.h"
 #include "ToolRun.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// Two logical parts: RES_0402 with global properties, an optional key property with a default,
-// injected and additional properties and a comment; DRV with an optional key property without one.
-Json baseJob()
-{
-    return Json::parse(R"({"partTable": {"file": "parts.ptf", "logicalParts": [
-        {"name": "RES_0402", "globalProperties": [["CLASS", "DISCRETE"], ["PINCOUNT", "2"]],
-         "keyColumns": [2, 3], "injectedColumns": [4, 5], "additionalColumns": [6, 7],
-         "table": [["", "", "VALUE", "TOL", "PART_NUMBER", "JEDEC_TYPE", "DESCR", "SUPPLIER"],
-                   ["", "", "", "5%", "", "", "", ""],
-                   ["", "", "", "O", "", "", "", ""],
-                   ["", "", "10K", "1%", "R-0001", "R0402", "THIN FILM", ""],
-                   ["", "", "22K", "5%", "R-0002", "R0402", "", "S1"],
-                   ["", "pull-up", "4.7K", "5%", "R-0003", "R0402", "", ""]]},
-        {"name": "DRV", "keyColumns": [2, 3], "injectedColumns": [4, 4],
-         "table": [["", "", "PACK", "SPEED", "PN"], ["", "", "", "", ""], ["", "", "", "o", ""],
-                   ["", "", "SOIC", "FAST", "X-11"], ["", "", "QFN", "SLOW", "X-12"]]}]}})");
-}
-
-// A default part block for each name, from one property template.
-Json defaultJob()
-{
-    return Json::parse(R"({"templates": {"ZNT/Ptf/PtfProperty": [
-        {"name": "KIND", "value": "IC", "context": "1"}, {"name": "CODE", "value": "", "context": "0"},
-        {"name": "BODY", "value": "DIP", "context": "3"}, {"name": "RATING", "value": "", "context": "2"}]},
-        "partTable": {"file": "parts.ptf", "defaultPartNames": [["NAME"], ["ABC", "x"], ["DEF", "x"]]}})");
-}
-
-// The file that a job writes, in a folder of its own below dir.
-std::string written(const TempDir& dir, const std::string& folder, const Json& job)
-{
-    std::filesystem::create_directories(dir.file(folder));
-    writePartTableFiles(job, dir.file(folder));
-    return dir.file(folder + "/" + job["partTable"]["file"].get<std::string>());
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string errors;
-};
-
-// `scrivix diff` in this process.
-Outcome diffInProcess(const std::string& older, const std::string& newer, bool order = false, bool json = false)
-{
-    std::ostringstream out;
-    Outcome outcome;
-    try {
-        DiffCommand::Options options;
-        options.older = older;
-        options.newer = newer;
-        options.order = order;
-        options.json = json;
-        outcome.exitCode = DiffCommand(out).run(options);
-    } catch (const ToolError& fault) {
-        outcome.errors = fault.line() + "\n";
-        outcome.exitCode = JobRunner::kJobFault;
-    }
-    outcome.out = out.str();
-    return outcome;
-}
-
-std::string showInProcess(const std::string& file)
-{
-    std::ostringstream out;
-    ShowCommand::Options options;
-    options.file = file;
-    EXPECT_EQ(ShowCommand(out).run(options), 0);
-    return out.str();
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
-Json& part(Json& job, std::size_t index) { return job["partTable"]["logicalParts"][index]; }
-Json& table(Json& job, std::size_t index) { return part(job, index)["table"]; }
 
 void eraseColumn(Json& rows, std::size_t column)
 {
@@ -295,7 +201,7 @@ TEST(ToolDiff, EachKindOfChangeGivesItsLine)
         TempDir dir;
         Json changed = c.base();
         c.change(changed);
-        const Outcome diff = diffInProcess(written(dir, "old", c.base()), written(dir, "new", changed), c.order);
+        const DiffOutcome diff = diffInProcess(written(dir, "old", c.base()), written(dir, "new", changed), c.order);
         EXPECT_EQ(diff.out, joined(c.lines)) << c.what;
         EXPECT_EQ(diff.exitCode, c.lines.empty() ? DiffCommand::kSame : DiffCommand::kDiffer) << c.what;
         EXPECT_EQ(diff.errors, "") << c.what;
@@ -332,7 +238,7 @@ TEST(ToolDiff, RowsOfEqualKeysPairInTheirOrder)
         TempDir dir;
         Json changed = twice;
         c.change(changed);
-        const Outcome diff = diffInProcess(written(dir, "old", twice), written(dir, "new", changed));
+        const DiffOutcome diff = diffInProcess(written(dir, "old", twice), written(dir, "new", changed));
         EXPECT_EQ(diff.out, joined(c.lines)) << c.what;
     }
     // Without key properties every row pairs by its place.
@@ -357,7 +263,7 @@ TEST(ToolDiff, ALineThatIsNoPartRowIsNamedByItsText)
                  " '22K'    |'5%'             = 'R-0009'       |'R0402'       : SUPPLIER = 'S1'\n"
                  "something else entirely\n");
     writeFile(dir.file("edited.ptf"), text);
-    const Outcome diff = diffInProcess(older, dir.file("edited.ptf"));
+    const DiffOutcome diff = diffInProcess(older, dir.file("edited.ptf"));
     EXPECT_EQ(diff.out, "RES_0402: row 22K|5%: PART_NUMBER R-0002 -> R-0009\n"
                         "RES_0402: line something else entirely added\n");
     EXPECT_EQ(diffInProcess(dir.file("edited.ptf"), older).out, "RES_0402: row 22K|5%: PART_NUMBER R-0009 -> R-0002\n"
@@ -374,7 +280,7 @@ TEST(ToolDiff, JsonLinesHoldTheSameChanges)
     table(changed, 0).erase(3);
     table(changed, 1)[1][2] = "SMD";
     table(changed, 1)[2][2] = "O";
-    const Outcome diff = diffInProcess(written(dir, "old", baseJob()), written(dir, "new", changed), false, true);
+    const DiffOutcome diff = diffInProcess(written(dir, "old", baseJob()), written(dir, "new", changed), false, true);
     EXPECT_EQ(diff.exitCode, DiffCommand::kDiffer);
     std::vector<Json> lines;
     std::istringstream text(diff.out);
@@ -428,7 +334,7 @@ TEST(ToolDiff, FilesOfOtherMarksOrLineEndsThatHoldTheSameAreTheSame)
     }
     writeFile(dir.file("crlf.ptf"), crLf);
     for (const std::string& other : {newer, dir.file("crlf.ptf")}) {
-        const Outcome diff = diffInProcess(older, other);
+        const DiffOutcome diff = diffInProcess(older, other);
         EXPECT_EQ(diff.exitCode, DiffCommand::kSame) << other << "\n" << diff.out << diff.errors;
         EXPECT_EQ(diff.out, "") << other;
     }
@@ -475,227 +381,4 @@ TEST(ToolDiff, TheCommandLineAndItsExitCodes)
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_NE(help.out.find("docs/diff.md"), std::string::npos) << help.out;
     }
-}
-
-// The content without its alignment: each line of content once, the marks of the file, no padding.
-TEST(ToolShow, ShowsEachLineOfContentWithoutPadding)
-{
-    TempDir dir;
-    Json job = baseJob();
-    job["globalData"] = {{"ZNT/Import/Csv/PtfDelimiterChar", " ; "}};
-    const ToolRun show = ToolRun::of({"show", written(dir, "logical", job)}, dir.path());
-    EXPECT_EQ(show.exitCode, 0) << show.err;
-    EXPECT_EQ(show.out, "PART 'RES_0402'\n"
-                        "CLASS = DISCRETE\n"
-                        "PINCOUNT = 2\n"
-                        ":'VALUE'; 'TOL'(OPT='5%') = 'PART_NUMBER'; 'JEDEC_TYPE';\n"
-                        " '10K'; '1%' = 'R-0001'; 'R0402': DESCR = 'THIN FILM'\n"
-                        " '22K'; '5%' = 'R-0002'; 'R0402': SUPPLIER = 'S1'\n"
-                        " '4.7K'; '5%' (~pull-up) = 'R-0003'; 'R0402'\n"
-                        "END_PART\n"
-                        "PART 'DRV'\n"
-                        ":'PACK'; 'SPEED'(OPT) = 'PN';\n"
-                        " 'SOIC'; 'FAST' = 'X-11'\n"
-                        " 'QFN'; 'SLOW' = 'X-12'\n"
-                        "END_PART\n");
-    EXPECT_EQ(show.err, "");
-    EXPECT_EQ(showInProcess(written(dir, "default", defaultJob())), "PART 'ABC'\n"
-                                                                    "KIND=IC\n"
-                                                                    ":CODE | BODY(OPT='DIP') = BODY | RATING ;\n"
-                                                                    "END_PART\n"
-                                                                    "PART 'DEF'\n"
-                                                                    "KIND=IC\n"
-                                                                    ":CODE | BODY(OPT='DIP') = BODY | RATING ;\n"
-                                                                    "END_PART\n");
-}
-
-namespace {
-
-std::vector<std::string> sortedLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-}  // namespace
-
-// The random jobs and changes of the test below, in pieces that run side by side.
-constexpr std::uint64_t kRandomJobs = 1000;
-constexpr int kRandomPieces = 8;
-
-// Over all the random jobs, every kind of change is made often enough to be tried, and some files
-// hold the same after the changes.
-TEST(ToolDiff, RandomChangesMakeEveryKindOfChange)
-{
-    std::array<std::size_t, RandomPtfChanges::kKinds> made{};
-    std::size_t files = 0;
-    std::size_t lines = 0;
-    std::size_t unchanged = 0;
-    for (std::uint64_t seed = 1; seed <= kRandomJobs; ++seed) {
-        const RandomPtfJob generated(seed);
-        const RandomPtfChanges changes(generated.job(), seed);
-        for (const RandomPtfChanges::Kind kind : changes.kinds()) {
-            ++made[static_cast<std::size_t>(kind)];
-        }
-        std::map<std::string, std::vector<std::string>> expected = changes.expectedLines();
-        for (const std::string& name : generated.files()) {
-            ++files;
-            lines += expected[name].size();
-            unchanged += expected[name].empty() ? 1 : 0;
-        }
-    }
-    std::string counts;
-    for (std::size_t k = 0; k < made.size(); ++k) {
-        counts += std::string(k == 0 ? "" : ", ") + RandomPtfChanges::nameOf(static_cast<RandomPtfChanges::Kind>(k)) +
-                  " " + std::to_string(made[k]);
-        EXPECT_GT(made[k], 10U) << RandomPtfChanges::nameOf(static_cast<RandomPtfChanges::Kind>(k));
-    }
-    std::cout << "random changes: " << kRandomJobs << " jobs, " << files << " files to compare (" << unchanged
-              << " holding the same), " << lines << " lines expected; changes made: " << counts << "\n";
-    EXPECT_GT(unchanged, 50U);
-}
-
-// Random jobs, random changes made to their tables, and the diff of the files written before and
-// after: exactly the lines of those changes, no more. Each piece takes its share of the seeds.
-class RandomChangesToRandomJobs : public ::testing::TestWithParam<int> {};
-
-TEST_P(RandomChangesToRandomJobs, GiveExactlyTheirLines)
-{
-    TempDir dir;
-    const std::uint64_t first = kRandomJobs / kRandomPieces * static_cast<std::uint64_t>(GetParam()) + 1;
-    const std::uint64_t last = GetParam() + 1 == kRandomPieces ? kRandomJobs : first + kRandomJobs / kRandomPieces - 1;
-    std::size_t files = 0;
-    for (std::uint64_t seed = first; seed <= last; ++seed) {
-        const RandomPtfJob generated(seed);
-        const RandomPtfChanges changes(generated.job(), seed);
-        const std::string older = "old-" + std::to_string(seed);
-        const std::string newer = "new-" + std::to_string(seed);
-        std::filesystem::create_directories(dir.file(older));
-        std::filesystem::create_directories(dir.file(newer));
-        writePartTableFiles(generated.job(), dir.file(older));
-        writePartTableFiles(changes.job(), dir.file(newer));
-        std::map<std::string, std::vector<std::string>> expected = changes.expectedLines();
-        std::string kinds;
-        for (const RandomPtfChanges::Kind kind : changes.kinds()) {
-            kinds += std::string(kinds.empty() ? "" : ", ") + RandomPtfChanges::nameOf(kind);
-        }
-        for (const std::string& name : generated.files()) {
-            const std::string before = dir.file(older + "/" + name);
-            const std::string after = dir.file(newer + "/" + name);
-            const Outcome diff = diffInProcess(before, after);
-            const std::vector<std::string>& wanted = expected[name];
-            EXPECT_EQ(sortedLines(diff.out), wanted)
-                << "seed " << seed << " (" << generated.summary() << "), " << name << ", changes: " << kinds << "\n"
-                << readFile(before) << "\n--- after:\n"
-                << readFile(after) << "\n"
-                << diff.errors;
-            EXPECT_EQ(diff.exitCode, wanted.empty() ? DiffCommand::kSame : DiffCommand::kDiffer) << "seed " << seed;
-            ++files;
-        }
-    }
-    std::cout << "random changes: seeds " << first << " to " << last << ", " << files << " files compared\n";
-}
-
-INSTANTIATE_TEST_SUITE_P(ToolDiff, RandomChangesToRandomJobs, ::testing::Range(0, kRandomPieces));
-
-// Every file of random jobs, shown and compared with the file that the same job with wider columns
-// writes: the same content, the same text.
-TEST(ToolShow, RandomJobsShowTheSameWithWiderColumns)
-{
-    TempDir dir;
-    std::size_t compared = 0;
-    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-        const RandomPtfJob generated(seed);
-        const std::string older = "narrow-" + std::to_string(seed);
-        const std::string newer = "wide-" + std::to_string(seed);
-        std::filesystem::create_directories(dir.file(older));
-        std::filesystem::create_directories(dir.file(newer));
-        writePartTableFiles(generated.job(), dir.file(older));
-        writePartTableFiles(RandomPtfChanges::widened(generated.job()), dir.file(newer));
-        for (const std::string& name : generated.files()) {
-            const std::string narrow = dir.file(older + "/" + name);
-            const std::string wide = dir.file(newer + "/" + name);
-            const std::string context = "seed " + std::to_string(seed) + " (" + generated.summary() + "), " + name;
-            EXPECT_EQ(showInProcess(narrow), showInProcess(wide)) << context;
-            const Outcome diff = diffInProcess(narrow, wide);
-            EXPECT_EQ(diff.exitCode, DiffCommand::kSame) << context << "\n" << diff.out << diff.errors;
-            compared += readFile(narrow) != readFile(wide) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(compared, 150U);
-}
-
-namespace {
-
-// git in a repository of the test's own: no configuration of the user's or the system's.
-class GitRepository {
-public:
-    explicit GitRepository(const TempDir& dir)
-        : folder(dir.file("repo")), environment({"HOME=" + dir.path(), "GIT_CONFIG_NOSYSTEM=1",
-                                                 "GIT_CONFIG_GLOBAL=" + dir.file("gitconfig"), "LC_ALL=C"})
-    {
-        std::filesystem::create_directories(folder);
-        writeFile(dir.file("gitconfig"), "[user]\n\tname = Scrivix Test\n\temail = test@example.com\n");
-    }
-
-    const std::string& path() const { return folder; }
-
-    std::string git(const std::vector<std::string>& args) const
-    {
-        const ToolRun run = ToolRun::ofProgram(SCRIVIX_GIT, args, folder, environment);
-        EXPECT_EQ(run.exitCode, 0) << "git " << args.front() << ": " << run.err;
-        return run.out;
-    }
-
-private:
-    std::string folder;
-    std::vector<std::string> environment;
-};
-
-// The lines of a diff that a change adds or removes, without the file names.
-std::vector<std::string> changedLines(const std::string& diff)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(diff);
-    for (std::string line; std::getline(in, line);) {
-        if ((line[0] == '+' || line[0] == '-') && line.rfind("+++", 0) != 0 && line.rfind("---", 0) != 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-}  // namespace
-
-// One value made longer than its column widens it, so that every line of its block changes; with
-// the attributes set, git shows the one row whose value changed.
-TEST(ToolShow, GitShowsOnlyTheChangedRowThroughTheTextConversion)
-{
-    ASSERT_STRNE(SCRIVIX_GIT, "") << "git is needed: apt-get install git";
-    TempDir dir;
-    const GitRepository repository(dir);
-    repository.git({"init", "-q"});
-    repository.git({"config", "diff.ptf.textconv", std::string(SCRIVIX_TOOL_PATH) + " show"});
-    writeFile(repository.path() + "/.gitattributes", "*.ptf diff=ptf\n");
-    writePartTableFiles(baseJob(), repository.path());
-    repository.git({"add", "."});
-    repository.git({"commit", "-q", "-m", "parts"});
-    Json changed = baseJob();
-    table(changed, 0)[4][4] = "R-0002-WITH-A-LONGER-NUMBER";
-    changed["partTable"]["overwrite"] = true;
-    writePartTableFiles(changed, repository.path());
-
-    const std::vector<std::string> plain = changedLines(repository.git({"diff", "--no-textconv"}));
-    EXPECT_EQ(plain.size(), 8U) << joined(plain);
-    EXPECT_EQ(changedLines(repository.git({"diff"})),
-              (std::vector<std::string>{"- '22K'|'5%' = 'R-0002'|'R0402': SUPPLIER = 'S1'",
-                                        "+ '22K'|'5%' = 'R-0002-WITH-A-LONGER-NUMBER'|'R0402': SUPPLIER = 'S1'"}));
-    repository.git({"commit", "-q", "-a", "-m", "a longer part number"});
-    const std::string log = repository.git({"log", "-p", "-1"});
-    EXPECT_EQ(changedLines(log.substr(log.find("diff --git"))).size(), 2U) << log;
 }
