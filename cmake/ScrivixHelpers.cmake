@@ -96,16 +96,19 @@ function(scrivix_apply_sanitizers)
   endif()
 endfunction()
 
-# An executable that starts the programs RUNS names: they are built before it, but only its link
-# waits for them. Its sources compile as the object library NAME_objects, which takes the sources,
-# libraries and definitions added later, so that they compile beside the programs, not after them.
-#   scrivix_add_executable_that_runs(name SOURCES a.cpp b.cpp RUNS target...)
+# An executable that starts the programs RUNS names (or that add_dependencies on NAME names later):
+# they are built before it, but only its link waits for them. Its sources compile as the object
+# library NAME_objects, which takes the sources, libraries and definitions added later, so that they
+# compile beside the programs, not after them.
+#   scrivix_add_executable_that_runs(name SOURCES a.cpp b.cpp [RUNS target...])
 function(scrivix_add_executable_that_runs name)
   cmake_parse_arguments(ARG "" "" "SOURCES;RUNS" ${ARGN})
   add_library(${name}_objects OBJECT ${ARG_SOURCES})
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${name}_objects)
-  add_dependencies(${name} ${ARG_RUNS})
+  if(ARG_RUNS)
+    add_dependencies(${name} ${ARG_RUNS})
+  endif()
 endfunction()
 
 # One GoogleTest executable, its tests discovered by ctest.
