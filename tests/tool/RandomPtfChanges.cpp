@@ -153,7 +153,7 @@ struct RandomPtfChanges::Layout {
         const std::vector<std::string> texts = keyTexts(row);
         std::vector<std::string> shown;
         for (const std::string& text : texts) {
-            shown.push_back(DiffLines::shownName(text));
+            shown.push_back(scrivix::compare::DiffLines::shownName(text));
         }
         std::string result = "row " + joined(shown, "|");
         if (rowsOfKeys(texts) > 1) {
@@ -173,24 +173,26 @@ struct RandomPtfChanges::Layout {
         std::vector<std::string> items;
         const std::string comment = shownComment(row);
         if (!comment.empty()) {
-            items.push_back("comment " + DiffLines::shownText(comment));
+            items.push_back("comment " + scrivix::compare::DiffLines::shownText(comment));
         }
         for (int j = 0; j < injected; ++j) {
             const std::string text = RandomPtfJob::stripped(cell(row, injectedStart + j));
             if (!text.empty()) {
-                items.push_back(DiffLines::shownName(injectedName(j)) + " " + DiffLines::shownText(text));
+                items.push_back(scrivix::compare::DiffLines::shownName(injectedName(j)) + " " +
+                                scrivix::compare::DiffLines::shownText(text));
             }
         }
         for (int a = 0; a < additional; ++a) {
             const std::string text = cell(row, additionalStart + a);
             if (!text.empty()) {
-                items.push_back(DiffLines::shownName(additionalName(a)) + " " + DiffLines::shownText(text));
+                items.push_back(scrivix::compare::DiffLines::shownName(additionalName(a)) + " " +
+                                scrivix::compare::DiffLines::shownText(text));
             }
         }
         return items.empty() ? std::string() : ": " + joined(items, ", ");
     }
 
-    std::string prefix() const { return DiffLines::shownText(name) + ": "; }
+    std::string prefix() const { return scrivix::compare::DiffLines::shownText(name) + ": "; }
 };
 
 namespace {
@@ -354,8 +356,8 @@ bool RandomPtfChanges::changeLogicalPart(Kind kind, std::size_t index)
     }
     case Kind::Comment: {
         const std::string comment = token();
-        expect(fileOf(index),
-               prefix + ": comment " + DiffLines::shownText(layout.shownComment(row)) + " -> " + comment);
+        expect(fileOf(index), prefix + ": comment " + scrivix::compare::DiffLines::shownText(layout.shownComment(row)) +
+                                  " -> " + comment);
         part["table"][row][1] = comment;
         break;
     }
@@ -370,9 +372,10 @@ bool RandomPtfChanges::changeLogicalPart(Kind kind, std::size_t index)
             return false;
         }
         const std::string value = token();
-        expect(fileOf(index), prefix + ": " + DiffLines::shownName(name) + " " +
-                                  DiffLines::shownText(RandomPtfJob::stripped(layout.cell(row, column))) + " -> " +
-                                  value);
+        expect(fileOf(index),
+               prefix + ": " + scrivix::compare::DiffLines::shownName(name) + " " +
+                   scrivix::compare::DiffLines::shownText(RandomPtfJob::stripped(layout.cell(row, column))) + " -> " +
+                   value);
         part["table"][row][column] = value;
         break;
     }
@@ -390,8 +393,9 @@ bool RandomPtfChanges::changeLogicalPart(Kind kind, std::size_t index)
             return false;
         }
         const std::string value = kind == Kind::AdditionalCleared ? std::string() : token();
-        expect(fileOf(index), prefix + ": " + DiffLines::shownName(name) + " " + DiffLines::shownText(before) + " -> " +
-                                  DiffLines::shownText(value));
+        expect(fileOf(index), prefix + ": " + scrivix::compare::DiffLines::shownName(name) + " " +
+                                  scrivix::compare::DiffLines::shownText(before) + " -> " +
+                                  scrivix::compare::DiffLines::shownText(value));
         part["table"][row][column] = value;
         break;
     }
@@ -432,14 +436,14 @@ bool RandomPtfChanges::changeGlobals(Kind kind, std::size_t index)
         return false;
     }
     touchedGlobals[index].insert(name);
-    const std::string prefix = layout.prefix() + "global " + DiffLines::shownName(name);
+    const std::string prefix = layout.prefix() + "global " + scrivix::compare::DiffLines::shownName(name);
     if (kind == Kind::GlobalRemoved) {
-        expect(fileOf(index), prefix + " removed: " + DiffLines::shownText(value));
+        expect(fileOf(index), prefix + " removed: " + scrivix::compare::DiffLines::shownText(value));
         globals.erase(g);
         return true;
     }
     const std::string newValue = token();
-    expect(fileOf(index), prefix + ": " + DiffLines::shownText(value) + " -> " + newValue);
+    expect(fileOf(index), prefix + ": " + scrivix::compare::DiffLines::shownText(value) + " -> " + newValue);
     globals[g][1] = newValue;
     return true;
 }
@@ -479,7 +483,7 @@ bool RandomPtfChanges::changeDefaultParts(Kind kind)
         if (std::count_if(names.begin() + 1, names.end(), sameName) != 1 || addedDefaultParts.count(name) > 0) {
             return false;
         }
-        expect(file, DiffLines::shownText(name) + ": default part removed");
+        expect(file, scrivix::compare::DiffLines::shownText(name) + ": default part removed");
         names.erase(n);
         return true;
     }
@@ -570,12 +574,12 @@ std::map<std::string, std::vector<std::string>> RandomPtfChanges::expectedLines(
         const std::string prefix = Layout(part).prefix() + "additional ";
         for (const std::string& name : after) {
             if (before.count(name) == 0) {
-                all[fileOf(p)].push_back(prefix + DiffLines::shownName(name) + " added");
+                all[fileOf(p)].push_back(prefix + scrivix::compare::DiffLines::shownName(name) + " added");
             }
         }
         for (const std::string& name : before) {
             if (after.count(name) == 0) {
-                all[fileOf(p)].push_back(prefix + DiffLines::shownName(name) + " removed");
+                all[fileOf(p)].push_back(prefix + scrivix::compare::DiffLines::shownName(name) + " removed");
             }
         }
     }
@@ -590,8 +594,9 @@ std::map<std::string, std::vector<std::string>> RandomPtfChanges::expectedLines(
             before.erase(found);
             for (const std::vector<std::string>& change : templateChanges) {
                 all[partTable["file"].get<std::string>()].push_back(
-                    DiffLines::shownText(name) + ": global " + DiffLines::shownName(change[0]) + ": " +
-                    DiffLines::shownText(change[1]) + " -> " + change[2]);
+                    scrivix::compare::DiffLines::shownText(name) + ": global " +
+                    scrivix::compare::DiffLines::shownName(change[0]) + ": " +
+                    scrivix::compare::DiffLines::shownText(change[1]) + " -> " + change[2]);
             }
         }
     }

@@ -13,11 +13,11 @@
 #include "JobFolderWriter.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
-#include "PartTableFileReading.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RandomPtfJob.h"
 #include "ReadCommand.h"
+#include "ReadingChoice.h"
 #include "TempDir.h"
 #include "ToolError.h"
 #include "ToolRun.h"
@@ -665,8 +665,8 @@ TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
     writeFile(dir.file("f.ptf"), text);
     const Outcome command = readInProcess(dir.file("f.ptf"), dir.file("out"));
     ASSERT_EQ(command.exitCode, 1);
-    const scrivix::read::PartTableReading reading =
-        scrivix::read::readPartTableFile(text, dir.file("f.ptf"), std::nullopt, std::nullopt);
+    const scrivix::read::ChosenReading reading =
+        scrivix::read::chooseReading(text, dir.file("f.ptf"), std::nullopt, std::nullopt);
     ASSERT_EQ(reading.model.logicalBlocks.size(), 1U);
     const PtfModel::LogicalBlock& block = reading.model.logicalBlocks.front();
     EXPECT_EQ(block.name, "RES");
@@ -689,8 +689,8 @@ TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
     // One reading alone fits a header of one key entry: it need not be checked to be chosen.
     const std::string single = oneBlock(":'K'     ;", " 'v'     \n");
     for (const scrivix::read::Check check : {scrivix::read::Check::Always, scrivix::read::Check::ToChoose}) {
-        const scrivix::read::PartTableReading alone =
-            scrivix::read::readPartTableFile(single, "f.ptf", std::nullopt, std::nullopt, check);
+        const scrivix::read::ChosenReading alone =
+            scrivix::read::chooseReading(single, "f.ptf", std::nullopt, std::nullopt, check);
         ASSERT_EQ(alone.model.logicalBlocks.size(), 1U);
         EXPECT_EQ(alone.model.logicalBlocks.front().rows.cell(0, 2), "v");
         EXPECT_EQ(alone.check.has_value(), check == scrivix::read::Check::Always);

@@ -7,7 +7,7 @@
 
 #include "DiffLines.h"
 #include "PtfComparison.h"
-#include "PtfFileReading.h"
+#include "ReadingChoice.h"
 #include "ToolError.h"
 
 CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
@@ -32,17 +32,25 @@ DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
 // already, and its peak of memory then comes on top of one model rather than of another reading.
 int DiffCommand::run(const Options& options)
 {
-    const PtfModel older = PtfFileReading::read(options.older, options.marks);
-    const PtfModel newer = PtfFileReading::read(options.newer, options.marks);
+    options.marks.check();
+    const MarkOptions& marks = options.marks;
+    const PtfModel older = scrivix::read::chooseReadingOfFile(options.older, marks.separation, marks.delimiter,
+                                                              scrivix::read::Check::ToChoose)
+                               .model;
+    const PtfModel newer = scrivix::read::chooseReadingOfFile(options.newer, marks.separation, marks.delimiter,
+                                                              scrivix::read::Check::ToChoose)
+                               .model;
     std::string lines;
-    const std::size_t changes = PtfComparison(older, newer, options.order).compare([&](const PtfChange& change) {
-        lines += options.json ? DiffLines::json(change) : DiffLines::text(change);
-        lines += '\n';
-        if (lines.size() >= (std::size_t{1} << 16)) {
-            out << lines;
-            lines.clear();
-        }
-    });
+    const std::size_t changes = scrivix::compare::PtfComparison(older, newer, options.order)
+                                    .compare([&](const scrivix::compare::PtfChange& change) {
+                                        lines += options.json ? scrivix::compare::DiffLines::json(change)
+                                                              : scrivix::compare::DiffLines::text(change);
+                                        lines += '\n';
+                                        if (lines.size() >= (std::size_t{1} << 16)) {
+                                            out << lines;
+                                            lines.clear();
+                                        }
+                                    });
     out << lines << std::flush;
     if (!out) {
         throw ToolError("standard output", "cannot be written");

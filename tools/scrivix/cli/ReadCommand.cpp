@@ -7,7 +7,7 @@
 
 #include "FileBytes.h"
 #include "JobFolderWriter.h"
-#include "PartTableFileReading.h"
+#include "ReadingChoice.h"
 #include "ToolError.h"
 
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "PtfFileReading.h"
 #include "PtfPlainText.h"
+#include "ReadingChoice.h"
 #include "ToolError.h"
 
 CLI::App* ShowCommand::addTo(CLI::App& app, Options& options)
@@ -21,8 +21,11 @@ ShowCommand::ShowCommand(std::ostream& out) : out(out) {}
 
 int ShowCommand::run(const Options& options)
 {
-    const PtfModel model = PtfFileReading::read(options.file, options.marks);
-    PtfPlainText(model).write(out);
+    options.marks.check();
+    const PtfModel model = scrivix::read::chooseReadingOfFile(options.file, options.marks.separation,
+                                                              options.marks.delimiter, scrivix::read::Check::ToChoose)
+                               .model;
+    scrivix::compare::PtfPlainText(model).write(out);
     out.flush();
     if (!out) {
         throw ToolError("standard output", "cannot be written");

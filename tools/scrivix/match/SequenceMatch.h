@@ -7,24 +7,26 @@
 #include <string_view>
 #include <vector>
 
+namespace scrivix::match {
+
 // Pairs the items of two sequences, an older and a newer one, by their keys: the k-th older item of
 // a key with the k-th newer item of the same key, so that items of equal keys keep their order. The
 // keys themselves stay with the caller, who gives a hash of each item's key and says whether two
 // items' keys are equal; items are numbered older first (0 to olderCount - 1), then newer.
 // Sorting the hashes makes it one pass over the items however many there are.
-class PtfSequenceMatch {
+class SequenceMatch {
 public:
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
     // hashes: olderCount + newerCount of them, in the numbering above. equal(a, b): whether the items a
     // and b (in the same numbering, either side) have equal keys; it is asked only of items of equal
     // hashes.
-    PtfSequenceMatch(std::size_t olderCount, const std::vector<std::uint64_t>& hashes,
-                     const std::function<bool(std::size_t, std::size_t)>& equal);
+    SequenceMatch(std::size_t olderCount, const std::vector<std::uint64_t>& hashes,
+                  const std::function<bool(std::size_t, std::size_t)>& equal);
 
     // Texts paired by being equal, as names are.
-    static PtfSequenceMatch ofTexts(const std::vector<std::string_view>& older,
-                                    const std::vector<std::string_view>& newer);
+    static SequenceMatch ofTexts(const std::vector<std::string_view>& older,
+                                 const std::vector<std::string_view>& newer);
 
     std::size_t olderCount() const;
     std::size_t newerCount() const;
@@ -63,3 +65,5 @@ private:
     std::vector<std::uint32_t> occurrences;
     std::vector<bool> repeated;
 };
+
+}  // namespace scrivix::match

@@ -7,7 +7,11 @@
 #include "PtfChange.h"
 #include "PtfModel.h"
 
-class PtfSequenceMatch;
+namespace scrivix::match {
+class SequenceMatch;
+}
+
+namespace scrivix::compare {
 
 // Compares two part table files by what they hold, not by how their lines are laid out: blocks by
 // their kind and part name, global properties and header entries by their names, part rows by the
@@ -21,7 +25,7 @@ public:
     // only moved is a change.
     PtfComparison(const PtfModel& older, const PtfModel& newer, bool order);
 
-    // Gives every change to sink in the order of the files (PtfSequenceMatch::walk at each level; a
+    // Gives every change to sink in the order of the files (match::SequenceMatch::walk at each level; a
     // block's changes in the order global properties, key, injected and additional property names,
     // part rows); the number of changes.
     std::size_t compare(const PtfChangeSink& sink) const;
@@ -44,7 +48,7 @@ private:
     static std::vector<Block> blocksOf(const PtfModel& model);
     void compareBlocks(const Block& older, const Block& newer, PtfChange& change, const PtfChangeSink& sink) const;
     void compareGlobals(const Block& older, const Block& newer, PtfChange& change, const PtfChangeSink& sink) const;
-    void compareKeys(const Block& older, const Block& newer, const PtfSequenceMatch& keys, PtfChange& change,
+    void compareKeys(const Block& older, const Block& newer, const match::SequenceMatch& keys, PtfChange& change,
                      const PtfChangeSink& sink) const;
     void compareNames(const std::vector<std::string_view>& older, const std::vector<std::string_view>& newer,
                       bool moves, PtfChange& change, const PtfChangeSink& sink) const;
@@ -53,3 +57,5 @@ private:
     const PtfModel& newer;
     bool order;
 };
+
+}  // namespace scrivix::compare

@@ -11,11 +11,12 @@
 #include "RegenerationCheck.h"
 #include "ToolError.h"
 
-// A part table file read as `scrivix read` reads it, for every command that reads one: the frame,
-// then each reading of the separation character and the delimiter that the lines allow, the
-// likeliest first, each made into a job that the part-table writer runs on, until one writes the
-// file exactly; where none does, the reading whose job writes the fewest lines differently stands.
-// A file that is no part table file, or that breaks off, throws ToolError naming FILE:LINE:COLUMN.
+// The choice among the readings of a part table file (PtfFileReader), as `scrivix read` makes it, for
+// every command that reads one: the frame, then each reading of the separation character and the
+// delimiter that the lines allow, the likeliest first, each made into a job that the part-table
+// writer runs on, until one writes the file exactly; where none does, the reading whose job writes
+// the fewest lines differently stands. A file that is no part table file, or that breaks off,
+// throws ToolError naming FILE:LINE:COLUMN.
 namespace scrivix::read {
 
 // Whether the job of a reading is run and compared with the file.
@@ -27,7 +28,7 @@ enum class Check {
     ToChoose,
 };
 
-struct PartTableReading {
+struct ChosenReading {
     // The reading chosen: its marks, its blocks as the lines show them, and what of its lines the
     // writer does not write. Line indexes count from 0 in PtfLines of the same text.
     PtfModel model;
@@ -42,9 +43,13 @@ struct PartTableReading {
 };
 
 // text: the whole file; fileName names it in places. A mark given is taken as it is.
-PartTableReading readPartTableFile(std::string_view text, const std::string& fileName,
-                                   const std::optional<std::string>& separation,
-                                   const std::optional<std::string>& delimiter, Check check = Check::Always);
+ChosenReading chooseReading(std::string_view text, const std::string& fileName,
+                            const std::optional<std::string>& separation, const std::optional<std::string>& delimiter,
+                            Check check = Check::Always);
+// The same of the file at path, which names it in places; a file that cannot be read throws
+// ToolError "PATH: cannot be read: REASON".
+ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<std::string>& separation,
+                                  const std::optional<std::string>& delimiter, Check check = Check::Always);
 
 // The same reading made into the folder that `scrivix read` writes: job.json, whose part table
 // section writes outputName, and the files it names.

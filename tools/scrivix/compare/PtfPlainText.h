@@ -5,6 +5,8 @@
 
 #include "PtfModel.h"
 
+namespace scrivix::compare {
+
 // A part table file's content without its alignment, a line for each line of content, so that a
 // text diff of two files shows the rows that changed and nothing of how wide their columns were:
 // each block's PART line, its global property lines and its header line, each part row, and
@@ -29,3 +31,5 @@ private:
     const PtfModel& model;
     std::string delimiter;
 };
+
+}  // namespace scrivix::compare

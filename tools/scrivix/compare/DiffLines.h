@@ -5,6 +5,8 @@
 
 #include "PtfChange.h"
 
+namespace scrivix::compare {
+
 // The lines of `scrivix diff`: a change as one line of text, or as one line of JSON (docs/diff.md
 // lists both forms). In a text line a name or a text stands as the file shows it, or, where it
 // could be misread (an empty text, blanks at either end, a character below U+0020, a piece that
@@ -26,3 +28,5 @@ private:
     static std::string keyHeading(const PtfChange& change);
     static std::string oldToNew(const PtfChange& change);
 };
+
+}  // namespace scrivix::compare

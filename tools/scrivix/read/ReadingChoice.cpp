@@ -1,8 +1,9 @@
-#include "PartTableFileReading.h"
+#include "ReadingChoice.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "FileBytes.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "PtfLineScanner.h"
@@ -84,7 +85,7 @@ bool widerDelimiterOf(const PtfModel::Marks& marks, const PtfModel::Marks& exact
 // it gives the file exactly with fewer columns widened. When none reads the file, the first one's
 // fault is the file's. tryModel(model) gives the trial of a model read.
 template <typename Kept, typename Try>
-Trial<Kept> chooseReading(const PtfFileReader& reader, const std::vector<PtfModel::Marks>& candidates, Try tryModel)
+Trial<Kept> bestTrial(const PtfFileReader& reader, const std::vector<PtfModel::Marks>& candidates, Try tryModel)
 {
     std::optional<Trial<Kept>> best;
     std::optional<ToolError> firstFault;
@@ -252,13 +253,13 @@ constexpr char kCheckedName[] = "checked.ptf";
 
 }  // namespace
 
-PartTableReading readPartTableFile(std::string_view text, const std::string& fileName,
-                                   const std::optional<std::string>& separation,
-                                   const std::optional<std::string>& delimiter, Check check)
+ChosenReading chooseReading(std::string_view text, const std::string& fileName,
+                            const std::optional<std::string>& separation, const std::optional<std::string>& delimiter,
+                            Check check)
 {
     const PtfFileReader reader(text, fileName);
     const std::vector<PtfModel::Marks> candidates = reader.marks(separation, delimiter);
-    PartTableReading reading;
+    ChosenReading reading;
     if (check == Check::ToChoose) {
         if (std::optional<PtfModel> model = onlyTextsRead(reader, candidates)) {
             reading.model = std::move(*model);
@@ -266,7 +267,7 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
         }
     }
     const ExpectedText expected(reader.lines(), text);
-    Trial<PtfModel> chosen = chooseReading<PtfModel>(reader, candidates, [&](PtfModel&& model) {
+    Trial<PtfModel> chosen = bestTrial<PtfModel>(reader, candidates, [&](PtfModel&& model) {
         Trial<PtfModel> trial;
         BuiltJob built = buildJob(static_cast<const PtfModel&>(model), kCheckedName, trial.problems);
         throwFault(built, reader.lines(), fileName);
@@ -290,6 +291,14 @@ PartTableReading readPartTableFile(std::string_view text, const std::string& fil
     return reading;
 }
 
+ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<std::string>& separation,
+                                  const std::optional<std::string>& delimiter, Check check)
+{
+    FileBytes bytes;
+    bytes.readOrThrow(path);
+    return chooseReading(bytes.view(), path, separation, delimiter, check);
+}
+
 JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,
                                    const std::optional<std::string>& separation,
                                    const std::optional<std::string>& delimiter)
@@ -297,7 +306,7 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     const PtfFileReader reader(text, fileName);
     const ExpectedText expected(reader.lines(), text);
     using Files = std::vector<FolderFile>;
-    Trial<Files> chosen = chooseReading<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
+    Trial<Files> chosen = bestTrial<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
         Trial<Files> trial;
         trial.marks = model.marks;
         const std::vector<FolderFile> blocks = blocksApart(model, reader.lines());

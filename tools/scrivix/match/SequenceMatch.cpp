@@ -1,10 +1,12 @@
-#include "PtfSequenceMatch.h"
+#include "SequenceMatch.h"
 
 #include <algorithm>
 #include <utility>
 
-PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std::uint64_t>& hashes,
-                                   const std::function<bool(std::size_t, std::size_t)>& equal)
+namespace scrivix::match {
+
+SequenceMatch::SequenceMatch(std::size_t olderCount, const std::vector<std::uint64_t>& hashes,
+                             const std::function<bool(std::size_t, std::size_t)>& equal)
     : older(olderCount), partner(hashes.size(), kNone), occurrences(hashes.size(), 0), repeated(hashes.size(), false)
 {
     const std::vector<Entry> entries = sortedByHash(hashes);
@@ -57,7 +59,7 @@ PtfSequenceMatch::PtfSequenceMatch(std::size_t olderCount, const std::vector<std
 // Sorted by hash, and within a hash the older items first, each side in its order: the items are
 // dealt into buckets by the high bits of their hashes, in their order, and each bucket, a few
 // items, is sorted on its own, which is a fraction of sorting them all at once.
-std::vector<PtfSequenceMatch::Entry> PtfSequenceMatch::sortedByHash(const std::vector<std::uint64_t>& hashes)
+std::vector<SequenceMatch::Entry> SequenceMatch::sortedByHash(const std::vector<std::uint64_t>& hashes)
 {
     std::size_t bits = 0;
     while (bits < 20 && (std::size_t{1} << bits) < hashes.size() / 8) {
@@ -87,7 +89,7 @@ std::vector<PtfSequenceMatch::Entry> PtfSequenceMatch::sortedByHash(const std::v
 }
 
 template <typename OnRun>
-void PtfSequenceMatch::forEachRun(const std::vector<Entry>& entries, std::vector<std::size_t>& run, OnRun&& onRun)
+void SequenceMatch::forEachRun(const std::vector<Entry>& entries, std::vector<std::size_t>& run, OnRun&& onRun)
 {
     for (std::size_t start = 0; start < entries.size();) {
         std::size_t end = start + 1;
@@ -104,7 +106,7 @@ void PtfSequenceMatch::forEachRun(const std::vector<Entry>& entries, std::vector
 }
 
 // The items of one key, older ones first, each side in its order: the k-th older with the k-th newer.
-void PtfSequenceMatch::pairInOrder(const std::vector<std::size_t>& group)
+void SequenceMatch::pairInOrder(const std::vector<std::size_t>& group)
 {
     const std::size_t olderInGroup = static_cast<std::size_t>(
         std::count_if(group.begin(), group.end(), [this](std::size_t item) { return item < older; }));
@@ -121,8 +123,8 @@ void PtfSequenceMatch::pairInOrder(const std::vector<std::size_t>& group)
     }
 }
 
-PtfSequenceMatch PtfSequenceMatch::ofTexts(const std::vector<std::string_view>& older,
-                                           const std::vector<std::string_view>& newer)
+SequenceMatch SequenceMatch::ofTexts(const std::vector<std::string_view>& older,
+                                     const std::vector<std::string_view>& newer)
 {
     std::vector<std::uint64_t> hashes;
     hashes.reserve(older.size() + newer.size());
@@ -132,27 +134,27 @@ PtfSequenceMatch PtfSequenceMatch::ofTexts(const std::vector<std::string_view>& 
         }
     }
     const auto text = [&](std::size_t item) { return item < older.size() ? older[item] : newer[item - older.size()]; };
-    return PtfSequenceMatch(older.size(), hashes, [&](std::size_t a, std::size_t b) { return text(a) == text(b); });
+    return SequenceMatch(older.size(), hashes, [&](std::size_t a, std::size_t b) { return text(a) == text(b); });
 }
 
-std::size_t PtfSequenceMatch::olderCount() const { return older; }
+std::size_t SequenceMatch::olderCount() const { return older; }
 
-std::size_t PtfSequenceMatch::newerCount() const { return partner.size() - older; }
+std::size_t SequenceMatch::newerCount() const { return partner.size() - older; }
 
-std::size_t PtfSequenceMatch::newerOf(std::size_t item) const
+std::size_t SequenceMatch::newerOf(std::size_t item) const
 {
     const std::size_t pair = partner[item];
     return pair == kNone ? kNone : pair - older;
 }
 
-std::size_t PtfSequenceMatch::olderOf(std::size_t newer) const { return partner[older + newer]; }
+std::size_t SequenceMatch::olderOf(std::size_t newer) const { return partner[older + newer]; }
 
-std::size_t PtfSequenceMatch::occurrence(std::size_t item) const { return occurrences[item]; }
+std::size_t SequenceMatch::occurrence(std::size_t item) const { return occurrences[item]; }
 
-bool PtfSequenceMatch::keyRepeated(std::size_t item) const { return repeated[item]; }
+bool SequenceMatch::keyRepeated(std::size_t item) const { return repeated[item]; }
 
 // The longest run of pairs whose older items rise in the newer order stays; every other pair moved.
-std::vector<bool> PtfSequenceMatch::movedNewer() const
+std::vector<bool> SequenceMatch::movedNewer() const
 {
     const std::size_t newer = newerCount();
     std::vector<std::size_t> pairedNewer;
@@ -188,8 +190,8 @@ std::vector<bool> PtfSequenceMatch::movedNewer() const
     return moved;
 }
 
-void PtfSequenceMatch::walk(const std::function<void(std::size_t)>& onNewer,
-                            const std::function<void(std::size_t)>& onRemoved) const
+void SequenceMatch::walk(const std::function<void(std::size_t)>& onNewer,
+                         const std::function<void(std::size_t)>& onRemoved) const
 {
     // Each removed older item with the place it follows: 0 for the start, j + 1 after newer item j.
     std::vector<std::pair<std::size_t, std::size_t>> removed;
@@ -215,3 +217,5 @@ void PtfSequenceMatch::walk(const std::function<void(std::size_t)>& onNewer,
         removedAt(j + 1);
     }
 }
+
+}  // namespace scrivix::match

@@ -5,7 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "PtfSequenceMatch.h"
+#include "SequenceMatch.h"
+
+namespace scrivix::compare {
 
 namespace {
 
@@ -20,7 +22,7 @@ constexpr char kUnreadMark = 'u';
 }  // namespace
 
 PtfRowComparison::PtfRowComparison(const PtfModel::LogicalBlock& older, const PtfModel::LogicalBlock& newer,
-                                   const PtfSequenceMatch& keys, bool order)
+                                   const match::SequenceMatch& keys, bool order)
     : order(order)
 {
     olderSide.block = &older;
@@ -29,7 +31,7 @@ PtfRowComparison::PtfRowComparison(const PtfModel::LogicalBlock& older, const Pt
     std::vector<bool> newerShared(newer.keys.size(), false);
     for (std::size_t i = 0; i < older.keys.size(); ++i) {
         const std::size_t j = keys.newerOf(i);
-        if (j != PtfSequenceMatch::kNone) {
+        if (j != match::SequenceMatch::kNone) {
             olderSide.sharedKeys.push_back(i);
             newerSide.sharedKeys.push_back(j);
             olderShared[i] = true;
@@ -112,7 +114,7 @@ void PtfRowComparison::compare(PtfChange& change, const PtfChangeSink& sink) con
 {
     const std::size_t olderRows = olderSide.block->rows.rowCount();
     const std::size_t newerRows = newerSide.block->rows.rowCount();
-    std::optional<PtfSequenceMatch> match;
+    std::optional<match::SequenceMatch> pairing;
     {
         KeyTexts olderKeys;
         KeyTexts newerKeys;
@@ -129,15 +131,15 @@ void PtfRowComparison::compare(PtfChange& change, const PtfChangeSink& sink) con
         const auto keyOf = [&](std::size_t item) {
             return item < olderRows ? olderKeys.of(item) : newerKeys.of(item - olderRows);
         };
-        match.emplace(olderRows, hashes, [&](std::size_t a, std::size_t b) { return keyOf(a) == keyOf(b); });
+        pairing.emplace(olderRows, hashes, [&](std::size_t a, std::size_t b) { return keyOf(a) == keyOf(b); });
     }
-    const PtfSequenceMatch& rows = *match;
+    const match::SequenceMatch& rows = *pairing;
     const std::vector<bool> moved = order ? rows.movedNewer() : std::vector<bool>();
     rows.walk(
         [&](std::size_t j) {
             describeRow(newerSide, j, olderRows + j, rows, change);
             const std::size_t i = rows.olderOf(j);
-            if (i == PtfSequenceMatch::kNone) {
+            if (i == match::SequenceMatch::kNone) {
                 change.kind = PtfChange::Kind::Added;
                 listValues(newerSide, j, change);
                 sink(change);
@@ -157,8 +159,8 @@ void PtfRowComparison::compare(PtfChange& change, const PtfChangeSink& sink) con
         });
 }
 
-void PtfRowComparison::describeRow(const Side& side, std::size_t row, std::size_t item, const PtfSequenceMatch& rows,
-                                   PtfChange& change) const
+void PtfRowComparison::describeRow(const Side& side, std::size_t row, std::size_t item,
+                                   const match::SequenceMatch& rows, PtfChange& change) const
 {
     const CellRows& cells = side.block->rows;
     change.item = PtfChange::Item::Row;
@@ -294,3 +296,5 @@ void PtfRowComparison::emitChanged(std::uint32_t name, std::string_view oldText,
     change.newText = newText;
     sink(change);
 }
+
+}  // namespace scrivix::compare

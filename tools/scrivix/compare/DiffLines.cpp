@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace scrivix::compare {
+
 namespace {
 
 using Item = PtfChange::Item;
@@ -243,3 +245,5 @@ std::string DiffLines::json(const PtfChange& change)
     }
     return line.dump();
 }
+
+}  // namespace scrivix::compare

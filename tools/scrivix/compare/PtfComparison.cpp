@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "PtfRowComparison.h"
-#include "PtfSequenceMatch.h"
+#include "SequenceMatch.h"
+
+namespace scrivix::compare {
 
 namespace {
 
@@ -48,7 +50,7 @@ std::size_t PtfComparison::compare(const PtfChangeSink& sink) const
     const auto block = [&](std::size_t item) -> const Block& {
         return item < olderBlocks.size() ? olderBlocks[item] : newerBlocks[item - olderBlocks.size()];
     };
-    const PtfSequenceMatch blocks(olderBlocks.size(), hashes, [&](std::size_t a, std::size_t b) {
+    const match::SequenceMatch blocks(olderBlocks.size(), hashes, [&](std::size_t a, std::size_t b) {
         return block(a).defaultPart == block(b).defaultPart && block(a).name == block(b).name;
     });
     const std::vector<bool> moved = order ? blocks.movedNewer() : std::vector<bool>(newerBlocks.size(), false);
@@ -61,7 +63,7 @@ std::size_t PtfComparison::compare(const PtfChangeSink& sink) const
         [&](std::size_t j) {
             onPart(newerBlocks[j]);
             const std::size_t i = blocks.olderOf(j);
-            if (i == PtfSequenceMatch::kNone) {
+            if (i == match::SequenceMatch::kNone) {
                 counted(reset(change, Item::Part, Kind::Added, std::string_view()));
                 return;
             }
@@ -122,7 +124,7 @@ void PtfComparison::compareBlocks(const Block& olderBlock, const Block& newerBlo
                                   const PtfChangeSink& sink) const
 {
     compareGlobals(olderBlock, newerBlock, change, sink);
-    const PtfSequenceMatch keys = PtfSequenceMatch::ofTexts(olderBlock.keyNames, newerBlock.keyNames);
+    const match::SequenceMatch keys = match::SequenceMatch::ofTexts(olderBlock.keyNames, newerBlock.keyNames);
     compareKeys(olderBlock, newerBlock, keys, change, sink);
     reset(change, Item::Injected, Kind::Added, std::string_view());
     compareNames(olderBlock.injected, newerBlock.injected, order, change, sink);
@@ -136,14 +138,14 @@ void PtfComparison::compareBlocks(const Block& olderBlock, const Block& newerBlo
 void PtfComparison::compareGlobals(const Block& olderBlock, const Block& newerBlock, PtfChange& change,
                                    const PtfChangeSink& sink) const
 {
-    const PtfSequenceMatch globals = PtfSequenceMatch::ofTexts(olderBlock.globalNames, newerBlock.globalNames);
+    const match::SequenceMatch globals = match::SequenceMatch::ofTexts(olderBlock.globalNames, newerBlock.globalNames);
     const std::vector<bool> moved =
         order ? globals.movedNewer() : std::vector<bool>(newerBlock.globalNames.size(), false);
     globals.walk(
         [&](std::size_t j) {
             const std::string_view name = newerBlock.globalNames[j];
             const std::size_t i = globals.olderOf(j);
-            if (i == PtfSequenceMatch::kNone) {
+            if (i == match::SequenceMatch::kNone) {
                 reset(change, Item::Global, Kind::Added, name).newText = newerBlock.globalValues[j];
                 sink(change);
                 return;
@@ -166,7 +168,7 @@ void PtfComparison::compareGlobals(const Block& olderBlock, const Block& newerBl
 
 // A key property's default is shown only where it is optional: it changes with the property made
 // optional, and on its own only while the property stays optional.
-void PtfComparison::compareKeys(const Block& olderBlock, const Block& newerBlock, const PtfSequenceMatch& keys,
+void PtfComparison::compareKeys(const Block& olderBlock, const Block& newerBlock, const match::SequenceMatch& keys,
                                 PtfChange& change, const PtfChangeSink& sink) const
 {
     const std::vector<bool> moved = order ? keys.movedNewer() : std::vector<bool>(newerBlock.keys.size(), false);
@@ -180,7 +182,7 @@ void PtfComparison::compareKeys(const Block& olderBlock, const Block& newerBlock
         [&](std::size_t j) {
             const PtfModel::KeyHeading& key = newerBlock.keys[j];
             const std::size_t i = keys.olderOf(j);
-            if (i == PtfSequenceMatch::kNone) {
+            if (i == match::SequenceMatch::kNone) {
                 withHeading(Kind::Added, key);
                 return;
             }
@@ -207,12 +209,12 @@ void PtfComparison::compareNames(const std::vector<std::string_view>& olderNames
                                  const std::vector<std::string_view>& newerNames, bool moves, PtfChange& change,
                                  const PtfChangeSink& sink) const
 {
-    const PtfSequenceMatch names = PtfSequenceMatch::ofTexts(olderNames, newerNames);
+    const match::SequenceMatch names = match::SequenceMatch::ofTexts(olderNames, newerNames);
     const std::vector<bool> moved = moves ? names.movedNewer() : std::vector<bool>(newerNames.size(), false);
     const Item item = change.item;
     names.walk(
         [&](std::size_t j) {
-            if (names.olderOf(j) == PtfSequenceMatch::kNone) {
+            if (names.olderOf(j) == match::SequenceMatch::kNone) {
                 sink(reset(change, item, Kind::Added, newerNames[j]));
             } else if (moved[j]) {
                 sink(reset(change, item, Kind::Moved, newerNames[j]));
@@ -220,3 +222,5 @@ void PtfComparison::compareNames(const std::vector<std::string_view>& olderNames
         },
         [&](std::size_t i) { sink(reset(change, item, Kind::Removed, olderNames[i])); });
 }
+
+}  // namespace scrivix::compare

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace scrivix::compare {
+
 // One difference in meaning between two part table files, as PtfComparison finds it. Its texts are
 // those the files show, viewed in the two models compared: they last as long as the models.
 struct PtfChange {
@@ -61,3 +63,5 @@ struct PtfChange {
 
 // What receives the changes of a comparison, one at a time.
 using PtfChangeSink = std::function<void(const PtfChange&)>;
+
+}  // namespace scrivix::compare

@@ -2,6 +2,8 @@
 
 #include "PtfSyntax.h"
 
+namespace scrivix::compare {
+
 namespace {
 
 // Cells of a part row: the line that could not be split, the comment, then the key texts.
@@ -193,3 +195,5 @@ void PtfPlainText::enclosed(std::string_view value, std::string& text) const
     text += value;
     text += model.marks.separation;
 }
+
+}  // namespace scrivix::compare

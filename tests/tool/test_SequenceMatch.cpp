@@ -6,25 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "PtfSequenceMatch.h"
+#include "SequenceMatch.h"
+
+using scrivix::match::SequenceMatch;
 
 namespace {
 
-constexpr std::size_t kNone = PtfSequenceMatch::kNone;
+constexpr std::size_t kNone = SequenceMatch::kNone;
 
 // A match of two sequences of keys, with the hashes given: equal ones make keys that differ meet in
 // one run, which the match must part by the keys themselves.
-PtfSequenceMatch matchOf(const std::vector<std::string>& older, const std::vector<std::string>& newer,
-                         const std::vector<std::uint64_t>& hashes)
+SequenceMatch matchOf(const std::vector<std::string>& older, const std::vector<std::string>& newer,
+                      const std::vector<std::uint64_t>& hashes)
 {
     std::vector<std::string> all = older;
     all.insert(all.end(), newer.begin(), newer.end());
-    return PtfSequenceMatch(older.size(), hashes, [all](std::size_t a, std::size_t b) { return all[a] == all[b]; });
+    return SequenceMatch(older.size(), hashes, [all](std::size_t a, std::size_t b) { return all[a] == all[b]; });
 }
 
 // The walk as text: "=i" for a newer item paired with older item i, "+" for one added, "-i" for an
 // older item removed.
-std::string walkOf(const PtfSequenceMatch& match)
+std::string walkOf(const SequenceMatch& match)
 {
     std::string text;
     match.walk(
@@ -40,11 +42,11 @@ std::string walkOf(const PtfSequenceMatch& match)
 
 // Keys of one hash that differ are parted; equal keys pair in their order, and their numbers count
 // within each side.
-TEST(PtfSequenceMatch, KeysOfOneHashArePartedAndEqualKeysPairInOrder)
+TEST(SequenceMatch, KeysOfOneHashArePartedAndEqualKeysPairInOrder)
 {
     for (const std::vector<std::uint64_t>& hashes :
          {std::vector<std::uint64_t>{7, 7, 7, 7, 7}, std::vector<std::uint64_t>{1, 2, 1, 2, 1}}) {
-        const PtfSequenceMatch match = matchOf({"a", "b", "a"}, {"b", "a"}, hashes);
+        const SequenceMatch match = matchOf({"a", "b", "a"}, {"b", "a"}, hashes);
         EXPECT_EQ(match.newerOf(0), 1U);
         EXPECT_EQ(match.newerOf(1), 0U);
         EXPECT_EQ(match.newerOf(2), kNone);
@@ -59,7 +61,7 @@ TEST(PtfSequenceMatch, KeysOfOneHashArePartedAndEqualKeysPairInOrder)
         EXPECT_FALSE(match.keyRepeated(3));
     }
     // A run of one older and one newer item whose keys differ: two items alone.
-    const PtfSequenceMatch alone = matchOf({"a"}, {"b"}, {5, 5});
+    const SequenceMatch alone = matchOf({"a"}, {"b"}, {5, 5});
     EXPECT_EQ(alone.newerOf(0), kNone);
     EXPECT_EQ(alone.olderOf(0), kNone);
     EXPECT_EQ(alone.occurrence(1), 1U);
@@ -67,7 +69,7 @@ TEST(PtfSequenceMatch, KeysOfOneHashArePartedAndEqualKeysPairInOrder)
 }
 
 // The newer order, each removed item after the newer item paired with the older one before it.
-TEST(PtfSequenceMatch, TheWalkFollowsTheNewerOrder)
+TEST(SequenceMatch, TheWalkFollowsTheNewerOrder)
 {
     const auto hashed = [](const std::vector<std::string>& older, const std::vector<std::string>& newer) {
         std::vector<std::uint64_t> hashes;
@@ -86,7 +88,7 @@ TEST(PtfSequenceMatch, TheWalkFollowsTheNewerOrder)
 }
 
 // The fewest items moved that leave the others in their order.
-TEST(PtfSequenceMatch, TheFewestPairsMove)
+TEST(SequenceMatch, TheFewestPairsMove)
 {
     struct Case {
         std::vector<std::string> older;
@@ -114,7 +116,7 @@ TEST(PtfSequenceMatch, TheFewestPairsMove)
 // spread over every bucket, and hashes that collide across keys (a few values, all in one bucket
 // or split between the first and the last), give the pairs, numbers and repeats of the k-th older
 // item of a key with its k-th newer item.
-TEST(PtfSequenceMatch, LongSequencesPairAsTheirKeysSay)
+TEST(SequenceMatch, LongSequencesPairAsTheirKeysSay)
 {
     struct Case {
         const char* what;
@@ -145,8 +147,8 @@ TEST(PtfSequenceMatch, LongSequencesPairAsTheirKeysSay)
         for (const std::size_t key : all) {
             hashes.push_back(c.hash(key));
         }
-        const PtfSequenceMatch match(older.size(), hashes,
-                                     [&all](std::size_t a, std::size_t b) { return all[a] == all[b]; });
+        const SequenceMatch match(older.size(), hashes,
+                                  [&all](std::size_t a, std::size_t b) { return all[a] == all[b]; });
         // The k-th of each key on each side, counted by hand.
         std::vector<std::vector<std::size_t>> olderOfKey(450);
         std::vector<std::vector<std::size_t>> newerOfKey(450);

@@ -10,7 +10,11 @@
 #include "PtfChange.h"
 #include "PtfModel.h"
 
-class PtfSequenceMatch;
+namespace scrivix::match {
+class SequenceMatch;
+}
+
+namespace scrivix::compare {
 
 // Compares the part rows of two logical-part blocks. Rows pair by the texts of the key properties
 // that both blocks hold (rows of equal keys in their order); a line that could not be split into a
@@ -23,7 +27,7 @@ public:
     // keys: the two blocks' key properties paired by name. order: whether a row that only moved is
     // a change.
     PtfRowComparison(const PtfModel::LogicalBlock& older, const PtfModel::LogicalBlock& newer,
-                     const PtfSequenceMatch& keys, bool order);
+                     const match::SequenceMatch& keys, bool order);
 
     // Gives every change of the rows to sink, in the order of the files; change holds the part.
     void compare(PtfChange& change, const PtfChangeSink& sink) const;
@@ -67,7 +71,7 @@ private:
     static void addKeyText(const Side& side, std::size_t row, KeyTexts& into);
     // The row's properties in its order, the empty ones too.
     void propertiesOf(const Side& side, std::size_t row, std::vector<Property>& into) const;
-    void describeRow(const Side& side, std::size_t row, std::size_t item, const PtfSequenceMatch& rows,
+    void describeRow(const Side& side, std::size_t row, std::size_t item, const match::SequenceMatch& rows,
                      PtfChange& change) const;
     void listValues(const Side& side, std::size_t row, PtfChange& change) const;
     void compareRow(std::size_t olderRow, std::size_t newerRow, PtfChange& change, const PtfChangeSink& sink) const;
@@ -84,3 +88,5 @@ private:
     mutable std::vector<Property> newerProperties;
     mutable std::vector<std::uint32_t> counts;  // of each name number, while a row is numbered
 };
+
+}  // namespace scrivix::compare
