@@ -41,7 +41,7 @@ std::string runReader(std::size_t* bytesOut)
         }
         scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "big.ptf");
         std::size_t bytes = 0;
-        for (const scrivix::read::FolderFile& file :
+        for (const scrivix::base::FolderFile& file :
              scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
             bytes += file.text.size();
         }

@@ -458,7 +458,7 @@ TEST(ToolRead, AFolderThatCannotBeMadeIsNamedWithTheReason)
 TEST(ToolRead, AFolderWriteFailingPartwayRemovesWhatItWrote)
 {
     const std::string tooLong = "tables/" + std::string(300, 'x') + ".csv";
-    const std::vector<scrivix::read::FolderFile> files = {
+    const std::vector<scrivix::base::FolderFile> files = {
         {"job.json", "{}\n"}, {"tables/1-A.csv", "a\r\n"}, {"tables/2-B.csv", "b\r\n"}, {tooLong, "c\r\n"}};
     for (const bool existed : {false, true}) {
         SCOPED_TRACE(existed ? "an empty folder" : "a new folder");
@@ -599,7 +599,7 @@ std::string readingOf(const std::string& text, std::size_t piece)
         PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
         scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
         std::string reading;
-        for (const scrivix::read::FolderFile& file :
+        for (const scrivix::base::FolderFile& file :
              scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
             reading += "== " + file.path + "\n" + file.text;
         }

@@ -228,9 +228,9 @@ void throwFault(const BuiltJob& built, const PtfLines& lines, const std::string&
 
 // The default part blocks that the job's property template does not write, each as the file holds
 // it (its lines with LF ends), so that the job's folder holds all that the file does.
-std::vector<FolderFile> blocksApart(const PtfModel& model, const PtfLines& lines)
+std::vector<base::FolderFile> blocksApart(const PtfModel& model, const PtfLines& lines)
 {
-    std::vector<FolderFile> files;
+    std::vector<base::FolderFile> files;
     for (std::size_t b = 0; b < model.defaultBlocks.size(); ++b) {
         const PtfModel::DefaultBlock& block = model.defaultBlocks[b];
         if (block.fromTemplate) {
@@ -241,9 +241,9 @@ std::vector<FolderFile> blocksApart(const PtfModel& model, const PtfLines& lines
             text.append(lines.at(i));
             text.push_back('\n');
         }
-        files.push_back(FolderFile{std::string(kBlockFolder) + "/" +
-                                       partFileName(b, model.defaultBlocks.size(), block.name, ".ptf"),
-                                   std::move(text)});
+        files.push_back(base::FolderFile{std::string(kBlockFolder) + "/" +
+                                             partFileName(b, model.defaultBlocks.size(), block.name, ".ptf"),
+                                         std::move(text)});
     }
     return files;
 }
@@ -305,11 +305,11 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
 {
     const PtfFileReader reader(text, fileName);
     const ExpectedText expected(reader.lines(), text);
-    using Files = std::vector<FolderFile>;
+    using Files = std::vector<base::FolderFile>;
     Trial<Files> chosen = bestTrial<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
         Trial<Files> trial;
         trial.marks = model.marks;
-        const std::vector<FolderFile> blocks = blocksApart(model, reader.lines());
+        const std::vector<base::FolderFile> blocks = blocksApart(model, reader.lines());
         BuiltJob built = buildJob(model, outputName);
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;

@@ -54,7 +54,7 @@ ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<s
 // The same reading made into the folder that `scrivix read` writes: job.json, whose part table
 // section writes outputName, and the files it names.
 struct JobFolderReading {
-    std::vector<FolderFile> files;
+    std::vector<base::FolderFile> files;
     std::vector<ToolError> messages;
     bool exact = false;
 };
