@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "DiffCommand.h"
-#include "JobRunner.h"
+#include "ExitCodes.h"
 #include "PartTableFiles.h"
-#include "ShowCommand.h"
-#include "ToolError.h"
+
+using scrivix::cli::ExitCodes;
 
 Json baseJob()
 {
@@ -42,32 +40,23 @@ std::string written(const TempDir& dir, const std::string& folder, const Json& j
     return dir.file(folder + "/" + job["partTable"]["file"].get<std::string>());
 }
 
-DiffOutcome diffInProcess(const std::string& older, const std::string& newer, bool order, bool json)
+ToolRun diffInProcess(const std::string& older, const std::string& newer, bool order, bool json)
 {
-    std::ostringstream out;
-    DiffOutcome outcome;
-    try {
-        DiffCommand::Options options;
-        options.older = older;
-        options.newer = newer;
-        options.order = order;
-        options.json = json;
-        outcome.exitCode = DiffCommand(out).run(options);
-    } catch (const ToolError& fault) {
-        outcome.errors = fault.line() + "\n";
-        outcome.exitCode = JobRunner::kJobFault;
+    std::vector<std::string> args = {"diff", older, newer};
+    if (order) {
+        args.push_back("--order");
     }
-    outcome.out = out.str();
-    return outcome;
+    if (json) {
+        args.push_back("--json");
+    }
+    return ToolRun::inProcess(args);
 }
 
 std::string showInProcess(const std::string& file)
 {
-    std::ostringstream out;
-    ShowCommand::Options options;
-    options.file = file;
-    EXPECT_EQ(ShowCommand(out).run(options), 0);
-    return out.str();
+    const ToolRun show = ToolRun::inProcess({"show", file});
+    EXPECT_EQ(show.exitCode, ExitCodes::kShown) << show.err;
+    return show.out;
 }
 
 std::string joined(const std::vector<std::string>& lines)

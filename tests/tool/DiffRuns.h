@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempDir.h"
+#include "ToolRun.h"
 
 // What the tests of `scrivix diff` and `scrivix show` share: the jobs their cases start from, the
 // files those jobs write, and the two commands run in this process.
@@ -26,14 +27,8 @@ std::string written(const TempDir& dir, const std::string& folder, const Json& j
 Json& part(Json& job, std::size_t index);
 Json& table(Json& job, std::size_t index);
 
-struct DiffOutcome {
-    int exitCode = -1;
-    std::string out;
-    std::string errors;
-};
-
-// `scrivix diff` in this process; a fault gives its line in errors and the exit code of a fault.
-DiffOutcome diffInProcess(const std::string& older, const std::string& newer, bool order = false, bool json = false);
+// `scrivix diff` in this process (ToolRun::inProcess).
+ToolRun diffInProcess(const std::string& older, const std::string& newer, bool order = false, bool json = false);
 // `scrivix show` in this process, which must succeed.
 std::string showInProcess(const std::string& file);
 

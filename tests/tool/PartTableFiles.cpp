@@ -23,13 +23,13 @@ void writePartTableFiles(nlohmann::ordered_json job, const std::string& folder)
     }
     std::ostringstream out;
     std::ostringstream errors;
-    int code = JobRunner::kJobFault;
+    bool allWritten = false;
     try {
-        code = JobRunner(out, errors).run(JobLoader().loadText(job.dump(), "job.json"));
+        allWritten = JobRunner(out, errors).run(JobLoader().loadText(job.dump(), "job.json"));
     } catch (const ToolError& fault) {
         errors << fault.line();
     }
-    if (code != JobRunner::kAllWritten) {
+    if (!allWritten) {
         throw std::runtime_error("the job does not run: " + errors.str() + "\njob: " + job.dump());
     }
 }

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "CommandLine.h"
 
 namespace {
 
@@ -105,6 +108,17 @@ ToolRun ToolRun::ofProgram(const std::string& program, const std::vector<std::st
     int state = 0;
     waitpid(child, &state, 0);
     run.exitCode = WIFEXITED(state) ? WEXITSTATUS(state) : 128 + WTERMSIG(state);
+    return run;
+}
+
+ToolRun ToolRun::inProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.exitCode = scrivix::cli::CommandLine::run(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
     return run;
 }
 

@@ -12,6 +12,9 @@ struct ToolRun {
 
     // Runs scrivix with args in folder and waits for it.
     static ToolRun of(const std::vector<std::string>& args, const std::string& folder);
+    // Runs the command line of scrivix with args in this process, in its current folder, as the
+    // program runs it (CommandLine).
+    static ToolRun inProcess(const std::vector<std::string>& args);
     // Runs another program (its path) with args in folder, with this process's environment and the
     // entries "NAME=VALUE" of environment, and waits for it.
     static ToolRun ofProgram(const std::string& program, const std::vector<std::string>& args,

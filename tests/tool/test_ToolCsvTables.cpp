@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "ExitCodes.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -22,7 +25,7 @@ std::string runJob(const TempDir& dir, const std::string& job)
 {
     writeFile(dir.file("job.json"), job);
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     return run.err;
 }
 
@@ -81,7 +84,7 @@ TEST(ToolCsvTables, ARelativeCsvPathIsTakenFromTheCurrentFolder)
               R"({"partTable": {"file": "out.ptf", "logicalParts": [{"name": "P1", "keyColumns": [2, 2], )"
               R"("table": "tables\\t.csv"}]}})");
     const ToolRun run = ToolRun::of({"run", "jobs/job.json"}, dir.path());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(readFile(dir.file("out.ptf")), "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART 'P1'\n\n" + rule +
                                                  "\n:'K'     ;\n" + rule + "\n 'v'     \n\nEND_PART\n\nEND.\n\n");
 }

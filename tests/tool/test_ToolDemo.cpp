@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "Golden.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -34,7 +37,7 @@ TEST(ToolDemo, WritesTheBundledJobsAndListsThePaths)
 {
     TempDir dir;
     const ToolRun run = ToolRun::of({"demo", "out/demo"}, dir.path());
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten);
     // The demo's cell declares a sized port without being a sized entity, as the writer allows.
     EXPECT_EQ(run.err, "scrivix: warning: /entity/cells/0: the port D is sized, and the cell is not a sized entity: "
                        "its module declares [size-1:0] without the size parameter, and does not compile as it "
@@ -48,7 +51,7 @@ TEST(ToolDemo, WritesIntoScrivixDemoByDefault)
 {
     TempDir dir;
     const ToolRun run = ToolRun::of({"demo"}, dir.path());
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(run.out, listedPaths("scrivix-demo"));
     expectDemoFilesIn(dir, "scrivix-demo");
 }
@@ -56,10 +59,10 @@ TEST(ToolDemo, WritesIntoScrivixDemoByDefault)
 TEST(ToolDemo, OverwritesTheFilesOfAnEarlierRun)
 {
     TempDir dir;
-    ASSERT_EQ(ToolRun::of({"demo", "d"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"demo", "d"}, dir.path()).exitCode, ExitCodes::kAllWritten);
     writeFile(dir.file("d/entity.v"), "stale\n");
     const ToolRun again = ToolRun::of({"demo", "d/"}, dir.path());
-    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.exitCode, ExitCodes::kAllWritten) << again.err;
     EXPECT_EQ(again.out, listedPaths("d"));
     expectDemoFilesIn(dir, "d");
 }

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "DiffCommand.h"
 #include "DiffRuns.h"
+#include "ExitCodes.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -201,10 +203,10 @@ TEST(ToolDiff, EachKindOfChangeGivesItsLine)
         TempDir dir;
         Json changed = c.base();
         c.change(changed);
-        const DiffOutcome diff = diffInProcess(written(dir, "old", c.base()), written(dir, "new", changed), c.order);
+        const ToolRun diff = diffInProcess(written(dir, "old", c.base()), written(dir, "new", changed), c.order);
         EXPECT_EQ(diff.out, joined(c.lines)) << c.what;
-        EXPECT_EQ(diff.exitCode, c.lines.empty() ? DiffCommand::kSame : DiffCommand::kDiffer) << c.what;
-        EXPECT_EQ(diff.errors, "") << c.what;
+        EXPECT_EQ(diff.exitCode, c.lines.empty() ? ExitCodes::kSame : ExitCodes::kDiffer) << c.what;
+        EXPECT_EQ(diff.err, "") << c.what;
     }
 }
 
@@ -238,7 +240,7 @@ TEST(ToolDiff, RowsOfEqualKeysPairInTheirOrder)
         TempDir dir;
         Json changed = twice;
         c.change(changed);
-        const DiffOutcome diff = diffInProcess(written(dir, "old", twice), written(dir, "new", changed));
+        const ToolRun diff = diffInProcess(written(dir, "old", twice), written(dir, "new", changed));
         EXPECT_EQ(diff.out, joined(c.lines)) << c.what;
     }
     // Without key properties every row pairs by its place.
@@ -263,7 +265,7 @@ TEST(ToolDiff, ALineThatIsNoPartRowIsNamedByItsText)
                  " '22K'    |'5%'             = 'R-0009'       |'R0402'       : SUPPLIER = 'S1'\n"
                  "something else entirely\n");
     writeFile(dir.file("edited.ptf"), text);
-    const DiffOutcome diff = diffInProcess(older, dir.file("edited.ptf"));
+    const ToolRun diff = diffInProcess(older, dir.file("edited.ptf"));
     EXPECT_EQ(diff.out, "RES_0402: row 22K|5%: PART_NUMBER R-0002 -> R-0009\n"
                         "RES_0402: line something else entirely added\n");
     EXPECT_EQ(diffInProcess(dir.file("edited.ptf"), older).out, "RES_0402: row 22K|5%: PART_NUMBER R-0009 -> R-0002\n"
@@ -280,8 +282,8 @@ TEST(ToolDiff, JsonLinesHoldTheSameChanges)
     table(changed, 0).erase(3);
     table(changed, 1)[1][2] = "SMD";
     table(changed, 1)[2][2] = "O";
-    const DiffOutcome diff = diffInProcess(written(dir, "old", baseJob()), written(dir, "new", changed), false, true);
-    EXPECT_EQ(diff.exitCode, DiffCommand::kDiffer);
+    const ToolRun diff = diffInProcess(written(dir, "old", baseJob()), written(dir, "new", changed), false, true);
+    EXPECT_EQ(diff.exitCode, ExitCodes::kDiffer);
     std::vector<Json> lines;
     std::istringstream text(diff.out);
     for (std::string line; std::getline(text, line);) {
@@ -313,7 +315,7 @@ TEST(ToolDiff, AWidenedColumnAloneIsNoChange)
     const std::string newer = written(dir, "new", wider);
     ASSERT_NE(readFile(older), readFile(newer));
     const ToolRun diff = ToolRun::of({"diff", older, newer}, dir.path());
-    EXPECT_EQ(diff.exitCode, 0) << diff.err;
+    EXPECT_EQ(diff.exitCode, ExitCodes::kSame) << diff.err;
     EXPECT_EQ(diff.out, "");
     EXPECT_EQ(diff.err, "");
     EXPECT_EQ(showInProcess(older), showInProcess(newer));
@@ -334,8 +336,8 @@ TEST(ToolDiff, FilesOfOtherMarksOrLineEndsThatHoldTheSameAreTheSame)
     }
     writeFile(dir.file("crlf.ptf"), crLf);
     for (const std::string& other : {newer, dir.file("crlf.ptf")}) {
-        const DiffOutcome diff = diffInProcess(older, other);
-        EXPECT_EQ(diff.exitCode, DiffCommand::kSame) << other << "\n" << diff.out << diff.errors;
+        const ToolRun diff = diffInProcess(older, other);
+        EXPECT_EQ(diff.exitCode, ExitCodes::kSame) << other << "\n" << diff.out << diff.err;
         EXPECT_EQ(diff.out, "") << other;
     }
 }
@@ -351,11 +353,11 @@ TEST(ToolDiff, TheCommandLineAndItsExitCodes)
     const std::string newer = written(dir, "new", changed);
     writeFile(dir.file("not.ptf"), "FILE_TYPE = SINGLE;\n");
     const ToolRun differ = ToolRun::of({"diff", older, newer}, dir.path());
-    EXPECT_EQ(differ.exitCode, 1);
+    EXPECT_EQ(differ.exitCode, ExitCodes::kDiffer);
     EXPECT_EQ(differ.out, "RES_0402: row 22K|5%: PART_NUMBER R-0002 -> R-0009\n");
     EXPECT_EQ(differ.err, "");
     const ToolRun same = ToolRun::of({"diff", older, older}, dir.path());
-    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(same.exitCode, ExitCodes::kSame);
     EXPECT_EQ(same.out + same.err, "");
     struct Case {
         std::vector<std::string> args;
@@ -372,13 +374,13 @@ TEST(ToolDiff, TheCommandLineAndItsExitCodes)
     };
     for (const Case& c : cases) {
         const ToolRun fault = ToolRun::of(c.args, dir.path());
-        EXPECT_EQ(fault.exitCode, 2) << c.line;
+        EXPECT_EQ(fault.exitCode, ExitCodes::kFault) << c.line;
         EXPECT_EQ(fault.err, c.line + "\n");
         EXPECT_EQ(fault.out, "") << c.line;
     }
     for (const char* command : {"diff", "show"}) {
         const ToolRun help = ToolRun::of({command, "--help"}, dir.path());
-        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.exitCode, ExitCodes::kDone);
         EXPECT_NE(help.out.find("docs/diff.md"), std::string::npos) << help.out;
     }
 }

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "DiffCommand.h"
 #include "DiffRuns.h"
+#include "ExitCodes.h"
 #include "PartTableFiles.h"
 #include "RandomPtfChanges.h"
 #include "RandomPtfJob.h"
 #include "TempDir.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -95,14 +97,14 @@ TEST_P(RandomChangesToRandomJobs, GiveExactlyTheirLines)
         for (const std::string& name : generated.files()) {
             const std::string before = dir.file(older + "/" + name);
             const std::string after = dir.file(newer + "/" + name);
-            const DiffOutcome diff = diffInProcess(before, after);
+            const ToolRun diff = diffInProcess(before, after);
             const std::vector<std::string>& wanted = expected[name];
             EXPECT_EQ(sortedLines(diff.out), wanted)
                 << "seed " << seed << " (" << generated.summary() << "), " << name << ", changes: " << kinds << "\n"
                 << readFile(before) << "\n--- after:\n"
                 << readFile(after) << "\n"
-                << diff.errors;
-            EXPECT_EQ(diff.exitCode, wanted.empty() ? DiffCommand::kSame : DiffCommand::kDiffer) << "seed " << seed;
+                << diff.err;
+            EXPECT_EQ(diff.exitCode, wanted.empty() ? ExitCodes::kSame : ExitCodes::kDiffer) << "seed " << seed;
             ++files;
         }
     }

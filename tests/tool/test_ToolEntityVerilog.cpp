@@ -10,11 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ExitCodes.h"
 #include "JobLoader.h"
 #include "TempDir.h"
 #include "ToolError.h"
 #include "ToolRun.h"
 #include "VerilogCompile.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -270,13 +273,13 @@ TEST_P(EveryAcceptedJob, Compiles)
         TempDir dir;
         writeFile(dir.file("job.json"), job);
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-        if (run.exitCode == 2) {
+        if (run.exitCode == ExitCodes::kFault) {
             EXPECT_NE(refusalKind(run.err), "") << "refused for another fault: " << run.err << job;
             EXPECT_EQ(run.err.rfind("scrivix: /entity/cells/", 0), 0U) << run.err << job;
             EXPECT_FALSE(fileExists(dir.file("e.v"))) << job;
             continue;
         }
-        ASSERT_EQ(run.exitCode, 0) << run.err << job;
+        ASSERT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err << job;
         const std::string text = readFile(dir.file("e.v"));
         EXPECT_EQ(countOf(text, "\nendmodule\n"), static_cast<std::size_t>(generated.cells)) << job;
         const VerilogCompile result = VerilogCompile::of(SCRIVIX_IVERILOG, text);
@@ -335,7 +338,7 @@ TEST(ToolEntityVerilog, ACellThatUsesASizeItDoesNotDeclareIsWarnedOf)
         TempDir dir;
         writeFile(dir.file("job.json"), std::string(R"({"entity": {"file": "e.v", "cells": )") + c.cells + "}}");
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten);
         EXPECT_EQ(run.err, c.warnings);
         const VerilogCompile result = VerilogCompile::of(SCRIVIX_IVERILOG, readFile(dir.file("e.v")));
         EXPECT_EQ(result.exitCode == 0 && result.diagnostics.empty(), c.warnings.empty()) << result.diagnostics;

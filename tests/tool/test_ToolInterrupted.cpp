@@ -19,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "HoldPoint.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -122,7 +125,7 @@ std::string undisturbedFile(const std::string& job)
     TempDir dir;
     writeFile(dir.file("job.json"), job);
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     return readFile(dir.file("big.ptf"));
 }
 
@@ -213,7 +216,7 @@ TEST(ToolInterrupted, ASignalIgnoredAtTheStartStaysIgnored)
     HoldPoint hold(HoldPoint::Point::writing, ".big.ptf.");
     const End end = runHeldAndSignalled(dir.path(), hold, SIGHUP, [] { signal(SIGHUP, SIG_IGN); });
     EXPECT_FALSE(end.signalled) << strsignal(end.signal);
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, ExitCodes::kAllWritten);
     EXPECT_EQ(readFile(dir.file("big.ptf")), fresh);
     EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json"}));
 }
@@ -270,7 +273,7 @@ TEST_P(AReadStopped, LeavesTheFolderWholeOrAbsent)
     const ReadStop& c = GetParam();
     TempDir source;
     writeLargeReadJob(source);
-    ASSERT_EQ(ToolRun::of({"run", "job.json"}, source.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, source.path()).exitCode, ExitCodes::kAllWritten);
     const std::string text = readFile(source.file("big.ptf"));
     ASSERT_GT(text.size(), std::size_t{4} << 20);
 
@@ -292,7 +295,7 @@ TEST_P(AReadStopped, LeavesTheFolderWholeOrAbsent)
         EXPECT_EQ(left, std::vector<std::string>{});
         return;
     }
-    ASSERT_EQ(ToolRun::of({"read", "big.ptf", "whole"}, source.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"read", "big.ptf", "whole"}, source.path()).exitCode, ExitCodes::kExact);
     const std::vector<std::string> whole = FolderContents::of(source.file("whole"));
     ASSERT_EQ(whole, (std::vector<std::string>{"job.json", "tables", "tables/1-P.csv"}));
     ASSERT_EQ(left.size(), whole.size() + 1);
@@ -310,7 +313,7 @@ TEST(ToolInterrupted, AReadWhoseTableCannotBeWrittenLeavesNoFolder)
 {
     TempDir dir;
     writeLargeReadJob(dir);
-    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
     const int child = ToolRun::start({"read", "big.ptf", "out"}, dir.path(), [] {
         ::signal(SIGXFSZ, SIG_DFL);
         const rlimit size{std::size_t{1} << 20, std::size_t{1} << 20};
@@ -318,6 +321,6 @@ TEST(ToolInterrupted, AReadWhoseTableCannotBeWrittenLeavesNoFolder)
     });
     const End end = waitFor(child);
     EXPECT_FALSE(end.signalled) << strsignal(end.signal);
-    EXPECT_EQ(end.exitCode, 2);
+    EXPECT_EQ(end.exitCode, ExitCodes::kFault);
     EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"big.ptf", "job.json", "rows.csv"}));
 }

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -420,7 +423,7 @@ TEST_P(EachFault, IsOneLineAndWritesNothing)
             writeFile(dir.file(name), content);
         }
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-        EXPECT_EQ(run.exitCode, 2) << bad.what;
+        EXPECT_EQ(run.exitCode, ExitCodes::kFault) << bad.what;
         EXPECT_EQ(run.err, bad.line + "\n") << bad.what;
         EXPECT_EQ(run.out, "") << bad.what;
         EXPECT_EQ(FolderContents::of(dir.path()), inputsOf(bad)) << bad.what;
@@ -445,7 +448,7 @@ TEST(ToolJobErrors, NestingIsLimited)
     TempDir dir;
     writeFile(dir.file("job.json"), "{" + partTable + ", \"globalData\": " + deep + "}");
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path());
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, ExitCodes::kFault);
     EXPECT_EQ(run.err, "scrivix: " + pointer + ": nested deeper than 64 levels\n");
     EXPECT_EQ(FolderContents::of(dir.path()), std::vector<std::string>{"job.json"});
 }

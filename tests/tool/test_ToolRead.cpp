@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "Job.h"
 #include "JobFolderWriter.h"
@@ -16,12 +17,13 @@
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RandomPtfJob.h"
-#include "ReadCommand.h"
 #include "ReadingChoice.h"
 #include "TempDir.h"
 #include "ToolError.h"
 #include "ToolRun.h"
 #include "Unprivileged.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace fs = std::filesystem;
 
@@ -39,44 +41,36 @@ private:
     fs::path before;
 };
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;
-};
-
 // `scrivix read FILE DIR` in this process.
-Outcome readInProcess(const std::string& file, const std::string& folder)
+ToolRun readInProcess(const std::string& file, const std::string& folder)
 {
-    std::ostringstream errors;
-    Outcome outcome;
-    try {
-        ReadCommand::Options options;
-        options.file = file;
-        options.folder = folder;
-        outcome.exitCode = ReadCommand(errors).run(options);
-    } catch (const ToolError& fault) {
-        errors << fault.line() << "\n";
-        outcome.exitCode = JobRunner::kJobFault;
-    }
-    outcome.errors = errors.str();
-    return outcome;
+    return ToolRun::inProcess({"read", file, folder});
 }
 
-// `scrivix run` of a job text inside folder, in this process.
-Outcome runInProcess(const std::string& folder, const std::string& jobText)
+// `scrivix run job.json` inside folder, in this process.
+ToolRun runJobFileInProcess(const std::string& folder)
+{
+    WorkingFolder inside(folder);
+    return ToolRun::inProcess({"run", "job.json"});
+}
+
+// A job text run inside folder, as `scrivix run` runs a job file, in this process.
+ToolRun runInProcess(const std::string& folder, const std::string& jobText)
 {
     WorkingFolder inside(folder);
     std::ostringstream out;
     std::ostringstream errors;
-    Outcome outcome;
+    ToolRun run;
     try {
-        outcome.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json"));
+        run.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json")) ? ExitCodes::kAllWritten
+                                                                                             : ExitCodes::kWriterFailed;
     } catch (const ToolError& fault) {
         errors << fault.line() << "\n";
-        outcome.exitCode = JobRunner::kJobFault;
+        run.exitCode = ExitCodes::kFault;
     }
-    outcome.errors = errors.str();
-    return outcome;
+    run.out = out.str();
+    run.err = errors.str();
+    return run;
 }
 
 std::string withCrLf(const std::string& text)
@@ -138,8 +132,8 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
         coverage.markedLastValues += generated.markedTexts().lastValues;
         const std::string original = dir.file("job-" + std::to_string(seed));
         fs::create_directories(original);
-        const Outcome written = runInProcess(original, generated.job().dump());
-        ASSERT_EQ(written.exitCode, 0) << "seed " << seed << ": " << written.errors;
+        const ToolRun written = runInProcess(original, generated.job().dump());
+        ASSERT_EQ(written.exitCode, ExitCodes::kAllWritten) << "seed " << seed << ": " << written.err;
         for (std::size_t f = 0; f < generated.files().size(); ++f) {
             const std::string name = generated.files()[f];
             const std::string text = readFile(original + "/" + name);
@@ -148,23 +142,23 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
             fs::create_directories(input);
             writeFile(input + "/" + name, crLf ? withCrLf(text) : text);
             const std::string readFolder = original + "/read-" + std::to_string(f);
-            const Outcome read = readInProcess(input + "/" + name, readFolder);
+            const ToolRun read = readInProcess(input + "/" + name, readFolder);
             const std::string context = "seed " + std::to_string(seed) + " (" + generated.summary() + "), " + name +
                                         "\n" + text + "\njob: " + generated.job().dump();
             if (crLf) {
-                EXPECT_EQ(read.exitCode, 1) << context;
-                EXPECT_EQ(read.errors, "scrivix: " + input + "/" + name +
-                                           ": the lines end with CR LF; the job writes LF line ends\n")
+                EXPECT_EQ(read.exitCode, ExitCodes::kNotExact) << context;
+                EXPECT_EQ(read.err, "scrivix: " + input + "/" + name +
+                                        ": the lines end with CR LF; the job writes LF line ends\n")
                     << context;
             } else {
-                EXPECT_EQ(read.exitCode, 0) << context << "\n" << read.errors;
-                EXPECT_EQ(read.errors, "") << context;
+                EXPECT_EQ(read.exitCode, ExitCodes::kExact) << context << "\n" << read.err;
+                EXPECT_EQ(read.err, "") << context;
             }
-            if (read.exitCode == JobRunner::kJobFault) {
+            if (read.exitCode == ExitCodes::kFault) {
                 continue;
             }
-            const Outcome again = runInProcess(readFolder, readFile(readFolder + "/job.json"));
-            EXPECT_EQ(again.exitCode, 0) << context << "\n" << again.errors;
+            const ToolRun again = runJobFileInProcess(readFolder);
+            EXPECT_EQ(again.exitCode, ExitCodes::kAllWritten) << context << "\n" << again.err;
             const bool exact = readFile(readFolder + "/" + name) == text;
             EXPECT_TRUE(exact) << context << "\nread job: " << readFile(readFolder + "/job.json")
                                << "\nwritten again:\n"
@@ -218,7 +212,7 @@ ToolRun readThroughTool(const TempDir& dir, const std::string& text, std::vector
 std::string runReadJob(const TempDir& dir)
 {
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     return readFile(dir.file("out/f.ptf"));
 }
 
@@ -227,14 +221,14 @@ std::string runReadJob(const TempDir& dir)
 TEST(ToolRead, TheDemoFilesComeBackByteForByte)
 {
     TempDir dir;
-    ASSERT_EQ(ToolRun::of({"demo", "demo"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"demo", "demo"}, dir.path()).exitCode, ExitCodes::kAllWritten);
     for (const std::string name : {"logical-parts.ptf", "default-part.ptf"}) {
         const ToolRun read = ToolRun::of({"read", "demo/" + name, "read-" + name}, dir.path());
-        EXPECT_EQ(read.exitCode, 0) << read.err;
+        EXPECT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
         EXPECT_EQ(read.err, "");
         EXPECT_EQ(read.out, "");
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("read-" + name));
-        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("read-" + name + "/" + name)), readFile(dir.file("demo/" + name))) << name;
     }
     EXPECT_EQ(FolderContents::of(dir.file("read-logical-parts.ptf")),
@@ -260,10 +254,10 @@ TEST(ToolRead, HiddenWidthsComeBackAsFillerCells)
         "table": [["", "", "VALUE", "'VOLTAGE'", "PN"], ["", "", "", "", "NOT-SHOWN-IN-THE-FILE"], [],
                   ["", "", "ROW-3-IS-NOT-WRITTEN"], ["", "", "100n", "16V", "C-1"],
                   ["", "CAP-1u,25V", "1u", "25V", "C-2"], ["", "CAP-2u2,25V", "'2u2'", "25V", "C-3"]]}]}})");
-    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
     const std::string original = readFile(dir.file("f.ptf"));
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-    ASSERT_EQ(read.exitCode, 0) << read.err;
+    ASSERT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
     EXPECT_EQ(readFile(dir.file("out/tables/1-CAP.csv")), ",,VALUE,VOLTAGE,PN\r\n"
                                                           ",,,,---------------------\r\n"
                                                           ",,,,\r\n"
@@ -280,11 +274,11 @@ TEST(ToolRead, MarksThatTheFileShowsNowhereComeFromTheOptions)
     TempDir dir;
     const std::string text = oneBlock(":;", "  (~only a comment)\n");
     const ToolRun plain = readThroughTool(dir, text);
-    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.exitCode, ExitCodes::kExact) << plain.err;
     EXPECT_EQ(readFile(dir.file("out/job.json")).find("globalData"), std::string::npos);
     TempDir other;
     const ToolRun given = readThroughTool(other, text, {"--separation", "#", "--delimiter", "\xC2\xA6"});
-    EXPECT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_EQ(given.exitCode, ExitCodes::kExact) << given.err;
     const std::string marks =
         R"("globalData": {"ZNT/Import/Csv/PtfSeparationChar": "#", "ZNT/Import/Csv/PtfDelimiterChar": "¦"})";
     const std::string job = readFile(other.file("out/job.json"));
@@ -298,11 +292,11 @@ TEST(ToolRead, GivenMarksAreTakenAsTheyAre)
     TempDir dir;
     const std::string text = oneBlock(":'K'     ;", " 'v'     \n");
     const ToolRun wrong = readThroughTool(dir, text, {"--separation", "#"});
-    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.exitCode, ExitCodes::kFault);
     EXPECT_EQ(wrong.err, "scrivix: f.ptf:6:2: expected \"#\" or \" = \"\n");
     EXPECT_FALSE(fs::exists(dir.file("out")));
     const ToolRun right = readThroughTool(dir, text, {"--separation", "'", "--delimiter", "|"});
-    EXPECT_EQ(right.exitCode, 0) << right.err;
+    EXPECT_EQ(right.exitCode, ExitCodes::kExact) << right.err;
     EXPECT_EQ(runReadJob(dir), text);
 }
 
@@ -310,7 +304,7 @@ TEST(ToolRead, TheSubcommandHasItsHelp)
 {
     TempDir dir;
     const ToolRun help = ToolRun::of({"read", "--help"}, dir.path());
-    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.exitCode, ExitCodes::kDone);
     for (const char* word : {"FILE", "DIR", "--separation", "--delimiter", "job.json", "Exit codes"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word << "\n" << help.out;
     }
@@ -406,7 +400,7 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
         }
         args.push_back("out");
         const ToolRun run = ToolRun::of(args, dir.path());
-        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_EQ(run.exitCode, ExitCodes::kFault) << c.what;
         EXPECT_EQ(run.err, "scrivix: " + c.line + "\n") << c.what;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << c.what;
     }
@@ -419,11 +413,11 @@ TEST(ToolRead, AFolderThatIsNotEmptyIsRefusedAndLeftAsItWas)
     fs::create_directories(dir.file("out"));
     writeFile(dir.file("out/keep.txt"), "mine");
     const ToolRun run = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, ExitCodes::kFault);
     EXPECT_EQ(run.err, "scrivix: out: the folder exists and is not empty\n");
     EXPECT_EQ(FolderContents::of(dir.file("out")), std::vector<std::string>{"keep.txt"});
     const ToolRun absent = ToolRun::of({"read", "absent.ptf", "new"}, dir.path());
-    EXPECT_EQ(absent.exitCode, 2);
+    EXPECT_EQ(absent.exitCode, ExitCodes::kFault);
     EXPECT_EQ(absent.err, "scrivix: absent.ptf: cannot be read: No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir.file("new")));
 }
@@ -486,8 +480,8 @@ TEST(ToolRead, AnEmptyFolderAndMissingParentsAreTaken)
     TempDir dir;
     writeFile(dir.file("f.ptf"), fileHeader + "END.\n\n");
     fs::create_directories(dir.file("empty"));
-    EXPECT_EQ(ToolRun::of({"read", "f.ptf", "empty"}, dir.path()).exitCode, 0);
-    EXPECT_EQ(ToolRun::of({"read", "f.ptf", "a/b/c"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(ToolRun::of({"read", "f.ptf", "empty"}, dir.path()).exitCode, ExitCodes::kExact);
+    EXPECT_EQ(ToolRun::of({"read", "f.ptf", "a/b/c"}, dir.path()).exitCode, ExitCodes::kExact);
     EXPECT_EQ(readFile(dir.file("a/b/c/job.json")),
               "{\n  \"partTable\": {\n    \"file\": \"f.ptf\",\n    \"overwrite\": true,\n"
               "    \"logicalParts\": []\n  }\n}\n");
@@ -502,7 +496,7 @@ TEST(ToolRead, AValueHoldingTheDelimiterFromAnotherProgramIsReadAndItsLinesNamed
     TempDir dir;
     const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     \n '4.7K|500'|'5%'     \n");
     const ToolRun read = readThroughTool(dir, text);
-    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.exitCode, ExitCodes::kNotExact);
     EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
                                               "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
                                               "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
@@ -515,7 +509,7 @@ TEST(ToolRead, AValueHoldingTheDelimiterAsTheWriterWritesItComesBack)
     TempDir dir;
     const std::string text = oneBlock(":'VALUE'     |'TOL'    ;", " '10K'       |'1%'     \n '4.7K|500'  |'5%'     \n");
     const ToolRun read = readThroughTool(dir, text);
-    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
     EXPECT_EQ(runReadJob(dir), text);
 }
 
@@ -552,7 +546,7 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
     for (const Case& c : cases) {
         TempDir dir;
         const ToolRun read = readThroughTool(dir, c.text);
-        EXPECT_EQ(read.exitCode, 1) << c.what;
+        EXPECT_EQ(read.exitCode, ExitCodes::kNotExact) << c.what;
         EXPECT_EQ(read.err, c.errors) << c.what;
         EXPECT_TRUE(fileExists(dir.file("out/job.json"))) << c.what;
     }
@@ -570,7 +564,7 @@ TEST(ToolRead, CrLfLineEndsAreReadAndNamedOnce)
         crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
     const ToolRun read = readThroughTool(dir, crLf);
-    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.exitCode, ExitCodes::kNotExact);
     EXPECT_EQ(read.err, "scrivix: f.ptf: the lines end with CR LF; the job writes LF line ends\n");
     EXPECT_EQ(runReadJob(dir), text);
 }
@@ -583,9 +577,9 @@ TEST(ToolRead, AWidthThatOnlyOverlappingRangesGiveIsNamed)
     TempDir dir;
     writeFile(dir.file("job.json"), R"({"partTable": {"file": "f.ptf", "logicalParts": [{"name": "X",
         "keyColumns": [2, 3], "injectedColumns": [3, 3], "table": [["", "", "A", "K"], ["", "", "", "LO"], []]}]}})");
-    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.exitCode, ExitCodes::kNotExact);
     EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:14: the job writes this line differently from here\n");
 }
 
@@ -663,8 +657,8 @@ TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
     TempDir dir;
     const std::string text = oneBlock(":'VALUE'  |'TOL'    ;", " '10K'    |'1%'     : DESCR = 'x'\nnot a row\n");
     writeFile(dir.file("f.ptf"), text);
-    const Outcome command = readInProcess(dir.file("f.ptf"), dir.file("out"));
-    ASSERT_EQ(command.exitCode, 1);
+    const ToolRun command = readInProcess(dir.file("f.ptf"), dir.file("out"));
+    ASSERT_EQ(command.exitCode, ExitCodes::kNotExact);
     const scrivix::read::ChosenReading reading =
         scrivix::read::chooseReading(text, dir.file("f.ptf"), std::nullopt, std::nullopt);
     ASSERT_EQ(reading.model.logicalBlocks.size(), 1U);
@@ -685,7 +679,7 @@ TEST(ToolRead, AFileReadForAnotherCommandIsTheReadingOfTheCommand)
     for (const ToolError& message : reading.messages) {
         messages += message.line() + "\n";
     }
-    EXPECT_EQ(messages, command.errors);
+    EXPECT_EQ(messages, command.err);
     // One reading alone fits a header of one key entry: it need not be checked to be chosen.
     const std::string single = oneBlock(":'K'     ;", " 'v'     \n");
     for (const scrivix::read::Check check : {scrivix::read::Check::Always, scrivix::read::Check::ToChoose}) {
@@ -715,7 +709,7 @@ TEST(ToolRead, APartLineOfItsOpeningAloneIsNamed)
             TempDir dir;
             writeFile(dir.file("f.ptf"), file);
             const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-            EXPECT_EQ(read.exitCode, 1);
+            EXPECT_EQ(read.exitCode, ExitCodes::kNotExact);
             EXPECT_NE(read.err.find("scrivix: f.ptf:3:5: not written again exactly: blanks at the end of the line"),
                       std::string::npos)
                 << read.err;

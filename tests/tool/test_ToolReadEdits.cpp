@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -60,39 +63,43 @@ std::vector<Edit> edits()
     const std::string notExactly = "not written again exactly: ";
     const std::string blanksAtEnd = notExactly + "blanks at the end of the line, which the writer does not write\n";
     return {
-        {"none", "", "", 0, ""},
-        {"a comment with the separation character", "(~fine)  ", "(~it's)  ", 0, "",
+        {"none", "", "", ExitCodes::kExact, ""},
+        {"a comment with the separation character", "(~fine)  ", "(~it's)  ", ExitCodes::kExact, "",
          header + ",it's,10K,R-1,THIN,S1\r\n,,22K,R-2,,S2\r\n"},
-        {"a last value with the separation character", "SUPPLIER = 'S2'", "SUPPLIER = 'Driver's chip'", 0, "",
-         header + ",fine,10K,R-1,THIN,S1\r\n,,22K,R-2,,Driver's chip\r\n"},
-        {"a key with the separation character", " '22K'          =", " '2'2K'         =", 0, "",
+        {"a last value with the separation character", "SUPPLIER = 'S2'", "SUPPLIER = 'Driver's chip'",
+         ExitCodes::kExact, "", header + ",fine,10K,R-1,THIN,S1\r\n,,22K,R-2,,Driver's chip\r\n"},
+        {"a key with the separation character", " '22K'          =", " '2'2K'         =", ExitCodes::kExact, "",
          header + ",fine,10K,R-1,THIN,S1\r\n,,2'2K,R-2,,S2\r\n"},
-        {"a part row that starts with a tab", "\n '22K'", "\n\t'22K'", 1,
+        {"a part row that starts with a tab", "\n '22K'", "\n\t'22K'", ExitCodes::kNotExact,
          "scrivix: f.ptf:10:1: " + notExactly + "the part row starts with a tab, where the writer writes a blank\n"},
-        {"blanks after a part row", "'S2'\n", "'S2'   \n", 1, "scrivix: f.ptf:10:51: " + blanksAtEnd},
-        {"a blank after the first line", "TABLE;\n", "TABLE; \n", 1, "scrivix: f.ptf:1:30: " + blanksAtEnd},
-        {"a blank after the PART line", "PART 'RES'\n", "PART 'RES' \n", 1, "scrivix: f.ptf:3:11: " + blanksAtEnd},
-        {"a blank after the header line", "'PART_NUMBER'    ;\n", "'PART_NUMBER'    ; \n", 1,
+        {"blanks after a part row", "'S2'\n", "'S2'   \n", ExitCodes::kNotExact,
+         "scrivix: f.ptf:10:51: " + blanksAtEnd},
+        {"a blank after the first line", "TABLE;\n", "TABLE; \n", ExitCodes::kNotExact,
+         "scrivix: f.ptf:1:30: " + blanksAtEnd},
+        {"a blank after the PART line", "PART 'RES'\n", "PART 'RES' \n", ExitCodes::kNotExact,
+         "scrivix: f.ptf:3:11: " + blanksAtEnd},
+        {"a blank after the header line", "'PART_NUMBER'    ;\n", "'PART_NUMBER'    ; \n", ExitCodes::kNotExact,
          "scrivix: f.ptf:7:37: " + blanksAtEnd},
-        {"a blank after END_PART", "END_PART\n", "END_PART \n", 1, "scrivix: f.ptf:12:9: " + blanksAtEnd},
-        {"a blank after END.", "END.\n", "END. \n", 1, "scrivix: f.ptf:14:5: " + blanksAtEnd},
-        {"blanks on an empty line", "'S2'\n\n", "'S2'\n  \n", 1,
+        {"a blank after END_PART", "END_PART\n", "END_PART \n", ExitCodes::kNotExact,
+         "scrivix: f.ptf:12:9: " + blanksAtEnd},
+        {"a blank after END.", "END.\n", "END. \n", ExitCodes::kNotExact, "scrivix: f.ptf:14:5: " + blanksAtEnd},
+        {"blanks on an empty line", "'S2'\n\n", "'S2'\n  \n", ExitCodes::kNotExact,
          "scrivix: f.ptf:11:1: " + notExactly + "blanks on an empty line, which the writer does not write\n"},
-        {"a global property without its closing blank", "DISCRETE \n", "DISCRETE\n", 1,
+        {"a global property without its closing blank", "DISCRETE \n", "DISCRETE\n", ExitCodes::kNotExact,
          "scrivix: f.ptf:4:17: " + notExactly +
              "the line does not end with the blank that the writer writes after the value\n"},
         // The blanks after the closing one are the value's own.
-        {"a global property with more blanks", "DISCRETE \n", "DISCRETE   \n", 0, "", writtenCells,
+        {"a global property with more blanks", "DISCRETE \n", "DISCRETE   \n", ExitCodes::kExact, "", writtenCells,
          R"("globalProperties": [["CLASS", "DISCRETE  "]],)"},
         {"a byte-order mark", "FILE_TYPE",
          "\xEF\xBB\xBF"
          "FILE_TYPE",
-         1,
+         ExitCodes::kNotExact,
          "scrivix: f.ptf:1:1: " + notExactly +
              "a byte-order mark before the first line, which the writer does not write\n"},
-        {"one line ending with CR LF", "'S1'\n", "'S1'\r\n", 1,
+        {"one line ending with CR LF", "'S1'\n", "'S1'\r\n", ExitCodes::kNotExact,
          "scrivix: f.ptf:9:67: " + notExactly + "the line ends with CR LF, where the job writes LF\n"},
-        {"END_PART right after the last part row", "'S2'\n\nEND_PART", "'S2'\nEND_PART", 1,
+        {"END_PART right after the last part row", "'S2'\n\nEND_PART", "'S2'\nEND_PART", ExitCodes::kNotExact,
          "scrivix: f.ptf:11:1: " + notExactly + "expected an empty line before END_PART\n"},
     };
 }
@@ -108,7 +115,7 @@ TEST(ToolReadEdits, EachEditGivesTheCellsAndTheExitExpected)
         writeFile(dir.file("f.ptf"), text);
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
         EXPECT_EQ(read.exitCode, edit.exitCode);
-        EXPECT_EQ(read.err, (edit.exitCode == 1 ? marksAssumed : std::string()) + edit.messages);
+        EXPECT_EQ(read.err, (edit.exitCode == ExitCodes::kNotExact ? marksAssumed : std::string()) + edit.messages);
         ASSERT_EQ(FolderContents::of(dir.file("out")),
                   (std::vector<std::string>{"job.json", "tables", "tables/1-RES.csv"}));
         EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), edit.cells);
@@ -116,9 +123,10 @@ TEST(ToolReadEdits, EachEditGivesTheCellsAndTheExitExpected)
         EXPECT_NE(job.find(edit.properties), std::string::npos) << job;
         // The job writes the file as it was, but for what the messages name.
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(readFile(dir.file("out/f.ptf")) == text, edit.exitCode == 0);
-        if (edit.exitCode == 1 && edit.cells == writtenCells && edit.properties == writtenProperties) {
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
+        EXPECT_EQ(readFile(dir.file("out/f.ptf")) == text, edit.exitCode == ExitCodes::kExact);
+        if (edit.exitCode == ExitCodes::kNotExact && edit.cells == writtenCells &&
+            edit.properties == writtenProperties) {
             EXPECT_EQ(readFile(dir.file("out/f.ptf")), written);
         }
     }
@@ -146,17 +154,17 @@ TEST(ToolReadEdits, TheMarksOfAWrittenFileAreFoundWithoutOptions)
                       R"("table": [["", "", "VALUE", "TOL", "PART_NUMBER", "JEDEC", "DESCR", "SUPPLIER"], [], [], )"
                       R"(["", "fine", "10K", "1%", "R-1", "R0402", "THIN", "S1"], ["", "", ")" +
                       pair.key + R"(", "5%", "R-2", "R0603", "", "S2"]]}]}})");
-        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
         const std::string text = readFile(dir.file("f.ptf"));
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-        EXPECT_EQ(read.exitCode, 0);
+        EXPECT_EQ(read.exitCode, ExitCodes::kExact);
         EXPECT_EQ(read.err, "");
         EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")),
                   ",,VALUE,TOL,PART_NUMBER,JEDEC,DESCR,SUPPLIER\r\n,,,,,,,\r\n,,,,,,,\r\n"
                   ",fine,10K,1%,R-1,R0402,THIN,S1\r\n,," +
                       std::string(pair.key) + ",5%,R-2,R0603,,S2\r\n");
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), text);
     }
 }
@@ -208,13 +216,13 @@ TEST(ToolReadEdits, AdditionalColumnsAreOnePerNameWhereTheRowsAllowIt)
                   R"({"partTable": {"file": "f.ptf", "overwrite": true, "logicalParts": [{"name": "P", )"
                   R"("keyColumns": [2, 2], "additionalColumns": [3, )" +
                       std::to_string(2 + c.names.size()) + R"(], "table": [)" + header + "], [], []" + rows + "]}]}}");
-        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-        EXPECT_EQ(read.exitCode, 0) << read.err;
+        EXPECT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
         const std::string table = readFile(dir.file("out/tables/1-P.csv"));
         EXPECT_EQ(table.substr(0, table.find("\r\n")), ",,K," + c.readNames);
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), readFile(dir.file("f.ptf")));
     }
 }

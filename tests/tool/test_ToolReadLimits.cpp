@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace fs = std::filesystem;
 
@@ -44,12 +47,12 @@ TEST(ToolReadLimits, TheEntriesOfAHeaderAreThoseThatAJobHolds)
         SCOPED_TRACE(injected ? "injected entries" : "key entries");
         TempDir dir;
         writeFile(dir.file("job.json"), jobOfColumns(injected, 1024));
-        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+        ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
         const std::string text = readFile(dir.file("f.ptf"));
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-        EXPECT_EQ(read.exitCode, 0) << read.err;
+        EXPECT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), text);
 
         // One entry more, in the header and in the part row.
@@ -60,7 +63,7 @@ TEST(ToolReadLimits, TheEntriesOfAHeaderAreThoseThatAJobHolds)
         more.replace(more.find(value), value.size(), value.substr(0, 2) + "'v'  |'v'");
         writeFile(dir.file("more.ptf"), more);
         const ToolRun refused = ToolRun::of({"read", "more.ptf", "more"}, dir.path());
-        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.exitCode, ExitCodes::kFault);
         EXPECT_EQ(refused.err, std::string("scrivix: more.ptf:6:1: the header line holds 1025 ") +
                                    (injected ? "injected" : "key") +
                                    " entries, and a job's column range holds at most 1024 columns\n");
@@ -68,7 +71,7 @@ TEST(ToolReadLimits, TheEntriesOfAHeaderAreThoseThatAJobHolds)
         // The job loader says the same of such a job.
         writeFile(dir.file("job.json"), jobOfColumns(injected, 1025));
         const ToolRun loaded = ToolRun::of({"run", "job.json"}, dir.path());
-        EXPECT_EQ(loaded.exitCode, 2);
+        EXPECT_EQ(loaded.exitCode, ExitCodes::kFault);
         EXPECT_NE(loaded.err.find("a column range covers at most 1024 columns"), std::string::npos) << loaded.err;
     }
 }
@@ -80,7 +83,7 @@ TEST(ToolReadLimits, ANameThatHoldsABackslashIsRefused)
     TempDir dir;
     writeFile(dir.file("a\\b.ptf"), "FILE_TYPE = MULTI_PHYS_TABLE;\n\nEND.\n\n");
     const ToolRun read = ToolRun::of({"read", "a\\b.ptf", "out"}, dir.path());
-    EXPECT_EQ(read.exitCode, 2);
+    EXPECT_EQ(read.exitCode, ExitCodes::kFault);
     EXPECT_EQ(read.err, "scrivix: a\\b.ptf: its name holds \"\\\", which a job's paths take for \"/\"; rename the file "
                         "first\n");
     EXPECT_EQ(FolderContents::of(dir.path()), std::vector<std::string>{"a\\b.ptf"});
@@ -95,9 +98,9 @@ TEST(ToolReadLimits, TableNamesKeepTheLettersOfAnyScript)
         R"({"partTable": {"file": "f.ptf", "overwrite": true, "logicalParts": [)"
         R"({"name": "\u00dcn\u00efcode \u03a9", "keyColumns": [2, 2], "table": [["", "", "K"], [], [], ["", "", "v"]]},)"
         R"({"name": "\u65e5\u672c/\u0905\u0915 #1", "keyColumns": [2, 2], "table": [["", "", "K"], [], [], ["", "", "w"]]}]}})");
-    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(ToolRun::of({"run", "job.json"}, dir.path()).exitCode, ExitCodes::kAllWritten);
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
-    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
     EXPECT_EQ(FolderContents::of(dir.file("out")),
               (std::vector<std::string>{"job.json", "tables",
                                         "tables/1-\xC3\x9Cn\xC3\xAF"
@@ -119,7 +122,7 @@ TEST(ToolReadLimits, DefaultBlocksThatDifferFromTheFirstAreKeptInTheFolder)
     TempDir dir;
     writeFile(dir.file("d.ptf"), text);
     const ToolRun read = ToolRun::of({"read", "d.ptf", "out"}, dir.path());
-    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.exitCode, ExitCodes::kNotExact);
     const std::string differ = ": not written again exactly: the block's properties differ from the first default "
                                "part block's: one property template writes every default part block of a file, and "
                                "this block is kept as the file holds it under blocks/ in the job's folder\n";
@@ -134,7 +137,7 @@ TEST(ToolReadLimits, DefaultBlocksThatDifferFromTheFirstAreKeptInTheFolder)
     EXPECT_EQ(readFile(dir.file("out/blocks/5-JKL.ptf")), block("JKL", "DIODE"));
     // Each block that differs, put back in its place, gives the file again.
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     std::string again = readFile(dir.file("out/d.ptf"));
     for (const auto& [written, kept] :
          {std::pair<std::string, std::string>{block("\xC3\x9Cn \xCE\xA9", "IC"), "out/blocks/3-\xC3\x9Cn_\xCE\xA9.ptf"},

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "FolderContents.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 #include "Unprivileged.h"
+
+using scrivix::cli::ExitCodes;
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST(ToolSections, EachPartGoesIntoItsOwnFileWithoutAPartTablePath)
     TempDir dir;
     const ToolRun run = runJob(dir, R"({"partTable": {"logicalParts": [)" + onePart("A", "out/a.ptf") + ", " +
                                         onePart("B", "out\\\\b.ptf") + "]}}");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(readFile(dir.file("out/a.ptf")), fileHeader + onePartBlock("A") + fileEnd);
     EXPECT_EQ(readFile(dir.file("out/b.ptf")), fileHeader + onePartBlock("B") + fileEnd);
@@ -53,7 +56,7 @@ TEST(ToolSections, APartWithoutAFileEndsTheTargetsOfThePerNameMode)
     TempDir dir;
     const ToolRun run = runJob(dir, R"({"partTable": {"logicalParts": [)" + onePart("A", "a.ptf") + ", " +
                                         onePart("X", "") + ", " + onePart("B", "b.ptf") + "]}}");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(readFile(dir.file("a.ptf")), fileHeader + onePartBlock("A") + fileEnd);
     EXPECT_FALSE(fileExists(dir.file("b.ptf")));
 }
@@ -63,7 +66,7 @@ TEST(ToolSections, APartTablePathTakesEveryPart)
     TempDir dir;
     const ToolRun run = runJob(dir, R"({"partTable": {"file": "deep\\er/all.ptf", "logicalParts": [)" +
                                         onePart("A", "a.ptf") + ", " + onePart("B", "") + "]}}");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(readFile(dir.file("deep/er/all.ptf")), fileHeader + onePartBlock("A") + onePartBlock("B") + fileEnd);
     EXPECT_FALSE(fileExists(dir.file("a.ptf")));
 }
@@ -88,7 +91,7 @@ TEST(ToolSections, AnExistingFileWithoutOverwriteIsRefusedAndKept)
         std::filesystem::create_directories(dir.file("out"));
         writeFile(dir.file(c.file), "keep\n");
         const ToolRun run = runJob(dir, c.job);
-        EXPECT_EQ(run.exitCode, 1) << c.section;
+        EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed) << c.section;
         EXPECT_EQ(run.err, "scrivix: error 138: " + c.file + ": the file exists and overwriting is not allowed\n")
             << c.section;
         EXPECT_EQ(run.out, "") << c.section;
@@ -105,7 +108,7 @@ TEST(ToolSections, AFileNameThatHoldsControlCharactersStaysOnOneLine)
     writeFile(dir.file("a\nb\tc\x1b.ptf"), "keep\n");
     const ToolRun run =
         runJob(dir, R"({"partTable": {"file": "a\nb\tc\u001b.ptf", "logicalParts": [)" + onePart("A", "") + "]}}");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
     EXPECT_EQ(run.err, "scrivix: error 138: a\\nb\\tc\\u001b.ptf: the file exists and overwriting is not allowed\n");
     EXPECT_EQ(readFile(dir.file("a\nb\tc\x1b.ptf")), "keep\n");
 }
@@ -115,7 +118,7 @@ TEST(ToolSections, AnOptionThatHoldsALineBreakStaysOnOneLine)
 {
     TempDir dir;
     const ToolRun run = ToolRun::of({"run", "--no\nsuch", "job.json"}, dir.path());
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, ExitCodes::kFault);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("--no\\nsuch"), std::string::npos) << run.err;
 }
@@ -127,7 +130,7 @@ TEST(ToolSections, OverwriteReplacesAnExistingFile)
     writeFile(dir.file("e.v"), "old\n");
     const ToolRun run = runJob(dir, R"({"partTable": {"file": "t.ptf", "overwrite": true, "logicalParts": [)" +
                                         onePart("A", "") + R"(]}, "entity": {"file": "e.v", "overwrite": true}})");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(readFile(dir.file("t.ptf")), fileHeader + onePartBlock("A") + fileEnd);
     EXPECT_EQ(readFile(dir.file("e.v")), "");
 }
@@ -138,7 +141,7 @@ TEST(ToolSections, LaterSectionsRunAfterAFailedOne)
     writeFile(dir.file("t.ptf"), "keep\n");
     const ToolRun run = runJob(dir, R"({"entity": {"file": "e.v"}, "importProfile": {"file": "p.txt"}, )"
                                     R"("partTable": {"file": "t.ptf", "logicalParts": []}})");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
     EXPECT_EQ(run.err, "scrivix: error 138: t.ptf: the file exists and overwriting is not allowed\n");
     EXPECT_TRUE(fileExists(dir.file("p.txt")));
     EXPECT_TRUE(fileExists(dir.file("e.v")));
@@ -150,7 +153,7 @@ TEST(ToolSections, AFailedInitWritesNoPartTableFile)
     writeFile(dir.file("b.ptf"), "keep\n");
     const ToolRun run = runJob(dir, R"({"partTable": {"logicalParts": [)" + onePart("A", "a.ptf") + ", " +
                                         onePart("B", "b.ptf") + "]}}");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
     EXPECT_EQ(run.err, "scrivix: error 138: b.ptf: the file exists and overwriting is not allowed\n");
     EXPECT_FALSE(fileExists(dir.file("a.ptf")));
 }
@@ -185,7 +188,7 @@ TEST(ToolSections, AFileThatCannotBeOpenedIsReportedForEverySection)
     writeFile(dir.file("plain"), "keep\n");
     const ToolRun run = runJob(dir, R"({"partTable": {"file": "plain/t.ptf"}, )"
                                     R"("importProfile": {"file": "plain/p.txt"}, "entity": {"file": "plain/e.v"}})");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
     EXPECT_EQ(run.err, "scrivix: error 104: plain/t.ptf: the file or its folder cannot be written\n"
                        "scrivix: error 105: plain/p.txt: the import profile or its folder cannot be written\n"
                        "scrivix: error 104: plain/e.v: the file or its folder cannot be written\n");
@@ -199,7 +202,7 @@ TEST(ToolSections, GlobalDataSetsTheSeparationAndDelimiterCharacters)
         dir, R"({"globalData": {"ZNT/Import/Csv/PtfSeparationChar": "\"", "ZNT/Import/Csv/PtfDelimiterChar": "#"}, )"
              R"("partTable": {"file": "t.ptf", "logicalParts": [{"name": "P", "keyColumns": [2, 3], )"
              R"("table": [["", "", "A", "B"], [], [], ["", "", "x", "y"]]}]}})");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     EXPECT_EQ(readFile(dir.file("t.ptf")), fileHeader + "PART 'P'\n\n" + rule + "\n:\"A\"  #\"B\"     ;\n" + rule +
                                                "\n \"x\"  #\"y\"     \n\nEND_PART\n\n" + fileEnd);
 }
@@ -230,7 +233,7 @@ TEST(ToolSections, DefaultPartNamesInEachShape)
         TempDir dir;
         const ToolRun run =
             runJob(dir, "{" + templates + R"(, "partTable": {"file": "t.ptf", "defaultPartNames": )" + c.names + "}}");
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("t.ptf")), fileHeader + c.blocks + fileEnd) << c.names;
     }
 }
@@ -239,7 +242,7 @@ TEST(ToolSections, AnImportProfileWithTheDefaultsHasTheFiveSwitchLines)
 {
     TempDir dir;
     const ToolRun run = runJob(dir, R"({"importProfile": {"file": "sub/p.txt"}})");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
     const std::string ruleLine = ";##" + std::string(65, '-') + "##\n";
     EXPECT_EQ(readFile(dir.file("sub/p.txt")),
               ruleLine +

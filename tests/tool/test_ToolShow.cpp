@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "DiffCommand.h"
 #include "DiffRuns.h"
+#include "ExitCodes.h"
 #include "PartTableFiles.h"
 #include "RandomPtfChanges.h"
 #include "RandomPtfJob.h"
 #include "TempDir.h"
 #include "ToolRun.h"
+
+using scrivix::cli::ExitCodes;
 
 // The content without its alignment: each line of content once, the marks of the file, no padding.
 TEST(ToolShow, ShowsEachLineOfContentWithoutPadding)
@@ -21,7 +23,7 @@ TEST(ToolShow, ShowsEachLineOfContentWithoutPadding)
     Json job = baseJob();
     job["globalData"] = {{"ZNT/Import/Csv/PtfDelimiterChar", " ; "}};
     const ToolRun show = ToolRun::of({"show", written(dir, "logical", job)}, dir.path());
-    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.exitCode, ExitCodes::kShown) << show.err;
     EXPECT_EQ(show.out, "PART 'RES_0402'\n"
                         "CLASS = DISCRETE\n"
                         "PINCOUNT = 2\n"
@@ -65,8 +67,8 @@ TEST(ToolShow, RandomJobsShowTheSameWithWiderColumns)
             const std::string wide = dir.file(newer + "/" + name);
             const std::string context = "seed " + std::to_string(seed) + " (" + generated.summary() + "), " + name;
             EXPECT_EQ(showInProcess(narrow), showInProcess(wide)) << context;
-            const DiffOutcome diff = diffInProcess(narrow, wide);
-            EXPECT_EQ(diff.exitCode, DiffCommand::kSame) << context << "\n" << diff.out << diff.errors;
+            const ToolRun diff = diffInProcess(narrow, wide);
+            EXPECT_EQ(diff.exitCode, ExitCodes::kSame) << context << "\n" << diff.out << diff.err;
             compared += readFile(narrow) != readFile(wide) ? 1 : 0;
         }
     }

@@ -6,9 +6,23 @@
 #include <utility>
 
 #include "DiffLines.h"
+#include "ExitCodes.h"
 #include "PtfComparison.h"
 #include "ReadingChoice.h"
 #include "ToolError.h"
+
+namespace scrivix::cli {
+
+namespace {
+
+// A file read as every command reads one; its readings are tried by their jobs only where they
+// give different texts.
+PtfModel modelOf(const std::string& path, const MarkOptions& marks)
+{
+    return read::chooseReadingOfFile(path, marks.separation, marks.delimiter, read::Check::ToChoose).model;
+}
+
+}  // namespace
 
 CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
 {
@@ -26,34 +40,28 @@ CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
     return diff;
 }
 
-DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
-
 // The files are read one after the other: a reading works on two threads where the file is large
 // already, and its peak of memory then comes on top of one model rather than of another reading.
-int DiffCommand::run(const Options& options)
+int DiffCommand::run(const Options& options, std::ostream& out, std::ostream&)
 {
     options.marks.check();
-    const MarkOptions& marks = options.marks;
-    const PtfModel older = scrivix::read::chooseReadingOfFile(options.older, marks.separation, marks.delimiter,
-                                                              scrivix::read::Check::ToChoose)
-                               .model;
-    const PtfModel newer = scrivix::read::chooseReadingOfFile(options.newer, marks.separation, marks.delimiter,
-                                                              scrivix::read::Check::ToChoose)
-                               .model;
+    const PtfModel older = modelOf(options.older, options.marks);
+    const PtfModel newer = modelOf(options.newer, options.marks);
     std::string lines;
-    const std::size_t changes = scrivix::compare::PtfComparison(older, newer, options.order)
-                                    .compare([&](const scrivix::compare::PtfChange& change) {
-                                        lines += options.json ? scrivix::compare::DiffLines::json(change)
-                                                              : scrivix::compare::DiffLines::text(change);
-                                        lines += '\n';
-                                        if (lines.size() >= (std::size_t{1} << 16)) {
-                                            out << lines;
-                                            lines.clear();
-                                        }
-                                    });
+    const compare::PtfComparison comparison(older, newer, options.order);
+    const std::size_t changes = comparison.compare([&](const compare::PtfChange& change) {
+        lines += options.json ? compare::DiffLines::json(change) : compare::DiffLines::text(change);
+        lines += '\n';
+        if (lines.size() >= (std::size_t{1} << 16)) {
+            out << lines;
+            lines.clear();
+        }
+    });
     out << lines << std::flush;
     if (!out) {
         throw ToolError("standard output", "cannot be written");
     }
-    return changes == 0 ? kSame : kDiffer;
+    return changes == 0 ? ExitCodes::kSame : ExitCodes::kDiffer;
 }
+
+}  // namespace scrivix::cli

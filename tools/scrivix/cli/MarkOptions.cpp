@@ -4,6 +4,8 @@
 
 #include "ToolError.h"
 
+namespace scrivix::cli {
+
 void MarkOptions::addTo(CLI::App& command, MarkOptions& options)
 {
     command.add_option_function<std::string>(
@@ -23,3 +25,5 @@ void MarkOptions::check() const
         throw ToolError("--delimiter", "expected a text of one character or more");
     }
 }
+
+}  // namespace scrivix::cli

@@ -10,7 +10,7 @@
 
 JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
 
-int JobRunner::run(Job&& job)
+bool JobRunner::run(Job&& job)
 {
     scrivix::host::installGlobals(job);
     bool failed = false;
@@ -27,7 +27,7 @@ int JobRunner::run(Job&& job)
         errors << "scrivix: standard output cannot be written\n";
         failed = true;
     }
-    return failed ? kWriterFailed : kAllWritten;
+    return !failed;
 }
 
 const std::vector<std::string>& JobRunner::writtenFiles() const { return written; }

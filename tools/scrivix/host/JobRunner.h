@@ -11,14 +11,10 @@
 // messages of each section's status go to errors; entity lines without a file go to out.
 class JobRunner {
 public:
-    static constexpr int kAllWritten = 0;
-    static constexpr int kWriterFailed = 1;
-    static constexpr int kJobFault = 2;
-
     JobRunner(std::ostream& out, std::ostream& errors);
 
-    // kAllWritten, or kWriterFailed when any section reported a failure.
-    int run(Job&& job);
+    // true when every section wrote its files, false when any reported a failure.
+    bool run(Job&& job);
     // The files of the sections that reported no failure, in the order they were written.
     const std::vector<std::string>& writtenFiles() const;
 
