@@ -15,6 +15,10 @@
 #include "RunFolder.h"
 #include "ToolError.h"
 
+using scrivix::base::ToolError;
+using scrivix::ptf::PtfFileReader;
+using scrivix::ptf::PtfModel;
+
 namespace bench {
 
 namespace {

@@ -31,6 +31,11 @@
 #include "JobRunner.h"
 #include "ToolError.h"
 
+using scrivix::base::ToolError;
+using scrivix::host::JobRunner;
+using scrivix::job::Job;
+using scrivix::job::JobLoader;
+
 namespace fs = std::filesystem;
 
 namespace {

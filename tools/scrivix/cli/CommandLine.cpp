@@ -16,6 +16,8 @@
 
 namespace scrivix::cli {
 
+using base::ToolError;
+
 namespace {
 
 // A command of the table: its subcommand of the command line, the options that the parse fills,

@@ -11,6 +11,10 @@
 
 namespace scrivix::cli {
 
+using host::JobRunner;
+using job::Job;
+using job::JobLoader;
+
 CLI::App* DemoCommand::addTo(CLI::App& app, Options& options)
 {
     CLI::App* demo = app.add_subcommand("demo", "Run the bundled example job into a folder, overwriting, "

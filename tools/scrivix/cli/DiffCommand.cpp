@@ -13,6 +13,9 @@
 
 namespace scrivix::cli {
 
+using base::ToolError;
+using ptf::PtfModel;
+
 namespace {
 
 // A file read as every command reads one; its readings are tried by their jobs only where they

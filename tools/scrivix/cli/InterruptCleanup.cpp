@@ -6,6 +6,8 @@
 #include "PendingRemovals.h"
 #include "StoppingSignals.h"
 
+using scrivix::base::PendingRemovals;
+
 namespace {
 
 using scrivix::base::kStoppingSignals;

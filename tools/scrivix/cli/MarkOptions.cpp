@@ -6,6 +6,8 @@
 
 namespace scrivix::cli {
 
+using base::ToolError;
+
 void MarkOptions::addTo(CLI::App& command, MarkOptions& options)
 {
     command.add_option_function<std::string>(

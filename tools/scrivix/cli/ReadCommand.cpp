@@ -13,6 +13,9 @@
 
 namespace scrivix::cli {
 
+using base::FileBytes;
+using base::ToolError;
+
 namespace fs = std::filesystem;
 
 CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)

@@ -11,6 +11,11 @@
 
 namespace scrivix::cli {
 
+using base::ProgressDisplay;
+using host::JobRunner;
+using job::Job;
+using job::JobLoader;
+
 CLI::App* RunCommand::addTo(CLI::App& app, Options& options)
 {
     CLI::App* run = app.add_subcommand("run", "Run every section of a job file (JSON), in the order "

@@ -9,6 +9,9 @@
 
 namespace scrivix::cli {
 
+using base::ToolError;
+using ptf::PtfModel;
+
 CLI::App* ShowCommand::addTo(CLI::App& app, Options& options)
 {
     CLI::App* show = app.add_subcommand(

@@ -7,6 +7,8 @@
 
 namespace scrivix::compare {
 
+using ptf::PtfModel;
+
 namespace {
 
 using Item = PtfChange::Item;

@@ -23,7 +23,7 @@ class PtfComparison {
 public:
     // The models must outlive the comparison and the changes it gives. order: whether an item that
     // only moved is a change.
-    PtfComparison(const PtfModel& older, const PtfModel& newer, bool order);
+    PtfComparison(const ptf::PtfModel& older, const ptf::PtfModel& newer, bool order);
 
     // Gives every change to sink in the order of the files (match::SequenceMatch::walk at each level; a
     // block's changes in the order global properties, key, injected and additional property names,
@@ -38,14 +38,14 @@ private:
         bool defaultPart = false;
         std::vector<std::string_view> globalNames;
         std::vector<std::string_view> globalValues;
-        std::vector<PtfModel::KeyHeading> keys;
+        std::vector<ptf::PtfModel::KeyHeading> keys;
         std::vector<std::string_view> keyNames;
         std::vector<std::string_view> injected;
         std::vector<std::string_view> additional;
-        const PtfModel::LogicalBlock* logical = nullptr;
+        const ptf::PtfModel::LogicalBlock* logical = nullptr;
     };
 
-    static std::vector<Block> blocksOf(const PtfModel& model);
+    static std::vector<Block> blocksOf(const ptf::PtfModel& model);
     void compareBlocks(const Block& older, const Block& newer, PtfChange& change, const PtfChangeSink& sink) const;
     void compareGlobals(const Block& older, const Block& newer, PtfChange& change, const PtfChangeSink& sink) const;
     void compareKeys(const Block& older, const Block& newer, const match::SequenceMatch& keys, PtfChange& change,
@@ -53,8 +53,8 @@ private:
     void compareNames(const std::vector<std::string_view>& older, const std::vector<std::string_view>& newer,
                       bool moves, PtfChange& change, const PtfChangeSink& sink) const;
 
-    const PtfModel& older;
-    const PtfModel& newer;
+    const ptf::PtfModel& older;
+    const ptf::PtfModel& newer;
     bool order;
 };
 

@@ -4,6 +4,9 @@
 
 namespace scrivix::compare {
 
+using ptf::CellRows;
+using ptf::PtfModel;
+
 namespace {
 
 // Cells of a part row: the line that could not be split, the comment, then the key texts.

@@ -16,19 +16,19 @@ namespace scrivix::compare {
 // delimiter is written without blanks before it, which padding may have held as well.
 class PtfPlainText {
 public:
-    explicit PtfPlainText(const PtfModel& model);
+    explicit PtfPlainText(const ptf::PtfModel& model);
 
     // Writes the lines, each followed by LF, to out.
     void write(std::ostream& out) const;
 
 private:
-    void writeLogicalBlock(const PtfModel::LogicalBlock& block, std::string& text, std::ostream& out) const;
-    void writeHeader(const PtfModel::LogicalBlock& block, std::string& text) const;
-    void writeRow(const PtfModel::LogicalBlock& block, std::size_t row, std::string& text) const;
-    void writeDefaultBlock(const PtfModel::DefaultBlock& block, std::string& text) const;
+    void writeLogicalBlock(const ptf::PtfModel::LogicalBlock& block, std::string& text, std::ostream& out) const;
+    void writeHeader(const ptf::PtfModel::LogicalBlock& block, std::string& text) const;
+    void writeRow(const ptf::PtfModel::LogicalBlock& block, std::size_t row, std::string& text) const;
+    void writeDefaultBlock(const ptf::PtfModel::DefaultBlock& block, std::string& text) const;
     void enclosed(std::string_view value, std::string& text) const;
 
-    const PtfModel& model;
+    const ptf::PtfModel& model;
     std::string delimiter;
 };
 

@@ -9,6 +9,9 @@
 
 namespace scrivix::compare {
 
+using ptf::CellRows;
+using ptf::PtfModel;
+
 namespace {
 
 // Cells of a row: the line that could not be split, the comment, then the key texts.

@@ -26,7 +26,7 @@ class PtfRowComparison {
 public:
     // keys: the two blocks' key properties paired by name. order: whether a row that only moved is
     // a change.
-    PtfRowComparison(const PtfModel::LogicalBlock& older, const PtfModel::LogicalBlock& newer,
+    PtfRowComparison(const ptf::PtfModel::LogicalBlock& older, const ptf::PtfModel::LogicalBlock& newer,
                      const match::SequenceMatch& keys, bool order);
 
     // Gives every change of the rows to sink, in the order of the files; change holds the part.
@@ -51,7 +51,7 @@ private:
 
     // One block of the two, with the numbers of its names.
     struct Side {
-        const PtfModel::LogicalBlock* block = nullptr;
+        const ptf::PtfModel::LogicalBlock* block = nullptr;
         std::vector<std::size_t> sharedKeys;     // key columns that both blocks hold, in the older block's order
         std::vector<Column> fixed;               // the key columns of this block alone, then the injected ones
         std::size_t ownKeys = 0;                 // of fixed, the key columns

@@ -12,9 +12,15 @@
 #include "ToolError.h"
 #include "VerilogNames.h"
 
+namespace scrivix::job {
+
+using base::FileBytes;
+using base::ProgressDisplay;
+using csv::CsvTableReader;
+
 namespace {
 
-using Key = scrivix::job::JobKeys;
+using Key = JobKeys;
 
 // A few bytes of a job must not stand for an unbounded amount of work: an associated count makes that
 // many port objects (and a column range, Job::kMostColumnsInRange, that many entries a line).
@@ -389,3 +395,5 @@ std::string JobLoader::readOutputPath(const JsonNode& node)
     }
     return path;
 }
+
+}  // namespace scrivix::job

@@ -1,5 +1,7 @@
 #include "WidthEvidence.h"
 
+namespace scrivix::ptf {
+
 void WidthEvidence::padsToWidthPlusOne(long long length, long long padding)
 {
     if (padding > 0) {
@@ -70,3 +72,5 @@ void WidthEvidence::atMost(long long width)
         least = width;
     }
 }
+
+}  // namespace scrivix::ptf

@@ -7,6 +7,8 @@
 
 namespace scrivix::read {
 
+using job::Job;
+
 namespace {
 
 // Of a part name, the characters in a file's name, at most.
@@ -22,8 +24,8 @@ std::string partFileName(std::size_t index, std::size_t count, const std::string
     std::size_t characters = 0;
     for (std::size_t at = 0; at < partName.size() && characters < kLongestNameInPath; ++characters) {
         std::size_t length = 1;
-        const char32_t point = scrivix::base::codePointAt(partName, at, length);
-        const bool kept = scrivix::base::isLetterOrDigit(point) || point == '-' || point == '_' || point == '.';
+        const char32_t point = base::codePointAt(partName, at, length);
+        const bool kept = base::isLetterOrDigit(point) || point == '-' || point == '_' || point == '.';
         name += kept ? partName.substr(at, length) : std::string("_");
         at += length;
     }

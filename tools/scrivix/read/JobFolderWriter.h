@@ -22,7 +22,7 @@ inline constexpr char kBlockFolder[] = "blocks";
 std::string partFileName(std::size_t index, std::size_t count, const std::string& partName, const char* extension);
 // The files of a job whose part-table section holds logical parts or default part names, with the
 // CSV text of each logical part's table.
-std::vector<base::FolderFile> jobFolderFiles(const Job& job, std::vector<std::string>&& tables);
+std::vector<base::FolderFile> jobFolderFiles(const job::Job& job, std::vector<std::string>&& tables);
 // Creates the folder, and its missing parents, with the files in it and tables/ (FolderBuild); an
 // empty folder there is replaced. The folder appears whole or not at all: a fault throws ToolError
 // naming the folder or the file, with the system's reason, and removes what was made, and a

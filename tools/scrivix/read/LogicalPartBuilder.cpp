@@ -12,11 +12,15 @@
 #include "StoppingSignals.h"
 #include "Utf8.h"
 
-namespace {
+namespace scrivix::read {
 
-using scrivix::read::enclosedIn;
-using scrivix::read::longerCell;
-using scrivix::read::shortestCell;
+using csv::CsvTableWriter;
+using job::Job;
+using ptf::CellRows;
+using ptf::PtfModel;
+using ptf::WidthEvidence;
+
+namespace {
 
 // What the measuring pass adds to a cell's length: the column's room for every measured text, and
 // for the last key column of a part row the marks around the comment. An optional key property's
@@ -25,7 +29,7 @@ constexpr long long kMeasuredExtra = PtfSyntax::kColumnRoom;
 constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
 constexpr long long kOptionMarks = static_cast<long long>(std::string_view(PtfSyntax::kOptionalMeasured).size());
 
-long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
+long long lengthOf(std::string_view text) { return static_cast<long long>(base::characterCount(text)); }
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -42,8 +46,8 @@ std::string filler(long long length) { return std::string(length > 0 ? static_ca
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
     : block(std::move(block)), problems(problems),
-      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
-      keys(this->block.keys.size()), injected(this->block.injected.size())
+      separationLength(static_cast<long long>(base::characterCount(marks.separation))), keys(this->block.keys.size()),
+      injected(this->block.injected.size())
 {
 }
 
@@ -69,8 +73,7 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     const Job::Rows head = headerRows();
     std::string csv;
     if (block.rows.rowCount() >= kRowsForAThread) {
-        std::future<std::string> text =
-            scrivix::base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
+        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
         part.table = tableOf(head);
         csv = text.get();
     } else {
@@ -437,3 +440,5 @@ std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, s
     }
     return Job::ColumnRange{static_cast<int>(first), static_cast<int>(first + count - 1)};
 }
+
+}  // namespace scrivix::read

@@ -11,6 +11,13 @@
 
 namespace scrivix::read {
 
+using base::FileBytes;
+using base::ToolError;
+using ptf::PtfFileReader;
+using ptf::PtfLines;
+using ptf::PtfLineScanner;
+using ptf::PtfModel;
+
 namespace {
 
 // What one reading gave: the check of its job, the problems of its lines and of its job, and what

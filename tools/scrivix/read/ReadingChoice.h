@@ -31,13 +31,13 @@ enum class Check {
 struct ChosenReading {
     // The reading chosen: its marks, its blocks as the lines show them, and what of its lines the
     // writer does not write. Line indexes count from 0 in PtfLines of the same text.
-    PtfModel model;
+    ptf::PtfModel model;
     // How the job of that reading writes the file; absent where it was not run (Check::ToChoose and
     // readings of the same texts).
     std::optional<Regeneration> check;
     // What `scrivix read` says of the reading on standard error, one line each: the lines that the
     // job writes differently, the first of them with their places, and the file's line ends.
-    std::vector<ToolError> messages;
+    std::vector<base::ToolError> messages;
     // Whether the job writes the file byte for byte: its lines and their ends.
     bool exact = false;
 };
@@ -55,7 +55,7 @@ ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<s
 // section writes outputName, and the files it names.
 struct JobFolderReading {
     std::vector<base::FolderFile> files;
-    std::vector<ToolError> messages;
+    std::vector<base::ToolError> messages;
     bool exact = false;
 };
 

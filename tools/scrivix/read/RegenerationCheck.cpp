@@ -16,6 +16,11 @@
 
 namespace scrivix::read {
 
+using base::ToolError;
+using host::PartTableSection;
+using host::StatusPrinter;
+using job::Job;
+
 namespace {
 
 // The text of the lines as the writer hands them to the file, each followed by "\n", when it

@@ -11,6 +11,10 @@
 #include "LBString.h"
 #include "LBTableEx.h"
 
+using scrivix::csv::CsvTableReader;
+using scrivix::csv::CsvTableWriter;
+using scrivix::job::Job;
+
 namespace {
 
 // The cells of a table as rows of the given table's width; a cell the table does not hold reads

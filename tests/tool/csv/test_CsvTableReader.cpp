@@ -9,6 +9,9 @@
 #include "LBTableEx.h"
 #include "ToolError.h"
 
+using scrivix::base::ToolError;
+using scrivix::csv::CsvTableReader;
+
 namespace {
 
 // What a reading gives: every cell of every row (a row as its cells joined by "|", with the character

@@ -8,6 +8,8 @@
 
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 // A part row line of a logical-part block: a blank; the key entries, the last one with the comment
 // and the closing padding; the injected section's opening and the injected entries when the header
 // has any; the additional section's opening and the additional pairs, each NAME, the assignment and
@@ -20,7 +22,7 @@
 // them, so they need no width. Blanks or tabs at the line's end, and a tab for the row's first blank,
 // are whitespace that the writer writes as blanks, or not at all: the row is read, and they are noted.
 // One reader serves every row of a block, so that its lists keep their room from row to row.
-class PtfPartRow {
+class PtfPartRowReader {
 public:
     enum class Outcome { Read, Deferred, Failed };
 
@@ -35,7 +37,7 @@ public:
         long long padding = 0;
     };
 
-    PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected);
+    PtfPartRowReader(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected);
 
     // Reads a line. widths: of each key column and then each injected column, the width that the
     // lines read so far pin (kUnknownWidth where none), or null when none is known. Where a comment
@@ -129,3 +131,5 @@ private:
     std::vector<PtfModel::Problem> rowNotes;
     PtfModel::Problem failure{0, 0, std::string()};
 };
+
+}  // namespace scrivix::ptf

@@ -7,6 +7,10 @@
 #include "JobRunner.h"
 #include "ToolError.h"
 
+using scrivix::base::ToolError;
+using scrivix::host::JobRunner;
+using scrivix::job::JobLoader;
+
 // The file names are made absolute, so that the job runs without changing the current folder.
 void writePartTableFiles(nlohmann::ordered_json job, const std::string& folder)
 {

@@ -17,6 +17,9 @@
 #include "ToolRun.h"
 #include "VerilogCompile.h"
 
+using scrivix::base::ToolError;
+using scrivix::job::JobLoader;
+
 using scrivix::cli::ExitCodes;
 
 namespace {

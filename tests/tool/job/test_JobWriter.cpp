@@ -10,6 +10,9 @@
 #include "LBTableEx.h"
 #include "TempDir.h"
 
+using scrivix::job::Job;
+using scrivix::job::JobLoader;
+
 using scrivix::job::JobWriter;
 
 namespace {

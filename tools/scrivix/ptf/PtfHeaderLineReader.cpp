@@ -1,4 +1,4 @@
-#include "PtfHeaderLine.h"
+#include "PtfHeaderLineReader.h"
 
 #include <algorithm>
 
@@ -6,6 +6,8 @@
 #include "PtfSyntax.h"
 #include "TextEnds.h"
 #include "Utf8.h"
+
+namespace scrivix::ptf {
 
 namespace {
 
@@ -49,10 +51,10 @@ void addOnce(std::vector<std::string>& texts, std::string text)
 
 }  // namespace
 
-PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, const PtfModel::Marks& marks)
+PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, const PtfModel::Marks& marks)
 {
-    PtfHeaderLine header(line, marks);
-    if (!scrivix::base::startsWith(line, kHeaderOpen) || !scrivix::base::endsWith(line, kHeaderClose)) {
+    PtfHeaderLineReader header(line, marks);
+    if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose)) {
         header.fail(0, [] {
             return "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
                    PtfLineScanner::shown(kHeaderClose);
@@ -84,7 +86,7 @@ PtfHeaderLine::Reading PtfHeaderLine::read(std::string_view line, const PtfModel
     return failed;
 }
 
-PtfHeaderLine::PtfHeaderLine(std::string_view line, const PtfModel::Marks& marks)
+PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, const PtfModel::Marks& marks)
     : line(line), marks(marks), end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
       delimiterOwnBlanks(ownBlanksOf(marks.delimiter))
 {
@@ -92,7 +94,7 @@ PtfHeaderLine::PtfHeaderLine(std::string_view line, const PtfModel::Marks& marks
 
 // The first separation character after the one that opens an entry's text at start, within the
 // line; npos, the failure noted, where the entry opens otherwise or no text is closed.
-std::size_t PtfHeaderLine::firstClose(std::size_t start)
+std::size_t PtfHeaderLineReader::firstClose(std::size_t start)
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
@@ -111,7 +113,7 @@ std::size_t PtfHeaderLine::firstClose(std::size_t start)
 
 // The key entries from start on, each name ending at the first separation character after which
 // the line reads on; the entries read are kept, in order, once the whole line has read.
-bool PtfHeaderLine::readKeys(std::size_t start)
+bool PtfHeaderLineReader::readKeys(std::size_t start)
 {
     const std::string& separation = marks.separation;
     const std::size_t textStart = start + separation.size();
@@ -150,7 +152,7 @@ bool PtfHeaderLine::readKeys(std::size_t start)
     return false;
 }
 
-bool PtfHeaderLine::readInjected(std::size_t start)
+bool PtfHeaderLineReader::readInjected(std::size_t start)
 {
     const std::string& separation = marks.separation;
     const std::size_t textStart = start + separation.size();
@@ -182,7 +184,7 @@ bool PtfHeaderLine::readInjected(std::size_t start)
 // padding) or at the line's close, the injected section at the close; otherwise the delimiter must
 // follow the padding, and the next entry's separation character the delimiter.
 template <typename Next>
-bool PtfHeaderLine::readGap(std::size_t after, bool keySection, Next next)
+bool PtfHeaderLineReader::readGap(std::size_t after, bool keySection, Next next)
 {
     if (++tries > kMostTries) {
         return false;
@@ -212,7 +214,8 @@ bool PtfHeaderLine::readGap(std::size_t after, bool keySection, Next next)
         shown, [&] { return "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry"; });
 }
 
-std::vector<std::size_t> PtfHeaderLine::optionalEnds(std::size_t after, std::string& defaultValue, bool& optional) const
+std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, std::string& defaultValue,
+                                                           bool& optional) const
 {
     const std::string& separation = marks.separation;
     const std::string bare = std::string(kOptionalOpen) + std::string(kOptionalClose);
@@ -238,11 +241,10 @@ std::vector<std::size_t> PtfHeaderLine::optionalEnds(std::size_t after, std::str
     return {close + closing.size()};
 }
 
-std::vector<std::string> PtfHeaderLine::delimitersShown(std::string_view line, const std::string& separation)
+std::vector<std::string> PtfHeaderLineReader::delimitersShown(std::string_view line, const std::string& separation)
 {
     std::vector<std::string> found;
-    if (!scrivix::base::startsWith(line, kHeaderOpen) || !scrivix::base::endsWith(line, kHeaderClose) ||
-        separation.empty()) {
+    if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose) || separation.empty()) {
         return found;
     }
     const std::size_t end = line.size() - kHeaderClose.size();
@@ -296,7 +298,7 @@ std::vector<std::string> PtfHeaderLine::delimitersShown(std::string_view line, c
                 const std::string_view between = line.substr(shown, next - shown);
                 if (next == shown) {
                     addOnce(blanksAlone, blanks > 0 ? " " : "");
-                } else if (scrivix::base::characterCount(between) <= kLongestDelimiter &&
+                } else if (base::characterCount(between) <= kLongestDelimiter &&
                            between.find(kInjectedOpen) == std::string_view::npos &&
                            holdsAtItsEnds(between, separation)) {
                     addOnce(blanks > 0 ? found : unpadded, std::string(between));
@@ -317,12 +319,12 @@ std::vector<std::string> PtfHeaderLine::delimitersShown(std::string_view line, c
     return found;
 }
 
-bool PtfHeaderLine::startsWithAt(std::size_t at, std::string_view text) const
+bool PtfHeaderLineReader::startsWithAt(std::size_t at, std::string_view text) const
 {
     return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
 }
 
-std::size_t PtfHeaderLine::blanksFrom(std::size_t from) const
+std::size_t PtfHeaderLineReader::blanksFrom(std::size_t from) const
 {
     std::size_t at = from;
     while (at < end && line[at] == ' ') {
@@ -331,7 +333,9 @@ std::size_t PtfHeaderLine::blanksFrom(std::size_t from) const
     return at - from;
 }
 
-long long PtfHeaderLine::charactersBetween(std::size_t from, std::size_t to) const
+long long PtfHeaderLineReader::charactersBetween(std::size_t from, std::size_t to) const
 {
-    return static_cast<long long>(scrivix::base::characterCount(line.substr(from, to - from)));
+    return static_cast<long long>(base::characterCount(line.substr(from, to - from)));
 }
+
+}  // namespace scrivix::ptf

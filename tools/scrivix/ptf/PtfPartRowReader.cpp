@@ -1,10 +1,12 @@
-#include "PtfPartRow.h"
+#include "PtfPartRowReader.h"
 
 #include <utility>
 
 #include "PtfLineScanner.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
+
+namespace scrivix::ptf {
 
 namespace {
 
@@ -29,9 +31,9 @@ bool isWhitespace(char c) { return c == ' ' || c == kTab; }
 
 }  // namespace
 
-PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected)
+PtfPartRowReader::PtfPartRowReader(const PtfModel::Marks& marks, std::size_t keys, std::size_t injected)
     : marks(marks), keys(keys), injected(injected),
-      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
+      separationLength(static_cast<long long>(base::characterCount(marks.separation))),
       delimiterOwnBlanks(marks.delimiter.find_first_not_of(' ') == std::string::npos
                              ? marks.delimiter.size()
                              : marks.delimiter.find_first_not_of(' ')),
@@ -40,7 +42,8 @@ PtfPartRow::PtfPartRow(const PtfModel::Marks& marks, std::size_t keys, std::size
 {
 }
 
-PtfPartRow::Outcome PtfPartRow::read(std::string_view text, const std::vector<long long>* knownWidths, bool deferring)
+PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const std::vector<long long>* knownWidths,
+                                                 bool deferring)
 {
     line = text;
     widths = knownWidths;
@@ -70,25 +73,28 @@ PtfPartRow::Outcome PtfPartRow::read(std::string_view text, const std::vector<lo
     return read ? Outcome::Read : Outcome::Failed;
 }
 
-const std::vector<std::string_view>& PtfPartRow::keyTexts() const { return keyValues; }
+const std::vector<std::string_view>& PtfPartRowReader::keyTexts() const { return keyValues; }
 
-const std::vector<PtfPartRow::Measure>& PtfPartRow::keyMeasures() const { return keyEntries; }
+const std::vector<PtfPartRowReader::Measure>& PtfPartRowReader::keyMeasures() const { return keyEntries; }
 
-bool PtfPartRow::hasComment() const { return comment; }
+bool PtfPartRowReader::hasComment() const { return comment; }
 
-std::string_view PtfPartRow::commentText() const { return commentValue; }
+std::string_view PtfPartRowReader::commentText() const { return commentValue; }
 
-const std::vector<std::string_view>& PtfPartRow::injectedTexts() const { return injectedValues; }
+const std::vector<std::string_view>& PtfPartRowReader::injectedTexts() const { return injectedValues; }
 
-const std::vector<PtfPartRow::Measure>& PtfPartRow::injectedMeasures() const { return injectedEntries; }
+const std::vector<PtfPartRowReader::Measure>& PtfPartRowReader::injectedMeasures() const { return injectedEntries; }
 
-const std::vector<std::pair<std::string_view, std::string_view>>& PtfPartRow::additionalPairs() const { return pairs; }
+const std::vector<std::pair<std::string_view, std::string_view>>& PtfPartRowReader::additionalPairs() const
+{
+    return pairs;
+}
 
-const std::vector<PtfModel::Problem>& PtfPartRow::notes() const { return rowNotes; }
+const std::vector<PtfModel::Problem>& PtfPartRowReader::notes() const { return rowNotes; }
 
-const PtfModel::Problem& PtfPartRow::problem() const { return failure; }
+const PtfModel::Problem& PtfPartRowReader::problem() const { return failure; }
 
-bool PtfPartRow::readKey(std::size_t k, std::size_t start)
+bool PtfPartRowReader::readKey(std::size_t k, std::size_t start)
 {
     if (k + 1 == keys) {
         return readLastKey(start);
@@ -105,7 +111,7 @@ bool PtfPartRow::readKey(std::size_t k, std::size_t start)
 // The last key entry, its comment and the closing padding run to the section's end: " = " before
 // the injected entries, or ": " before the additional pairs, or the line's end. With its width
 // known, an entry that fits ends one character past the width; one that does not has no padding.
-bool PtfPartRow::readLastKey(std::size_t start)
+bool PtfPartRowReader::readLastKey(std::size_t start)
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
@@ -180,7 +186,7 @@ bool PtfPartRow::readLastKey(std::size_t start)
 
 // The key section ending at end: the entry with its comment, then its closing padding, which an
 // entry that fits its width has.
-bool PtfPartRow::readLastKeyEndingAt(std::size_t start, std::size_t end, bool fitting)
+bool PtfPartRowReader::readLastKeyEndingAt(std::size_t start, std::size_t end, bool fitting)
 {
     const std::size_t textEnd = end - blanksBefore(end, start);
     if ((fitting && textEnd == end) || !splitLastKey(start, textEnd) || !takesAnotherTry()) {
@@ -198,7 +204,7 @@ bool PtfPartRow::readLastKeyEndingAt(std::size_t start, std::size_t end, bool fi
 
 // The next place from from on where the key section may end: before the injected section's
 // opening, or before the additional section's opening, or at the line's end after the padding.
-std::size_t PtfPartRow::sectionEndAfter(std::size_t from) const
+std::size_t PtfPartRowReader::sectionEndAfter(std::size_t from) const
 {
     if (injected > 0) {
         return from > line.size() ? std::string_view::npos : line.find(injectedStart, from);
@@ -216,7 +222,7 @@ std::size_t PtfPartRow::sectionEndAfter(std::size_t from) const
 }
 
 // Without key entries the comment follows the row's first blank, and no padding follows it.
-bool PtfPartRow::readWithoutKeys(std::size_t at)
+bool PtfPartRowReader::readWithoutKeys(std::size_t at)
 {
     if (!startsWithAt(at, kCommentOpen)) {
         return readAfterKeys(at);
@@ -248,7 +254,7 @@ bool PtfPartRow::readWithoutKeys(std::size_t at)
     });
 }
 
-bool PtfPartRow::readAfterKeys(std::size_t at)
+bool PtfPartRowReader::readAfterKeys(std::size_t at)
 {
     if (injected == 0) {
         return readTail(at);
@@ -260,7 +266,7 @@ bool PtfPartRow::readAfterKeys(std::size_t at)
     return readInjected(0, at + kInjectedOpen.size());
 }
 
-bool PtfPartRow::readInjected(std::size_t j, std::size_t start)
+bool PtfPartRowReader::readInjected(std::size_t j, std::size_t start)
 {
     const bool last = j + 1 == injected;
     return readEntry(start, width(keys + j), !last, "injected entry", [&](const End& end) {
@@ -273,7 +279,7 @@ bool PtfPartRow::readInjected(std::size_t j, std::size_t start)
 }
 
 // The end of the line, but for blanks that the writer would not write, or the additional pairs.
-bool PtfPartRow::readTail(std::size_t at)
+bool PtfPartRowReader::readTail(std::size_t at)
 {
     if (atLineEnd(at)) {
         return true;
@@ -290,7 +296,7 @@ bool PtfPartRow::readTail(std::size_t at)
 // A name ends at the first assignment that a separation character follows. Its value ends at a
 // separation character that the line's end follows, or the next pair: the first such after which the
 // rest of the line reads.
-bool PtfPartRow::readPair(std::size_t nameStart)
+bool PtfPartRowReader::readPair(std::size_t nameStart)
 {
     const std::string& separation = marks.separation;
     const std::size_t equals = line.find(pairStart, nameStart);
@@ -341,8 +347,8 @@ bool PtfPartRow::readPair(std::size_t nameStart)
 // The entry's end that the width gives, then each that what follows allows: first those that the
 // width allows too (no padding, the text at least as long as the column), then the rest.
 template <typename Continue>
-bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDelimiter, const char* nextEntry,
-                           Continue next)
+bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWithDelimiter, const char* nextEntry,
+                                 Continue next)
 {
     const std::string& separation = marks.separation;
     if (!startsWithAt(start, separation)) {
@@ -422,7 +428,7 @@ bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDeli
 
 // An entry that fits its width: its text, the closing separation character and the blanks fill the
 // width exactly, and what follows is there.
-bool PtfPartRow::entryEndsAt(std::size_t start, std::size_t padEnd, bool endsWithDelimiter, End& end) const
+bool PtfPartRowReader::entryEndsAt(std::size_t start, std::size_t padEnd, bool endsWithDelimiter, End& end) const
 {
     const std::string& separation = marks.separation;
     const std::size_t textStart = start + separation.size();
@@ -438,12 +444,12 @@ bool PtfPartRow::entryEndsAt(std::size_t start, std::size_t padEnd, bool endsWit
     return continues;
 }
 
-std::size_t PtfPartRow::afterEntry(std::size_t padEnd, bool endsWithDelimiter) const
+std::size_t PtfPartRowReader::afterEntry(std::size_t padEnd, bool endsWithDelimiter) const
 {
     return endsWithDelimiter ? padEnd + marks.delimiter.size() : padEnd;
 }
 
-bool PtfPartRow::splitLastKey(std::size_t start, std::size_t textEnd)
+bool PtfPartRowReader::splitLastKey(std::size_t start, std::size_t textEnd)
 {
     const std::string& separation = marks.separation;
     const std::size_t textStart = start + separation.size();
@@ -469,10 +475,10 @@ bool PtfPartRow::splitLastKey(std::size_t start, std::size_t textEnd)
     return true;
 }
 
-bool PtfPartRow::takesAnotherTry() { return ++tries <= kMostTries + keys + injected; }
+bool PtfPartRowReader::takesAnotherTry() { return ++tries <= kMostTries + keys + injected; }
 
 // Whitespace alone from at on: the line's end, and blanks or tabs there are noted.
-bool PtfPartRow::atLineEnd(std::size_t at)
+bool PtfPartRowReader::atLineEnd(std::size_t at)
 {
     if (at < line.size() && line.find_first_not_of(" \t", at) != std::string_view::npos) {
         return false;
@@ -483,7 +489,7 @@ bool PtfPartRow::atLineEnd(std::size_t at)
     return true;
 }
 
-std::size_t PtfPartRow::afterCharacters(std::size_t from, long long count) const
+std::size_t PtfPartRowReader::afterCharacters(std::size_t from, long long count) const
 {
     std::size_t at = from;
     for (long long seen = 0; seen < count; ++seen) {
@@ -491,14 +497,14 @@ std::size_t PtfPartRow::afterCharacters(std::size_t from, long long count) const
             return std::string_view::npos;
         }
         ++at;
-        while (at < line.size() && scrivix::base::isContinuationByte(line[at])) {
+        while (at < line.size() && base::isContinuationByte(line[at])) {
             ++at;
         }
     }
     return at;
 }
 
-std::size_t PtfPartRow::blanksBefore(std::size_t end, std::size_t from) const
+std::size_t PtfPartRowReader::blanksBefore(std::size_t end, std::size_t from) const
 {
     std::size_t at = end;
     while (at > from && line[at - 1] == ' ') {
@@ -507,7 +513,7 @@ std::size_t PtfPartRow::blanksBefore(std::size_t end, std::size_t from) const
     return end - at;
 }
 
-std::size_t PtfPartRow::blanksFrom(std::size_t from) const
+std::size_t PtfPartRowReader::blanksFrom(std::size_t from) const
 {
     std::size_t at = from;
     while (at < line.size() && line[at] == ' ') {
@@ -516,17 +522,19 @@ std::size_t PtfPartRow::blanksFrom(std::size_t from) const
     return at - from;
 }
 
-bool PtfPartRow::startsWithAt(std::size_t at, std::string_view text) const
+bool PtfPartRowReader::startsWithAt(std::size_t at, std::string_view text) const
 {
     return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
 }
 
-long long PtfPartRow::charactersBetween(std::size_t from, std::size_t to) const
+long long PtfPartRowReader::charactersBetween(std::size_t from, std::size_t to) const
 {
-    return static_cast<long long>(scrivix::base::characterCount(line.substr(from, to - from)));
+    return static_cast<long long>(base::characterCount(line.substr(from, to - from)));
 }
 
-long long PtfPartRow::width(std::size_t column) const
+long long PtfPartRowReader::width(std::size_t column) const
 {
     return widths != nullptr && column < widths->size() ? (*widths)[column] : kUnknownWidth;
 }
+
+}  // namespace scrivix::ptf

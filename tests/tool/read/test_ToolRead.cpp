@@ -23,6 +23,12 @@
 #include "ToolRun.h"
 #include "Unprivileged.h"
 
+using scrivix::base::ToolError;
+using scrivix::host::JobRunner;
+using scrivix::job::JobLoader;
+using scrivix::ptf::PtfFileReader;
+using scrivix::ptf::PtfModel;
+
 using scrivix::cli::ExitCodes;
 
 namespace fs = std::filesystem;

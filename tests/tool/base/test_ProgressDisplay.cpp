@@ -5,6 +5,8 @@
 
 #include "ProgressDisplay.h"
 
+using scrivix::base::ProgressDisplay;
+
 namespace {
 
 // What the display wrote into a file standing in for the terminal.

@@ -8,13 +8,15 @@
 
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 // The header line of a logical-part block: its opening, the key entries, then the injected
 // section's opening and the injected entries when there are any, and its close. An entry is the
 // separation character, a name and the separation character (a key entry of an optional key
 // property then the optional mark, without a default or with it enclosed in the separation
 // character), then padding blanks, and the delimiter before the next entry of its section. A name
 // may hold the separation character: it ends at the first one after which the line reads on.
-class PtfHeaderLine {
+class PtfHeaderLineReader {
 public:
     struct KeyEntry {
         PtfModel::KeyHeading heading;
@@ -42,7 +44,7 @@ public:
     static std::vector<std::string> delimitersShown(std::string_view line, const std::string& separation);
 
 private:
-    PtfHeaderLine(std::string_view line, const PtfModel::Marks& marks);
+    PtfHeaderLineReader(std::string_view line, const PtfModel::Marks& marks);
 
     bool readKeys(std::size_t start);
     bool readInjected(std::size_t start);
@@ -77,3 +79,5 @@ private:
     std::size_t tries = 0;
     Reading reading;
 };
+
+}  // namespace scrivix::ptf
