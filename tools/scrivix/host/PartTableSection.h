@@ -28,8 +28,10 @@ public:
     // The files the section writes when it succeeds, each once, in the order of the targets.
     std::vector<std::string> files() const;
 
-private:
+    // The host's logical part of a job's, which takes the job's table; the caller owns it.
     static LDPtfLogPart* makeLogicalPart(job::Job::LogicalPart&& part);
+
+private:
     static LBListOb* makeNameValues(const job::Job::NameValues& entries);
     static LBListOb* makeDefaultPartNames(const job::Job::DefaultPartNames& names);
 

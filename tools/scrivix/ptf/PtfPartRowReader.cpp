@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "PtfLayout.h"
 #include "PtfLineScanner.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
@@ -9,6 +10,8 @@
 namespace scrivix::ptf {
 
 namespace {
+
+using PtfLayout::Padding;
 
 constexpr char kRowOpen = PtfSyntax::kRowOpen;
 // A tab that an editor put for the row's first blank.
@@ -102,7 +105,7 @@ bool PtfPartRowReader::readKey(std::size_t k, std::size_t start)
     return readEntry(start, width(k), true, "key entry", [&](const End& end) {
         const std::size_t textStart = start + marks.separation.size();
         keyValues[k] = line.substr(textStart, end.close - textStart);
-        keyEntries[k] = Measure{charactersBetween(textStart, end.close) + separationLength,
+        keyEntries[k] = Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
                                 static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return readKey(k + 1, afterEntry(end.padEnd, true));
     });
@@ -125,7 +128,7 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
     }
     const long long known = width(keys - 1);
     if (known != kUnknownWidth) {
-        const std::size_t end = afterCharacters(start, known + 1);
+        const std::size_t end = afterCharacters(start, PtfLayout::paddedLength(Padding::PastWidth, known));
         if (end != std::string_view::npos && readLastKeyEndingAt(start, end, true)) {
             return true;
         }
@@ -143,7 +146,8 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
         for (std::size_t i = 0; i < ends.size(); ++i) {
             const std::size_t end = ends[i];
             const bool noPadding = line[end - 1] != ' ';
-            const bool widthAllows = noPadding && charactersBetween(start, end) > known;
+            const bool widthAllows =
+                noPadding && PtfLayout::blanksAfter(Padding::PastWidth, known, charactersBetween(start, end)) == 0;
             if (known != kUnknownWidth && overflowing != widthAllows) {
                 continue;
             }
@@ -272,8 +276,9 @@ bool PtfPartRowReader::readInjected(std::size_t j, std::size_t start)
     return readEntry(start, width(keys + j), !last, "injected entry", [&](const End& end) {
         const std::size_t textStart = start + marks.separation.size();
         injectedValues[j] = line.substr(textStart, end.close - textStart);
-        injectedEntries[j] = Measure{charactersBetween(textStart, end.close) + separationLength,
-                                     static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
+        injectedEntries[j] =
+            Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
+                    static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return last ? readTail(end.padEnd) : readInjected(j + 1, afterEntry(end.padEnd, true));
     });
 }
@@ -376,7 +381,7 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
     };
     std::size_t fitted = std::string_view::npos;
     if (known != kUnknownWidth) {
-        const std::size_t padEnd = afterCharacters(textStart, known);
+        const std::size_t padEnd = afterCharacters(textStart, PtfLayout::paddedLength(Padding::ToWidth, known));
         End end;
         if (padEnd != std::string_view::npos && entryEndsAt(start, padEnd, endsWithDelimiter, end)) {
             fitted = end.close;
@@ -406,8 +411,9 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
             if (!continues) {
                 continue;
             }
+            const long long length = PtfLayout::rowEntryLength(charactersBetween(textStart, close), separationLength);
             const bool widthAllows =
-                end.padEnd == after && charactersBetween(textStart, close) + separationLength >= known;
+                end.padEnd == after && PtfLayout::blanksAfter(Padding::ToWidth, known, length) == 0;
             if (known != kUnknownWidth && overflowing != widthAllows) {
                 continue;
             }
