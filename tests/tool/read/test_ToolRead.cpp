@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ExitCodes.h"
 #include "FolderContents.h"
-#include "Job.h"
 #include "JobFolderWriter.h"
-#include "JobLoader.h"
-#include "JobRunner.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RandomPtfJob.h"
@@ -24,8 +20,6 @@
 #include "Unprivileged.h"
 
 using scrivix::base::ToolError;
-using scrivix::host::JobRunner;
-using scrivix::job::JobLoader;
 using scrivix::ptf::PtfFileReader;
 using scrivix::ptf::PtfModel;
 
@@ -60,23 +54,11 @@ ToolRun runJobFileInProcess(const std::string& folder)
     return ToolRun::inProcess({"run", "job.json"});
 }
 
-// A job text run inside folder, as `scrivix run` runs a job file, in this process.
+// A job text run as `scrivix run job.json` inside folder, in this process: job.json is written there.
 ToolRun runInProcess(const std::string& folder, const std::string& jobText)
 {
-    WorkingFolder inside(folder);
-    std::ostringstream out;
-    std::ostringstream errors;
-    ToolRun run;
-    try {
-        run.exitCode = JobRunner(out, errors).run(JobLoader().loadText(jobText, "job.json")) ? ExitCodes::kAllWritten
-                                                                                             : ExitCodes::kWriterFailed;
-    } catch (const ToolError& fault) {
-        errors << fault.line() << "\n";
-        run.exitCode = ExitCodes::kFault;
-    }
-    run.out = out.str();
-    run.err = errors.str();
-    return run;
+    writeFile(folder + "/job.json", jobText);
+    return runJobFileInProcess(folder);
 }
 
 std::string withCrLf(const std::string& text)
@@ -631,7 +613,7 @@ TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
         const RandomPtfJob generated(seed);
         const std::string folder = dir.file("job-" + std::to_string(seed));
         fs::create_directories(folder);
-        ASSERT_EQ(runInProcess(folder, generated.job().dump()).exitCode, 0);
+        ASSERT_EQ(runInProcess(folder, generated.job().dump()).exitCode, ExitCodes::kAllWritten);
         for (const std::string& name : generated.files()) {
             texts.push_back(readFile(folder + "/" + name));
         }
