@@ -19,10 +19,16 @@ bool commitTemporary(void* file, const std::string& temporary, const std::string
 
 }  // namespace
 
+// Without memory for the path the stream is failed from the start, and takes nothing.
 LBFileOutputStream::LBFileOutputStream(const char* path, FileMode /*mode*/)
-    : targetPath(path != nullptr ? path : ""), handle(FileStreamPlatform::invalidHandle()), opened(false),
-      failed(false), closed(false)
+    : handle(FileStreamPlatform::invalidHandle()), opened(false), failed(false), closed(false)
 {
+    try {
+        targetPath = path != nullptr ? path : "";
+    } catch (const std::bad_alloc&) {
+        LBFileFailure::record(LBFileFailure::OutOfMemory, 0);
+        failed = true;
+    }
 }
 
 LBFileOutputStream::~LBFileOutputStream()
