@@ -189,6 +189,106 @@ TEST(LBFileOutputStream, ReadOnlyFileIsNotReplaced)
     makeWritable(target);
 }
 
+namespace {
+
+// A folder's entry takes names of at most 255 bytes on POSIX and 255 UTF-16 units on Windows; the
+// temporary's name, ".NAME.XXXXXX" or ".NAME.XXXXXXXX", keeps as much of the target's name as fits.
+#if defined(_WIN32)
+constexpr std::size_t keptOfTheName = 245;
+
+// UTF-16 units of a character by its first byte; a continuation byte adds none.
+std::size_t unitsOfByte(unsigned char byte) { return byte >= 0xF0 ? 2 : ((byte & 0xC0) == 0x80 ? 0 : 1); }
+#else
+constexpr std::size_t keptOfTheName = 247;
+
+std::size_t unitsOfByte(unsigned char) { return 1; }
+#endif
+constexpr std::size_t longestName = 255;
+
+std::size_t unitsOf(const std::string& text)
+{
+    std::size_t units = 0;
+    for (const char byte : text) {
+        units += unitsOfByte(static_cast<unsigned char>(byte));
+    }
+    return units;
+}
+
+bool isValidUtf8(const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || at + length > text.size()) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The longest start of name that ends where a character ends and keeps within the temporary's room.
+std::string keptStartOf(const std::string& name)
+{
+    std::size_t end = 0;
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t next = at + 1;
+        while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        units += unitsOf(name.substr(at, next - at));
+        if (units > keptOfTheName) {
+            break;
+        }
+        end = next;
+        at = next;
+    }
+    return name.substr(0, end);
+}
+
+}  // namespace
+
+// A target's name too long to be kept whole in its temporary's is cut where a character ends, never
+// inside one: the temporary's name is valid UTF-8, and keeps every whole character that fits.
+TEST(LBFileOutputStream, TemporaryOfALongNameIsCutBetweenCharacters)
+{
+    for (const std::string character : {"\xCE\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t into = 1; into <= unitsOf(character); ++into) {
+            // The character starts into units before the cut: the cut falls inside it, or just after it.
+            const std::string head(keptOfTheName - into, 'n');
+            std::string name = head + character;
+            name += std::string(longestName - unitsOf(name), 't');
+            SCOPED_TRACE(std::to_string(character.size()) + "-byte character, " + std::to_string(into) +
+                         " units before the cut");
+            TempDir dir;
+            LBFileOutputStream stream(dir.file(name).c_str(), LBFileOutputStream::Replace);
+            ASSERT_TRUE(stream.write("text", 1));
+
+            const Names entries = entriesOf(dir.path());
+            ASSERT_EQ(entries.size(), 1u);
+            const std::string kept = "." + keptStartOf(name) + ".";
+            EXPECT_TRUE(isValidUtf8(entries[0])) << entries[0];
+            EXPECT_EQ(entries[0].substr(0, kept.size()), kept);
+            EXPECT_LE(unitsOf(entries[0]), longestName);
+
+            ASSERT_TRUE(stream.close());
+            EXPECT_EQ(entriesOf(dir.path()), Names{name});
+            EXPECT_EQ(readFile(dir.file(name)), "text");
+        }
+    }
+}
+
 #if defined(_WIN32)
 
 TEST(LBFileOutputStream, DeviceIsWrittenInPlace)
