@@ -1,30 +1,21 @@
 // The Windows side of LBFile, on the UTF-16 file API.
 
-#include "LBFile.h"
+#include "FilePlatform.h"
 
-#include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include "LBFile.h"
 #include "LBFileFailure.h"
-#include "LBListString.h"
-#include "LBString.h"
 #include "WindowsPath.h"
 
 namespace {
 
-constexpr int executeBit = 1;
 constexpr int writeBit = LBFile::Writable;
-constexpr int readBit = 4;
-constexpr int allModeBits = executeBit | writeBit | readBit;
-
-bool isNullOrEmpty(const char* path) { return path == nullptr || *path == '\0'; }
 
 bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -101,74 +92,24 @@ bool createOneDirectory(const std::wstring& path, bool* made)
     return false;
 }
 
-// The folders made are created along the path in order; a failed call removes them again, deepest
-// first, and one that someone filled meanwhile stays.
-void removeMade(std::vector<std::wstring>& made)
+// Makes one folder of the path where it is missing; made lists it while it may be made, and keeps
+// it when it was.
+bool makeOne(const std::wstring& folder, std::vector<std::string>& made)
 {
-    for (std::size_t i = made.size(); i > 0; --i) {
-        if (RemoveDirectoryW(made[i - 1].c_str())) {
-            made.erase(made.begin() + static_cast<std::ptrdiff_t>(i - 1));
-        }
-    }
-}
-
-// Hands the folders over to the caller's list, each taken out of made once listed.
-void listMade(std::vector<std::wstring>& made, LBListString* list)
-{
-    if (list == nullptr) {
-        made.clear();
-        return;
-    }
-    while (!made.empty()) {
-        std::unique_ptr<LBString> folder(new LBString(WindowsPath::toUtf8(made.front()).c_str()));
-        list->add(folder.get());
-        folder.release();
-        made.erase(made.begin());
-    }
-}
-
-// Every folder of the path from its root, made where missing and listed in made.
-bool createAlong(const std::wstring& wide, std::vector<std::wstring>& made)
-{
-    const std::size_t root = rootLength(wide);
+    made.push_back(WindowsPath::toUtf8(folder));
     bool madeNow = false;
-    for (std::size_t end = wide.find(L'\\', root); end != std::wstring::npos; end = wide.find(L'\\', end + 1)) {
-        if (end > root && wide[end - 1] != L'\\') {
-            const std::wstring folder = wide.substr(0, end);
-            made.push_back(folder);  // listed first: no folder is made that the list lacks
-            if (!createOneDirectory(folder, &madeNow)) {
-                made.pop_back();
-                return false;
-            }
-            if (!madeNow) {
-                made.pop_back();
-            }
-        }
+    const bool there = createOneDirectory(folder, &madeNow);
+    if (!madeNow) {
+        made.pop_back();
     }
-    if (wide.size() > root && wide.back() != L'\\') {
-        made.push_back(wide);
-        if (!createOneDirectory(wide, &madeNow)) {
-            made.pop_back();
-            return false;
-        }
-        if (!madeNow) {
-            made.pop_back();
-        }
-    }
-    if (!isDirectory(wide)) {
-        LBFileFailure::recordSystemError(ERROR_DIRECTORY);
-        return false;
-    }
-    return true;
+    return there;
 }
 
 }  // namespace
 
-int LBFile::access(const char* path, int mode)
+// Memory that runs out is no answer: std::bad_alloc leaves, as from every string of the library.
+int FilePlatform::access(const char* path, int mode)
 {
-    if (isNullOrEmpty(path) || (mode & ~allModeBits) != 0) {
-        return -1;
-    }
     try {
         std::wstring wide;
         if (!WindowsPath::toWide(path, &wide)) {
@@ -205,26 +146,36 @@ int LBFile::access(const char* path, int mode)
     }
 }
 
-// When memory runs out, the folders made go again before std::bad_alloc leaves.
-bool LBFile::recursiveMkdir(const char* path, LBListString* made)
+// Every folder of the path from its root, made where missing.
+bool FilePlatform::makeFolders(const char* path, std::vector<std::string>& made)
 {
-    std::vector<std::wstring> folders;
-    try {
-        std::wstring wide;
-        if (isNullOrEmpty(path) || !WindowsPath::toWide(path, &wide)) {
-            LBFileFailure::record(LBFileFailure::NotFound, ERROR_PATH_NOT_FOUND);
+    std::wstring wide;
+    if (!WindowsPath::toWide(path, &wide)) {
+        LBFileFailure::recordSystemError(ERROR_INVALID_NAME);
+        return false;
+    }
+    const std::size_t root = rootLength(wide);
+    for (std::size_t end = wide.find(L'\\', root); end != std::wstring::npos; end = wide.find(L'\\', end + 1)) {
+        if (end > root && wide[end - 1] != L'\\' && !makeOne(wide.substr(0, end), made)) {
             return false;
         }
-        if (createAlong(wide, folders)) {
-            listMade(folders, made);
-            return true;
-        }
-        removeMade(folders);
-        listMade(folders, made);
+    }
+    if (wide.size() > root && wide.back() != L'\\' && !makeOne(wide, made)) {
         return false;
-    } catch (const std::bad_alloc&) {
-        removeMade(folders);
-        LBFileFailure::record(LBFileFailure::OutOfMemory, ERROR_NOT_ENOUGH_MEMORY);
-        throw;
+    }
+    if (!isDirectory(wide)) {
+        LBFileFailure::recordSystemError(ERROR_DIRECTORY);
+        return false;
+    }
+    return true;
+}
+
+void FilePlatform::removeFolders(std::vector<std::string>& made)
+{
+    for (std::size_t i = made.size(); i > 0; --i) {
+        std::wstring wide;
+        if (WindowsPath::toWide(made[i - 1], &wide) && RemoveDirectoryW(wide.c_str())) {
+            made.erase(made.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        }
     }
 }
