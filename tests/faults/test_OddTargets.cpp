@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "FaultSupport.h"
+#include "LBFileFailure.h"
 #include "LBProfileFileInfo.h"
 #include "TempDir.h"
 
@@ -182,10 +183,13 @@ TEST(OddTarget, LinkPlantedByAnotherUserInASharedFolderIsNeverWrittenThrough)
                 ASSERT_EQ(::lchown(dir.file(link).c_str(), otherUser, otherUser), 0);
             }
             const std::vector<std::string> before = entriesBelow(dir.path());
+            LBFileFailure::clear();
 
             const std::string code = c.code != nullptr ? c.code : writer.code;
             EXPECT_EQ(writer.write(dir.file(c.target), c.overwrite, "NEW"),
                       code + ":" + dir.file(c.reported) + "; failed");
+            // The cause that a host names beside a file that cannot be written.
+            EXPECT_EQ(LBFileFailure::getLast(), c.code != nullptr ? LBFileFailure::None : LBFileFailure::ForeignLink);
 
             EXPECT_EQ(readFile(dir.file("elsewhere/parts")), "old\n");
             EXPECT_EQ(entriesBelow(dir.path()), before);
