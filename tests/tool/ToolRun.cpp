@@ -66,7 +66,7 @@ ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& fol
 }
 
 ToolRun ToolRun::ofProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                           const std::vector<std::string>& environment)
+                           const std::vector<std::string>& environment, const std::function<void()>& inChild)
 {
     Command command(program, args, environment);
     int outPipe[2];
@@ -81,6 +81,9 @@ ToolRun ToolRun::ofProgram(const std::string& program, const std::vector<std::st
     if (child == 0) {
         close(outPipe[0]);
         close(errPipe[0]);
+        if (inChild) {
+            inChild();
+        }
         execInChild(command, folder, outPipe[1], errPipe[1]);
     }
     close(outPipe[1]);

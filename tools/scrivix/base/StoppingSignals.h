@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <future>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -43,20 +44,35 @@ private:
 };
 
 // work on a thread of its own, as std::async with std::launch::async, the stopping signals blocked
-// there.
+// there. Where no thread can be started (a limit of processes or threads), work is done on the
+// calling thread before this returns, and the future holds its result or its exception all the
+// same. work is copied to the thread, so that it is still there for that.
 template <typename Work>
 std::future<std::invoke_result_t<std::decay_t<Work>>> asyncWithoutStoppingSignals(Work&& work)
 {
-    const StoppingSignalsBlocked blocked;
-    return std::async(std::launch::async, std::forward<Work>(work));
+    try {
+        const StoppingSignalsBlocked blocked;
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+    }
+    std::packaged_task<std::invoke_result_t<std::decay_t<Work>>()> here(std::forward<Work>(work));
+    std::future<std::invoke_result_t<std::decay_t<Work>>> done = here.get_future();
+    here();
+    return done;
 }
 
-// work on a detached thread of its own, the stopping signals blocked there.
+// work on a detached thread of its own, the stopping signals blocked there; false where no thread
+// can be started (a limit of processes or threads), and work is not done.
 template <typename Work>
-void detachWithoutStoppingSignals(Work&& work)
+bool detachWithoutStoppingSignals(Work&& work)
 {
-    const StoppingSignalsBlocked blocked;
-    std::thread(std::forward<Work>(work)).detach();
+    try {
+        const StoppingSignalsBlocked blocked;
+        std::thread(std::forward<Work>(work)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 }  // namespace scrivix::base

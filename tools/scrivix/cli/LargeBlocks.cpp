@@ -54,7 +54,15 @@ public:
         if (!usable.load(std::memory_order_relaxed)) {
             return;
         }
-        std::call_once(started, [this] { scrivix::base::detachWithoutStoppingSignals([this] { run(); }); });
+        // Where no thread can be started, the blocks are faulted in as they are written, as any other.
+        std::call_once(started, [this] {
+            if (!scrivix::base::detachWithoutStoppingSignals([this] { run(); })) {
+                usable.store(false, std::memory_order_relaxed);
+            }
+        });
+        if (!usable.load(std::memory_order_relaxed)) {
+            return;
+        }
         const std::lock_guard<std::mutex> lock(mutex);
         for (Range& range : ranges) {
             if (range.block == nullptr) {
