@@ -22,17 +22,26 @@ namespace scrivix::base {
 constexpr int kStoppingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1,
                                     SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
+// The stopping signals as a set.
+inline sigset_t stoppingSignalSet()
+{
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (const int signal : kStoppingSignals) {
+        sigaddset(&stopping, signal);
+    }
+    return stopping;
+}
+
 // The calling thread blocks the stopping signals for as long as this lives (while it starts a
-// thread, or makes a step that the clean-up must know of first), and then takes back its mask.
+// thread, or makes a step that the clean-up must know of first), and then takes back its mask. The
+// tool's one guard of them: the base library holds back signals on its own while it enters a
+// temporary in its registry.
 class StoppingSignalsBlocked {
 public:
     StoppingSignalsBlocked()
     {
-        sigset_t stopping;
-        sigemptyset(&stopping);
-        for (const int signal : kStoppingSignals) {
-            sigaddset(&stopping, signal);
-        }
+        const sigset_t stopping = stoppingSignalSet();
         ::pthread_sigmask(SIG_BLOCK, &stopping, &before);
     }
     ~StoppingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }

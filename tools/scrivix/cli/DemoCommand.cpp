@@ -5,8 +5,15 @@
 #include <utility>
 
 #include "DemoJob.h"
+#include "ExitCodes.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
+
+namespace scrivix::cli {
+
+using host::JobRunner;
+using job::Job;
+using job::JobLoader;
 
 CLI::App* DemoCommand::addTo(CLI::App& app, Options& options)
 {
@@ -16,16 +23,14 @@ CLI::App* DemoCommand::addTo(CLI::App& app, Options& options)
     return demo;
 }
 
-DemoCommand::DemoCommand(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
-
-int DemoCommand::run(const Options& options)
+int DemoCommand::run(const Options& options, std::ostream& out, std::ostream& errors)
 {
-    int result = JobRunner::kAllWritten;
-    for (const scrivix::cli::DemoJobText& text : scrivix::cli::demoJobTexts(options.folder)) {
+    int result = ExitCodes::kAllWritten;
+    for (const DemoJobText& text : demoJobTexts(options.folder)) {
         Job job = JobLoader().loadText(text.json, text.name);
         JobRunner runner(out, errors);
-        if (runner.run(std::move(job)) != JobRunner::kAllWritten) {
-            result = JobRunner::kWriterFailed;
+        if (!runner.run(std::move(job))) {
+            result = ExitCodes::kWriterFailed;
         }
         for (const std::string& file : runner.writtenFiles()) {
             out << file << "\n";
@@ -33,3 +38,5 @@ int DemoCommand::run(const Options& options)
     }
     return result;
 }
+
+}  // namespace scrivix::cli

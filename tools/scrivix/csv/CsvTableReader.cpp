@@ -19,6 +19,12 @@
 #include "ToolError.h"
 #include "Utf8.h"
 
+namespace scrivix::csv {
+
+using base::ProgressDisplay;
+using base::TextPosition;
+using base::ToolError;
+
 namespace {
 
 constexpr unsigned char kCsvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
@@ -192,10 +198,10 @@ public:
     // others follow end with a line feed, so that no character of the text is cut in two.
     void read(std::size_t to, const std::function<void()>& told)
     {
-        const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(bytes.substr(0, to), from);
-        if (check.kind == scrivix::base::Utf8Fault::Kind::InvalidUtf8) {
+        const base::Utf8Fault check = base::firstUtf8Fault(bytes.substr(0, to), from);
+        if (check.kind == base::Utf8Fault::Kind::InvalidUtf8) {
             encodingFault = Fault{check.offset, "invalid UTF-8"};
-        } else if (check.kind == scrivix::base::Utf8Fault::Kind::Nul) {
+        } else if (check.kind == base::Utf8Fault::Kind::Nul) {
             encodingFault = Fault{check.offset, "NUL character"};
         } else {
             // Room for the piece's table at once; its cells hold fewer bytes than the text, which
@@ -341,7 +347,7 @@ CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress, Piec
 
 std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
 {
-    const std::size_t start = scrivix::base::byteOrderMarkLength(bytes);
+    const std::size_t start = base::byteOrderMarkLength(bytes);
     const std::size_t split = secondPieceStart(bytes, start);
     std::unique_ptr<LBTableEx> table;
     if (split != std::string_view::npos) {
@@ -396,7 +402,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     const bool keepBlanks = holdsBlanks(bytes);
     Piece first(bytes, start, keepBlanks, counts);
     Piece second(bytes, split, keepBlanks, counts);
-    std::future<void> secondRead = scrivix::base::asyncWithoutStoppingSignals([&second, &bytes] {
+    std::future<void> secondRead = base::asyncWithoutStoppingSignals([&second, &bytes] {
         second.read(bytes.size(), nullptr);
         second.finish();
     });
@@ -444,3 +450,5 @@ void CsvTableReader::fail(std::string_view bytes, std::size_t start, std::size_t
 {
     throw ToolError(TextPosition::of(bytes, offset, start).in(name), problem);
 }
+
+}  // namespace scrivix::csv

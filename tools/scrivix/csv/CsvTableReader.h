@@ -6,7 +6,12 @@
 #include <string_view>
 
 class LBTableEx;
+
+namespace scrivix::base {
 class ProgressDisplay;
+}
+
+namespace scrivix::csv {
 
 // Reads an RFC 4180 table (UTF-8) into a table of the base library with libcsv in strict mode. LF,
 // CR and CR LF end a line; a line break inside a quoted field belongs to the field; an empty line is a
@@ -30,8 +35,8 @@ public:
         std::size_t secondFrom = std::string_view::npos;
     };
 
-    explicit CsvTableReader(std::string name, ProgressDisplay* progress = nullptr);
-    CsvTableReader(std::string name, ProgressDisplay* progress, Pieces pieces);
+    explicit CsvTableReader(std::string name, base::ProgressDisplay* progress = nullptr);
+    CsvTableReader(std::string name, base::ProgressDisplay* progress, Pieces pieces);
 
     std::unique_ptr<LBTableEx> parse(std::string_view bytes);
 
@@ -46,6 +51,8 @@ private:
                            const std::string& problem) const;
 
     std::string name;
-    ProgressDisplay* progress;
+    base::ProgressDisplay* progress;
     Pieces pieces;
 };
+
+}  // namespace scrivix::csv

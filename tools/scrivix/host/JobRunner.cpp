@@ -8,11 +8,15 @@
 #include "PartTableSection.h"
 #include "StatusPrinter.h"
 
+namespace scrivix::host {
+
+using job::Job;
+
 JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
 
-int JobRunner::run(Job&& job)
+bool JobRunner::run(Job&& job)
 {
-    scrivix::host::installGlobals(job);
+    installGlobals(job);
     bool failed = false;
     if (job.partTable) {
         failed = runPartTable(std::move(*job.partTable)) || failed;
@@ -27,7 +31,7 @@ int JobRunner::run(Job&& job)
         errors << "scrivix: standard output cannot be written\n";
         failed = true;
     }
-    return failed ? kWriterFailed : kAllWritten;
+    return !failed;
 }
 
 const std::vector<std::string>& JobRunner::writtenFiles() const { return written; }
@@ -62,7 +66,7 @@ bool JobRunner::runEntity(const Job::Entity& entity)
 {
     EntitySection section(entity, out);
     for (const std::string& warning : section.warnings()) {
-        errors << scrivix::base::oneLine("scrivix: warning: " + warning) << "\n";
+        errors << base::oneLine("scrivix: warning: " + warning) << "\n";
     }
     LBStatus status;
     section.run(status);
@@ -74,3 +78,5 @@ bool JobRunner::runEntity(const Job::Entity& entity)
     }
     return false;
 }
+
+}  // namespace scrivix::host

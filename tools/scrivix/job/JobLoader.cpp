@@ -4,6 +4,7 @@
 
 #include "CsvTableReader.h"
 #include "FileBytes.h"
+#include "JobKeys.h"
 #include "LBFile.h"
 #include "LBString.h"
 #include "LDPort.h"
@@ -11,7 +12,15 @@
 #include "ToolError.h"
 #include "VerilogNames.h"
 
+namespace scrivix::job {
+
+using base::FileBytes;
+using base::ProgressDisplay;
+using csv::CsvTableReader;
+
 namespace {
+
+using Key = JobKeys;
 
 // A few bytes of a job must not stand for an unbounded amount of work: an associated count makes that
 // many port objects (and a column range, Job::kMostColumnsInRange, that many entries a line).
@@ -37,21 +46,21 @@ Job JobLoader::loadText(const std::string& text, const std::string& sourceName)
 
 Job JobLoader::readJob(const JsonNode& root)
 {
-    root.expectObject({"globalData", "templates", "partTable", "importProfile", "entity"});
+    root.expectObject({Key::kGlobalData, Key::kTemplates, Key::kPartTable, Key::kImportProfile, Key::kEntity});
     Job job;
-    if (const auto node = root.find("globalData")) {
+    if (const auto node = root.find(Key::kGlobalData)) {
         job.globalData = readGlobalData(*node);
     }
-    if (const auto node = root.find("templates")) {
+    if (const auto node = root.find(Key::kTemplates)) {
         job.templates = readTemplates(*node);
     }
-    if (const auto node = root.find("partTable")) {
+    if (const auto node = root.find(Key::kPartTable)) {
         job.partTable = readPartTable(*node);
     }
-    if (const auto node = root.find("importProfile")) {
+    if (const auto node = root.find(Key::kImportProfile)) {
         job.importProfile = readImportProfile(*node);
     }
-    if (const auto node = root.find("entity")) {
+    if (const auto node = root.find(Key::kEntity)) {
         job.entity = readEntity(*node);
     }
     return job;
@@ -84,26 +93,27 @@ std::vector<Job::TemplateNode> JobLoader::readTemplates(const JsonNode& node)
 
 Job::TemplateProperty JobLoader::readTemplateProperty(const JsonNode& node)
 {
-    node.expectObject({"name", "value", "context"});
-    return Job::TemplateProperty{node.require("name").text(), node.textOr("value", ""), node.textOr("context", "")};
+    node.expectObject({Key::kName, Key::kValue, Key::kContext});
+    return Job::TemplateProperty{node.require(Key::kName).text(), node.textOr(Key::kValue, ""),
+                                 node.textOr(Key::kContext, "")};
 }
 
 Job::PartTable JobLoader::readPartTable(const JsonNode& node)
 {
-    node.expectObject({"file", "overwrite", "logicalParts", "defaultPartNames"});
+    node.expectObject({Key::kFile, Key::kOverwrite, Key::kLogicalParts, Key::kDefaultPartNames});
     Job::PartTable partTable;
-    if (const auto file = node.find("file")) {
+    if (const auto file = node.find(Key::kFile)) {
         partTable.file = readOutputPath(*file);
     }
-    partTable.overwrite = node.flagOr("overwrite", false);
-    const auto parts = node.find("logicalParts");
+    partTable.overwrite = node.flagOr(Key::kOverwrite, false);
+    const auto parts = node.find(Key::kLogicalParts);
     if (parts && !parts->isNull()) {
         partTable.logicalParts.emplace();
         for (const JsonNode& part : parts->items()) {
             partTable.logicalParts->push_back(readLogicalPart(part));
         }
     }
-    const auto names = node.find("defaultPartNames");
+    const auto names = node.find(Key::kDefaultPartNames);
     if (names && !names->isNull()) {
         partTable.defaultPartNames = readDefaultPartNames(*names);
     }
@@ -112,22 +122,22 @@ Job::PartTable JobLoader::readPartTable(const JsonNode& node)
 
 Job::LogicalPart JobLoader::readLogicalPart(const JsonNode& node)
 {
-    node.expectObject({"name", "file", "globalProperties", "keyColumns", "injectedColumns", "additionalColumns",
-                       "firstPartRow", "table"});
+    node.expectObject({Key::kName, Key::kFile, Key::kGlobalProperties, Key::kKeyColumns, Key::kInjectedColumns,
+                       Key::kAdditionalColumns, Key::kFirstPartRow, Key::kTable});
     Job::LogicalPart part;
-    part.name = node.require("name").text();
-    if (const auto file = node.find("file")) {
+    part.name = node.require(Key::kName).text();
+    if (const auto file = node.find(Key::kFile)) {
         part.file = readPath(*file);
     }
-    const auto properties = node.find("globalProperties");
+    const auto properties = node.find(Key::kGlobalProperties);
     if (properties && !properties->isNull()) {
         part.globalProperties = readNameValues(*properties);
     }
-    part.keyColumns = readColumnRange(node, "keyColumns");
-    part.injectedColumns = readColumnRange(node, "injectedColumns");
-    part.additionalColumns = readColumnRange(node, "additionalColumns");
-    part.firstPartRow = node.integerOr("firstPartRow", 3);
-    part.table = readTable(node.require("table"));
+    part.keyColumns = readColumnRange(node, Key::kKeyColumns);
+    part.injectedColumns = readColumnRange(node, Key::kInjectedColumns);
+    part.additionalColumns = readColumnRange(node, Key::kAdditionalColumns);
+    part.firstPartRow = node.integerOr(Key::kFirstPartRow, 3);
+    part.table = readTable(node.require(Key::kTable));
     return part;
 }
 
@@ -205,44 +215,45 @@ Job::DefaultPartNames JobLoader::readDefaultPartNames(const JsonNode& node)
 
 Job::ImportProfile JobLoader::readImportProfile(const JsonNode& node)
 {
-    node.expectObject({"file", "overwrite", "startRowNumber", "startRowCondition", "startAfter", "startRowString",
-                       "endRowNumber", "endBefore", "endRowCondition", "endRowString", "textDelimiters",
-                       "textQualifier", "filterString", "otherDelimiter", "colTranslations", "generateSymbol",
-                       "setFirstRowAsHeader", "treatConsecutiveAsOne", "pinNumAsPinName"});
+    node.expectObject({Key::kFile, Key::kOverwrite, Key::kStartRowNumber, Key::kStartRowCondition, Key::kStartAfter,
+                       Key::kStartRowString, Key::kEndRowNumber, Key::kEndBefore, Key::kEndRowCondition,
+                       Key::kEndRowString, Key::kTextDelimiters, Key::kTextQualifier, Key::kFilterString,
+                       Key::kOtherDelimiter, Key::kColTranslations, Key::kGenerateSymbol, Key::kSetFirstRowAsHeader,
+                       Key::kTreatConsecutiveAsOne, Key::kPinNumAsPinName});
     Job::ImportProfile profile;
-    profile.file = readOutputPath(node.require("file"));
-    profile.overwrite = node.flagOr("overwrite", false);
-    profile.startRowNumber = node.textOr("startRowNumber", "");
-    profile.startRowCondition = node.textOr("startRowCondition", "");
-    profile.startAfter = node.textOr("startAfter", "");
-    profile.startRowString = node.textOr("startRowString", "");
-    profile.endRowNumber = node.textOr("endRowNumber", "");
-    profile.endBefore = node.textOr("endBefore", "");
-    profile.endRowCondition = node.textOr("endRowCondition", "");
-    profile.endRowString = node.textOr("endRowString", "");
-    profile.textDelimiters = node.textOr("textDelimiters", "");
-    profile.textQualifier = node.textOr("textQualifier", "");
-    profile.filterString = node.textOr("filterString", "");
-    profile.otherDelimiter = node.textOr("otherDelimiter", "");
-    if (const auto translations = node.find("colTranslations")) {
+    profile.file = readOutputPath(node.require(Key::kFile));
+    profile.overwrite = node.flagOr(Key::kOverwrite, false);
+    profile.startRowNumber = node.textOr(Key::kStartRowNumber, "");
+    profile.startRowCondition = node.textOr(Key::kStartRowCondition, "");
+    profile.startAfter = node.textOr(Key::kStartAfter, "");
+    profile.startRowString = node.textOr(Key::kStartRowString, "");
+    profile.endRowNumber = node.textOr(Key::kEndRowNumber, "");
+    profile.endBefore = node.textOr(Key::kEndBefore, "");
+    profile.endRowCondition = node.textOr(Key::kEndRowCondition, "");
+    profile.endRowString = node.textOr(Key::kEndRowString, "");
+    profile.textDelimiters = node.textOr(Key::kTextDelimiters, "");
+    profile.textQualifier = node.textOr(Key::kTextQualifier, "");
+    profile.filterString = node.textOr(Key::kFilterString, "");
+    profile.otherDelimiter = node.textOr(Key::kOtherDelimiter, "");
+    if (const auto translations = node.find(Key::kColTranslations)) {
         profile.colTranslations = readNameValues(*translations);
     }
-    profile.generateSymbol = node.flagOr("generateSymbol", false);
-    profile.setFirstRowAsHeader = node.flagOr("setFirstRowAsHeader", false);
-    profile.treatConsecutiveAsOne = node.flagOr("treatConsecutiveAsOne", false);
-    profile.pinNumAsPinName = node.flagOr("pinNumAsPinName", false);
+    profile.generateSymbol = node.flagOr(Key::kGenerateSymbol, false);
+    profile.setFirstRowAsHeader = node.flagOr(Key::kSetFirstRowAsHeader, false);
+    profile.treatConsecutiveAsOne = node.flagOr(Key::kTreatConsecutiveAsOne, false);
+    profile.pinNumAsPinName = node.flagOr(Key::kPinNumAsPinName, false);
     return profile;
 }
 
 Job::Entity JobLoader::readEntity(const JsonNode& node)
 {
-    node.expectObject({"file", "overwrite", "cells"});
+    node.expectObject({Key::kFile, Key::kOverwrite, Key::kCells});
     Job::Entity entity;
-    if (const auto file = node.find("file")) {
+    if (const auto file = node.find(Key::kFile)) {
         entity.file = readOutputPath(*file);
     }
-    entity.overwrite = node.flagOr("overwrite", false);
-    if (const auto cells = node.find("cells")) {
+    entity.overwrite = node.flagOr(Key::kOverwrite, false);
+    if (const auto cells = node.find(Key::kCells)) {
         VerilogNames moduleNames(VerilogNames::Scope::Modules);
         for (const JsonNode& cell : cells->items()) {
             entity.cells.push_back(readCell(cell, moduleNames));
@@ -254,11 +265,11 @@ Job::Entity JobLoader::readEntity(const JsonNode& node)
 // Every port of the cell takes its name in the module, whether or not it takes part in it.
 Job::Cell JobLoader::readCell(const JsonNode& node, VerilogNames& moduleNames)
 {
-    node.expectObject({"name", "sizedEntity", "ports"});
+    node.expectObject({Key::kName, Key::kSizedEntity, Key::kPorts});
     Job::Cell cell;
-    cell.name = moduleNames.take(node.require("name"));
-    cell.sizedEntity = node.flagOr("sizedEntity", false);
-    if (const auto ports = node.find("ports")) {
+    cell.name = moduleNames.take(node.require(Key::kName));
+    cell.sizedEntity = node.flagOr(Key::kSizedEntity, false);
+    if (const auto ports = node.find(Key::kPorts)) {
         VerilogNames portNames(VerilogNames::Scope::Ports);
         for (const JsonNode& port : ports->items()) {
             cell.ports.push_back(readPort(port, portNames));
@@ -269,13 +280,13 @@ Job::Cell JobLoader::readCell(const JsonNode& node, VerilogNames& moduleNames)
 
 Job::Port JobLoader::readPort(const JsonNode& node, VerilogNames& portNames)
 {
-    node.expectObject({"name", "msb", "lsb", "sized", "members"});
+    node.expectObject({Key::kName, Key::kMsb, Key::kLsb, Key::kSized, Key::kMembers});
     Job::Port port;
-    port.name = portNames.take(node.require("name"));
-    port.msb = node.integerOr("msb", -1);
-    port.lsb = node.integerOr("lsb", -1);
-    port.sized = node.flagOr("sized", false);
-    if (const auto members = node.find("members")) {
+    port.name = portNames.take(node.require(Key::kName));
+    port.msb = node.integerOr(Key::kMsb, -1);
+    port.lsb = node.integerOr(Key::kLsb, -1);
+    port.sized = node.flagOr(Key::kSized, false);
+    if (const auto members = node.find(Key::kMembers)) {
         for (const JsonNode& member : members->items()) {
             if (member.isNull()) {
                 port.members.emplace_back(std::nullopt);
@@ -289,15 +300,15 @@ Job::Port JobLoader::readPort(const JsonNode& node, VerilogNames& portNames)
 
 Job::Member JobLoader::readMember(const JsonNode& node)
 {
-    node.expectObject({"vlogMode", "direction", "associated", "qualifiers"});
+    node.expectObject({Key::kVlogMode, Key::kDirection, Key::kAssociated, Key::kQualifiers});
     Job::Member member;
-    if (const auto mode = node.find("vlogMode")) {
+    if (const auto mode = node.find(Key::kVlogMode)) {
         member.vlogMode = readVlogMode(*mode);
     }
-    if (const auto direction = node.find("direction")) {
+    if (const auto direction = node.find(Key::kDirection)) {
         member.direction = readDirection(*direction);
     }
-    if (const auto associated = node.find("associated")) {
+    if (const auto associated = node.find(Key::kAssociated)) {
         member.associated = std::nullopt;
         if (!associated->isNull()) {
             member.associated = associated->integer();
@@ -309,7 +320,7 @@ Job::Member JobLoader::readMember(const JsonNode& node)
             }
         }
     }
-    const auto qualifiers = node.find("qualifiers");
+    const auto qualifiers = node.find(Key::kQualifiers);
     if (qualifiers && !qualifiers->isNull()) {
         member.qualifiers.emplace();
         for (const JsonNode& qualifier : qualifiers->items()) {
@@ -384,3 +395,5 @@ std::string JobLoader::readOutputPath(const JsonNode& node)
     }
     return path;
 }
+
+}  // namespace scrivix::job

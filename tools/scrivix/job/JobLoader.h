@@ -5,7 +5,11 @@
 #include "Job.h"
 #include "JsonNode.h"
 
+namespace scrivix::base {
 class ProgressDisplay;
+}
+
+namespace scrivix::job {
 class VerilogNames;
 
 // Reads a job file, and every CSV table it names, into a Job and checks it whole: the first fault
@@ -13,7 +17,7 @@ class VerilogNames;
 // from the current directory; backslashes in paths become "/".
 class JobLoader {
 public:
-    explicit JobLoader(ProgressDisplay* progress = nullptr);
+    explicit JobLoader(base::ProgressDisplay* progress = nullptr);
 
     Job loadFile(const std::string& path);
     // sourceName names the text in the places of faults of the text itself.
@@ -43,5 +47,7 @@ private:
     static std::string readPath(const JsonNode& node);
     static std::string readOutputPath(const JsonNode& node);
 
-    ProgressDisplay* progress;
+    base::ProgressDisplay* progress;
 };
+
+}  // namespace scrivix::job

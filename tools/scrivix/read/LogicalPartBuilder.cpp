@@ -12,6 +12,14 @@
 #include "StoppingSignals.h"
 #include "Utf8.h"
 
+namespace scrivix::read {
+
+using csv::CsvTableWriter;
+using job::Job;
+using ptf::CellRows;
+using ptf::PtfModel;
+using ptf::WidthEvidence;
+
 namespace {
 
 using PtfLayout::columnWidth;
@@ -24,7 +32,7 @@ using PtfLayout::shortestCell;
 constexpr long long kNarrowest = columnWidth(0LL);
 constexpr long long kNarrowestLastKey = columnWidth(PtfLayout::lastKeyMeasure(0LL, 0LL));
 
-long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
+long long lengthOf(std::string_view text) { return static_cast<long long>(base::characterCount(text)); }
 
 std::string filler(long long length) { return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'); }
 
@@ -33,8 +41,8 @@ std::string filler(long long length) { return std::string(length > 0 ? static_ca
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
     : block(std::move(block)), problems(problems),
-      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
-      keys(this->block.keys.size()), injected(this->block.injected.size())
+      separationLength(static_cast<long long>(base::characterCount(marks.separation))), keys(this->block.keys.size()),
+      injected(this->block.injected.size())
 {
 }
 
@@ -60,8 +68,7 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     const Job::Rows head = headerRows();
     std::string csv;
     if (block.rows.rowCount() >= kRowsForAThread) {
-        std::future<std::string> text =
-            scrivix::base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
+        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
         part.table = tableOf(head);
         csv = text.get();
     } else {
@@ -426,3 +433,5 @@ std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, s
     }
     return Job::ColumnRange{static_cast<int>(first), static_cast<int>(first + count - 1)};
 }
+
+}  // namespace scrivix::read

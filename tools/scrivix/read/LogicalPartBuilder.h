@@ -8,6 +8,8 @@
 #include "Job.h"
 #include "PtfModel.h"
 
+namespace scrivix::read {
+
 // Makes the logical part of a job from a block that was read, so that the writer writes the same
 // block again. The table takes the job's plain layout: column 0 unread by the writer, 1 the
 // comments, then the key, the injected and the additional columns. Widths that the texts alone do
@@ -19,7 +21,7 @@ class LogicalPartBuilder {
 public:
     // The logical part, its table in the base library's table, and the CSV text of that table.
     struct Built {
-        Job::LogicalPart part;
+        job::Job::LogicalPart part;
         std::string csv;
         std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
         // The columns whose entries the delimiter follows in a part row (all but the last of a
@@ -28,8 +30,8 @@ public:
         std::size_t delimitedWidened = 0;
     };
 
-    LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
-                       std::vector<PtfModel::Problem>& problems);
+    LogicalPartBuilder(ptf::PtfModel::LogicalBlock&& block, const ptf::PtfModel::Marks& marks,
+                       std::vector<ptf::PtfModel::Problem>& problems);
 
     Built build();
 
@@ -55,13 +57,13 @@ private:
     void addFillers();
     void addKeyFillerRow();
     void quoteHeaderCells(std::size_t key);
-    Job::Rows headerRows();
-    std::string csvOf(const Job::Rows& head) const;
-    Job::Table tableOf(const Job::Rows& head) const;
-    std::optional<Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
+    job::Job::Rows headerRows();
+    std::string csvOf(const job::Job::Rows& head) const;
+    job::Job::Table tableOf(const job::Job::Rows& head) const;
+    std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
-    PtfModel::LogicalBlock block;
-    std::vector<PtfModel::Problem>& problems;
+    ptf::PtfModel::LogicalBlock block;
+    std::vector<ptf::PtfModel::Problem>& problems;
     long long separationLength;
     std::size_t keys;
     std::size_t injected;
@@ -73,10 +75,12 @@ private:
     std::vector<std::string> injectedFillers;  // row 1 of each injected column
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
-    std::optional<Job::Row> fillerRow;
+    std::optional<job::Job::Row> fillerRow;
     std::size_t widened = 0;
     std::size_t delimited = 0;
     std::size_t delimitedWidened = 0;
     bool keysInNegativeColumns = false;  // the writer reads no cell of a negative column and keeps no width
     bool injectedInNegativeColumns = false;
 };
+
+}  // namespace scrivix::read
