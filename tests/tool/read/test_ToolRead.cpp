@@ -582,7 +582,7 @@ std::string readingOf(const std::string& text, std::size_t piece)
         scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
         std::string reading;
         for (const scrivix::base::FolderFile& file :
-             scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
+             scrivix::read::jobFolderFiles(built.job, built.tables())) {
             reading += "== " + file.path + "\n" + file.text;
         }
         std::vector<std::string> problems;

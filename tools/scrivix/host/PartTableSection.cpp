@@ -67,6 +67,11 @@ std::vector<std::string> PartTableSection::files() const
 
 LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
 {
+    return makeLogicalPart(part, std::move(part.table));
+}
+
+LDPtfLogPart* PartTableSection::makeLogicalPart(const Job::LogicalPart& part, Job::Table table)
+{
     auto* logicalPart = new LDPtfLogPart(part.name.c_str());
     logicalPart->setPtfFilename(part.file.c_str());
     if (part.globalProperties) {
@@ -82,7 +87,7 @@ LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
         logicalPart->setAddPropRange(part.additionalColumns->start, part.additionalColumns->end);
     }
     logicalPart->setPartRowStartId(part.firstPartRow);
-    logicalPart->setPartRowTable(part.table.release());
+    logicalPart->setPartRowTable(table.release());
     return logicalPart;
 }
 

@@ -1,7 +1,6 @@
 #include "LogicalPartBuilder.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 #include "AdditionalColumns.h"
@@ -9,7 +8,6 @@
 #include "LBTableEx.h"
 #include "PtfLayout.h"
 #include "PtfSyntax.h"
-#include "StoppingSignals.h"
 #include "Utf8.h"
 
 namespace scrivix::read {
@@ -62,22 +60,16 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
-    // The CSV text and the base library's table both come from the same rows, which neither
-    // changes: for a large table the text is made on a thread of its own meanwhile; a small one is
-    // done sooner than a thread starts.
-    const Job::Rows head = headerRows();
-    std::string csv;
-    if (block.rows.rowCount() >= kRowsForAThread) {
-        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
-        part.table = tableOf(head);
-        csv = text.get();
-    } else {
-        csv = csvOf(head);
-        part.table = tableOf(head);
-    }
-    Built built{std::move(part), std::move(csv), widened, delimited, delimitedWidened};
+    headRows = headerRows();
+    part.table = tableOf(headRows);
+    return Built{std::move(part), widened, delimited, delimitedWidened};
+}
+
+std::string LogicalPartBuilder::csv()
+{
+    std::string text = csvOf(headRows);
     block.rows = CellRows();
-    return built;
+    return text;
 }
 
 // Each row is laid out anew: its cells up to the injected ones as they are, then one cell for each

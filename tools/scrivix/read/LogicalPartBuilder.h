@@ -19,10 +19,9 @@ namespace scrivix::read {
 // the header cells.
 class LogicalPartBuilder {
 public:
-    // The logical part, its table in the base library's table, and the CSV text of that table.
+    // The logical part, its table in the base library's table.
     struct Built {
         job::Job::LogicalPart part;
-        std::string csv;
         std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
         // The columns whose entries the delimiter follows in a part row (all but the last of a
         // section), and how many of them are widened.
@@ -34,12 +33,12 @@ public:
                        std::vector<ptf::PtfModel::Problem>& problems);
 
     Built build();
+    // The CSV text of the table that build made, from the same rows; once, after build, which the
+    // rows then leave.
+    std::string csv();
 
 private:
     static constexpr long long kUnbounded = -1;
-    // The part rows of a table whose CSV text is made on a thread of its own.
-    static constexpr std::size_t kRowsForAThread = 50000;
-
     void placeAdditionalValues();
     std::size_t lineOfRow(std::size_t row) const;
     void makeHeaderCells();
@@ -76,6 +75,7 @@ private:
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
     std::optional<job::Job::Row> fillerRow;
+    job::Job::Rows headRows;  // the rows before the part rows, once built
     std::size_t widened = 0;
     std::size_t delimited = 0;
     std::size_t delimitedWidened = 0;

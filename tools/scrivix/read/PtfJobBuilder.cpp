@@ -1,5 +1,6 @@
 #include "PtfJobBuilder.h"
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -101,9 +102,10 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
                 built.fault = fault;
                 return built;
             }
-            LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
+            auto builder = std::make_unique<LogicalPartBuilder>(taken(block), model.marks, problems);
+            LogicalPartBuilder::Built part = builder->build();
             partTable.logicalParts->push_back(std::move(part.part));
-            built.tables.push_back(std::move(part.csv));
+            built.parts.push_back(std::move(builder));
             built.widened += part.widened;
             delimited += part.delimited;
             delimitedWidened += part.delimitedWidened;
@@ -115,6 +117,20 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
 }
 
 }  // namespace
+
+BuiltJob::BuiltJob() = default;
+BuiltJob::BuiltJob(BuiltJob&&) noexcept = default;
+BuiltJob& BuiltJob::operator=(BuiltJob&&) noexcept = default;
+BuiltJob::~BuiltJob() = default;
+
+std::vector<std::string> BuiltJob::tables()
+{
+    std::vector<std::string> texts;
+    for (const std::unique_ptr<LogicalPartBuilder>& part : parts) {
+        texts.push_back(part->csv());
+    }
+    return texts;
+}
 
 BuiltJob buildJob(PtfModel& model, const std::string& outputName)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,21 @@
 // moved into the job; what the job cannot hold is added to its problems.
 namespace scrivix::read {
 
+class LogicalPartBuilder;
+
 struct BuiltJob {
+    BuiltJob();
+    BuiltJob(BuiltJob&&) noexcept;
+    BuiltJob& operator=(BuiltJob&&) noexcept;
+    ~BuiltJob();
+
+    // The CSV text of each logical part's table, in order, made from the rows that were read: once,
+    // for the reading that is kept, whose rows it then gives up.
+    std::vector<std::string> tables();
+
     job::Job job;
-    std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
+    // What makes each logical part's table and its CSV text.
+    std::vector<std::unique_ptr<LogicalPartBuilder>> parts;
     // The columns given cells that no line shows, to be as wide as the file shows them.
     std::size_t widened = 0;
     // Every column that a delimiter follows is widened: one blank more in the delimiter might read

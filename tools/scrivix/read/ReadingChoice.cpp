@@ -280,7 +280,7 @@ ChosenReading chooseReading(std::string_view text, const std::string& fileName,
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
         trial.delimitedAllWidened = built.delimitedAllWidened;
-        trial.check = checkRegeneration(std::move(built.job), expected.view());
+        trial.check = checkRegeneration(built.job, model.marks, expected.view());
         trial.problems.insert(trial.problems.begin(), model.problems.begin(), model.problems.end());
         trial.kept = std::move(model);
         return trial;
@@ -312,23 +312,27 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
 {
     const PtfFileReader reader(text, fileName);
     const ExpectedText expected(reader.lines(), text);
-    using Files = std::vector<base::FolderFile>;
-    Trial<Files> chosen = bestTrial<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
-        Trial<Files> trial;
+    // The job of each reading is checked; the folder's files are made of the one chosen alone.
+    struct Kept {
+        BuiltJob built;
+        std::vector<base::FolderFile> blocks;
+    };
+    Trial<Kept> chosen = bestTrial<Kept>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
+        Trial<Kept> trial;
         trial.marks = model.marks;
-        const std::vector<base::FolderFile> blocks = blocksApart(model, reader.lines());
-        BuiltJob built = buildJob(model, outputName);
+        trial.kept.blocks = blocksApart(model, reader.lines());
+        trial.kept.built = buildJob(model, outputName);
+        const BuiltJob& built = trial.kept.built;
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
         trial.delimitedAllWidened = built.delimitedAllWidened;
-        trial.kept = jobFolderFiles(built.job, std::move(built.tables));
-        trial.kept.insert(trial.kept.end(), blocks.begin(), blocks.end());
-        trial.check = checkRegeneration(std::move(built.job), expected.view());
+        trial.check = checkRegeneration(trial.kept.built.job, model.marks, expected.view());
         trial.problems = std::move(model.problems);
         return trial;
     });
     JobFolderReading reading;
-    reading.files = std::move(chosen.kept);
+    reading.files = jobFolderFiles(chosen.kept.built.job, chosen.kept.built.tables());
+    reading.files.insert(reading.files.end(), chosen.kept.blocks.begin(), chosen.kept.blocks.end());
     if (!chosen.check.exact && reader.showsBlocks()) {
         addMarksAssumed(chosen.marks, fileName, separation, delimiter, reading.messages);
     }
