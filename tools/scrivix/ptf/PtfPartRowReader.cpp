@@ -133,39 +133,28 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
             return true;
         }
     }
-    // The section's ends that what follows allows, those of no padding first where the width is known.
+    // Then the section's ends that what follows allows, in their order: the width is what the
+    // lines show, never a cut, so that a row whose padding was edited reads by its own marks.
     std::vector<std::size_t> ends;
     for (std::size_t at = sectionEndAfter(textStart); at != std::string_view::npos && ends.size() < kMostEnds;
          at = sectionEndAfter(at + 1)) {
         ends.push_back(at);
     }
-    for (const bool overflowing : {true, false}) {
-        if (!overflowing && known == kUnknownWidth) {
-            break;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        if (!readLastKeyEndingAt(start, ends[i], false)) {
+            continue;
         }
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            const std::size_t end = ends[i];
-            const bool noPadding = line[end - 1] != ' ';
-            const bool widthAllows =
-                noPadding && PtfLayout::blanksAfter(Padding::PastWidth, known, charactersBetween(start, end)) == 0;
-            if (known != kUnknownWidth && overflowing != widthAllows) {
-                continue;
-            }
-            if (!readLastKeyEndingAt(start, end, false)) {
-                continue;
-            }
-            // Without a width, a comment that more than one end allows waits for the other rows.
-            if (known == kUnknownWidth && mayDefer && injected == 0 && comment) {
-                for (std::size_t later = i + 1; later < ends.size(); ++later) {
-                    const std::size_t other = ends[later] - blanksBefore(ends[later], start);
-                    if (other > 0 && line[other - 1] == kCommentClose) {
-                        deferred = true;
-                        return false;
-                    }
+        // Without a width, a comment that more than one end allows waits for the other rows.
+        if (known == kUnknownWidth && mayDefer && injected == 0 && comment) {
+            for (std::size_t later = i + 1; later < ends.size(); ++later) {
+                const std::size_t other = ends[later] - blanksBefore(ends[later], start);
+                if (other > 0 && line[other - 1] == kCommentClose) {
+                    deferred = true;
+                    return false;
                 }
             }
-            return true;
         }
+        return true;
     }
     const std::size_t commentAt = line.find(std::string(separation) + std::string(kCommentOpen), textStart);
     if (commentAt != std::string_view::npos) {
@@ -349,8 +338,8 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
     });
 }
 
-// The entry's end that the width gives, then each that what follows allows: first those that the
-// width allows too (no padding, the text at least as long as the column), then the rest.
+// The entry's end that the width gives, then each that what follows allows, in their order: the
+// width is what the lines show, never a cut.
 template <typename Continue>
 bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWithDelimiter, const char* nextEntry,
                                  Continue next)
@@ -390,37 +379,26 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
             }
         }
     }
-    for (const bool overflowing : {true, false}) {
-        if (!overflowing && known == kUnknownWidth) {
-            break;
+    std::size_t tried = 0;
+    for (std::size_t close = firstClose; close != std::string_view::npos && tried < kMostEnds;
+         close = line.find(separation, close + 1)) {
+        const std::size_t after = close + separation.size();
+        const std::size_t blanks = blanksFrom(after);
+        if (close == fitted || (endsWithDelimiter && blanks < delimiterOwnBlanks)) {
+            continue;
         }
-        std::size_t tried = 0;
-        for (std::size_t close = firstClose; close != std::string_view::npos && tried < kMostEnds;
-             close = line.find(separation, close + 1)) {
-            const std::size_t after = close + separation.size();
-            const std::size_t blanks = blanksFrom(after);
-            if (close == fitted || (endsWithDelimiter && blanks < delimiterOwnBlanks)) {
-                continue;
-            }
-            const End end{close, after + blanks - (endsWithDelimiter ? delimiterOwnBlanks : 0)};
-            const bool continues = endsWithDelimiter
-                                       ? startsWithAt(end.padEnd, marks.delimiter) &&
-                                             startsWithAt(afterEntry(end.padEnd, true), separation)
-                                       : end.padEnd >= line.size() || startsWithAt(end.padEnd, kAdditionalOpen) ||
-                                             line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
-            if (!continues) {
-                continue;
-            }
-            const long long length = PtfLayout::rowEntryLength(charactersBetween(textStart, close), separationLength);
-            const bool widthAllows =
-                end.padEnd == after && PtfLayout::blanksAfter(Padding::ToWidth, known, length) == 0;
-            if (known != kUnknownWidth && overflowing != widthAllows) {
-                continue;
-            }
-            ++tried;
-            if (tryEnd(end)) {
-                return true;
-            }
+        const End end{close, after + blanks - (endsWithDelimiter ? delimiterOwnBlanks : 0)};
+        const bool continues =
+            endsWithDelimiter
+                ? startsWithAt(end.padEnd, marks.delimiter) && startsWithAt(afterEntry(end.padEnd, true), separation)
+                : end.padEnd >= line.size() || startsWithAt(end.padEnd, kAdditionalOpen) ||
+                      line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
+        if (!continues) {
+            continue;
+        }
+        ++tried;
+        if (tryEnd(end)) {
+            return true;
         }
     }
     const std::size_t after = firstClose + separation.size();
