@@ -519,8 +519,11 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
         manyErrors += std::string(unread).replace(unread.find('%'), 1, std::to_string(line));
     }
     const std::vector<Case> cases = {
+        // The line is kept as the row's comment too, which widens the key column in every line.
         {"a part row that is no part row", oneBlock(":'K'     ;", " 'v'     \nnot a row\n"),
-         defaultMarksAssumed + "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
+         defaultMarksAssumed + "scrivix: f.ptf:6:10: the job writes this line differently from here\n"
+                               "scrivix: f.ptf:8:10: the job writes this line differently from here\n"
+                               "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
         {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
          defaultMarksAssumed + "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
         {"a comment without its \")\"", oneBlock(":'K'            ;", " 'v' (~pull-up  \n 'w'            \n"),
@@ -540,7 +543,8 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
     }
     TempDir dir;
     readThroughTool(dir, oneBlock(":'K'     ;", " 'v'     \nnot a row\n"));
-    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,K\r\n,,\r\n,,\r\n,,v\r\nnot a row,,\r\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,K\r\n,,\r\n,,\r\n,,v\r\nnot a row,not a row,\r\n");
+    EXPECT_EQ(runReadJob(dir), oneBlock(":'K'             ;", " 'v'             \n '' (~not a row) \n"));
 }
 
 TEST(ToolRead, CrLfLineEndsAreReadAndNamedOnce)
@@ -581,8 +585,7 @@ std::string readingOf(const std::string& text, std::size_t piece)
         PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
         scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
         std::string reading;
-        for (const scrivix::base::FolderFile& file :
-             scrivix::read::jobFolderFiles(built.job, built.tables())) {
+        for (const scrivix::base::FolderFile& file : scrivix::read::jobFolderFiles(built.job, built.tables())) {
             reading += "== " + file.path + "\n" + file.text;
         }
         std::vector<std::string> problems;

@@ -283,7 +283,11 @@ void LogicalPartBlockReader::keepRow(const PtfPartRowReader& row, std::size_t ro
     }
 }
 
-// The line itself goes into column 0, which the writer never reads, so that nothing of it is lost.
+// A row that does not read is named; then it is read as one that lacks entries at the end of a
+// section, if it reads so, and otherwise kept whole: its line goes into column 0, which the writer
+// never reads, and into the comment, which the writer writes again, so that nothing of the line is
+// lost, neither from the job nor from the file that the job writes, and the row is never written as
+// an empty one.
 void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                                            PtfModel::LogicalBlock& part)
 {
@@ -291,14 +295,77 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
         fail(index, problem);
     }
     note(index, problem.byteInLine, problem.text);
+    if (readShortRow(index, rowIndex, part)) {
+        return;
+    }
+    const std::string_view line = lines.at(index);
     CellRows& cells = part.rows;
     cells.restartRow(rowIndex);
-    cells.addCell(lines.at(index));
-    for (std::size_t c = 1; c < 2 + part.keys.size() + part.injected.size(); ++c) {
+    cells.addCell(line);
+    cells.addCell(line);
+    for (std::size_t c = 2; c < 2 + part.keys.size() + part.injected.size(); ++c) {
         cells.addCell(std::string_view());
     }
     for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
-        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::string_view()) : 0);
+        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), line) : 0);
+    }
+}
+
+// A row that lacks its last entries of a section (an entry taken out by hand): it is read with
+// fewer entries there, the fewest left out first, injected ones before key ones; each section keeps
+// one entry at least, so that its opening still tells where it starts. The entries shown take their
+// columns in order, the others are empty, and the widths are taken from the other rows alone.
+bool LogicalPartBlockReader::readShortRow(std::size_t index, std::size_t rowIndex, PtfModel::LogicalBlock& part)
+{
+    const std::size_t keys = part.keys.size();
+    const std::size_t injected = part.injected.size();
+    for (std::size_t fewer = 1; fewer < std::max(keys, injected); ++fewer) {
+        for (const bool inInjected : {true, false}) {
+            const std::size_t sectionSize = inInjected ? injected : keys;
+            if (fewer >= sectionSize) {
+                continue;
+            }
+            PtfPartRowReader row(marks, inInjected ? keys : keys - fewer, inInjected ? injected - fewer : injected);
+            if (row.read(lines.at(index), nullptr, false) == PtfPartRowReader::Outcome::Read) {
+                keepShortRow(row, rowIndex, part);
+                for (const PtfModel::Problem& rowNote : row.notes()) {
+                    note(index, rowNote.byteInLine, rowNote.text);
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void LogicalPartBlockReader::keepShortRow(const PtfPartRowReader& row, std::size_t rowIndex,
+                                          PtfModel::LogicalBlock& part)
+{
+    const std::size_t keys = part.keys.size();
+    const std::size_t injected = part.injected.size();
+    const auto textOf = [](const std::vector<std::string_view>& texts, std::size_t i) {
+        return i < texts.size() ? texts[i] : std::string_view();
+    };
+    CellRows& cells = part.rows;
+    cells.restartRow(rowIndex);
+    cells.addCell(std::string_view());
+    cells.addCell(row.commentText());
+    for (std::size_t k = 0; k < keys; ++k) {
+        const std::string_view text = textOf(row.keyTexts(), k);
+        cells.addCell(text);
+        measure(part, k,
+                k + 1 == keys ? lastKeyMeasure(text, row.commentText())
+                              : static_cast<long long>(base::characterCount(text)));
+    }
+    for (std::size_t j = 0; j < injected; ++j) {
+        const std::string_view text = textOf(row.injectedTexts(), j);
+        cells.addCell(text);
+        measure(part, keys + j, static_cast<long long>(base::characterCount(text)));
+    }
+    part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
+    for (const auto& [name, value] : row.additionalPairs()) {
+        part.pairNames.push_back(additionalName(name));
+        cells.addCell(value);
     }
 }
 

@@ -44,6 +44,8 @@ private:
     void keepRow(const PtfPartRowReader& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                        PtfModel::LogicalBlock& part);
+    bool readShortRow(std::size_t index, std::size_t rowIndex, PtfModel::LogicalBlock& part);
+    void keepShortRow(const PtfPartRowReader& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     // The widths that the lines read so far pin, of each key and injected column.
     static std::vector<long long> knownWidths(const PtfModel::LogicalBlock& part);
     static std::size_t lineOfRow(const PtfModel::LogicalBlock& part, std::size_t rowIndex);

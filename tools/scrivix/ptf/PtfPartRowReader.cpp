@@ -1,5 +1,6 @@
 #include "PtfPartRowReader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "PtfLayout.h"
@@ -41,14 +42,14 @@ PtfPartRowReader::PtfPartRowReader(const PtfModel::Marks& marks, std::size_t key
                              ? marks.delimiter.size()
                              : marks.delimiter.find_first_not_of(' ')),
       injectedStart(std::string(kInjectedOpen) + marks.separation),
-      pairStart(std::string(kAdditionalAssign) + marks.separation)
+      pairStart(std::string(kAdditionalAssign) + marks.separation),
+      tabsInMarks(marks.separation.find(kTab) != std::string::npos || marks.delimiter.find(kTab) != std::string::npos)
 {
 }
 
 PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const std::vector<long long>* knownWidths,
                                                  bool deferring)
 {
-    line = text;
     widths = knownWidths;
     mayDefer = deferring;
     tries = 0;
@@ -62,18 +63,79 @@ PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const st
     injectedEntries.assign(injected, Measure());
     pairs.clear();
     rowNotes.clear();
-    if (line.empty() || (line.front() != kRowOpen && line.front() != kTab)) {
+    // Tabs are read as the blanks that the writer writes, where neither mark holds one: in a copy
+    // of the line with blanks for them, whose texts are then taken from the line itself.
+    const bool tabsAsBlanks = text.find(kTab) != std::string_view::npos && !tabsInMarks;
+    if (tabsAsBlanks) {
+        blanked.assign(text);
+        std::replace(blanked.begin(), blanked.end(), kTab, kRowOpen);
+        line = blanked;
+    } else {
+        line = text;
+    }
+    if (line.empty()) {
         fail(0, [] { return "a part row starts with a blank"; });
         return Outcome::Failed;
     }
-    if (line.front() == kTab) {
+    if (text.front() == kTab) {
         rowNotes.push_back(PtfModel::Problem{0, 0, "the part row starts with a tab, where the writer writes a blank"});
     }
-    const bool read = keys > 0 ? readKey(0, 1) : readWithoutKeys(1);
+    // A row without its first blank is read as if it had it.
+    const std::size_t first = line.front() == kRowOpen || line.front() == kTab ? 1 : 0;
+    if (first == 0) {
+        rowNotes.push_back(PtfModel::Problem{0, 0, "a part row starts with a blank"});
+    }
+    const bool read = keys > 0 ? readKey(0, first) : readWithoutKeys(first);
     if (deferred) {
         return Outcome::Deferred;
     }
-    return read ? Outcome::Read : Outcome::Failed;
+    if (!read) {
+        if (first == 0) {
+            failure = PtfModel::Problem{0, 0, "a part row starts with a blank"};
+        }
+        return Outcome::Failed;
+    }
+    if (tabsAsBlanks) {
+        takeTextsFrom(text);
+    }
+    return Outcome::Read;
+}
+
+// The texts read from the copy of the line with blanks for its tabs, taken from the line itself at
+// the same places, and the first tab outside them noted: the writer writes a blank there.
+void PtfPartRowReader::takeTextsFrom(std::string_view text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    const auto own = [&](std::string_view& view) {
+        if (view.data() == nullptr) {
+            return;
+        }
+        const auto at = static_cast<std::size_t>(view.data() - line.data());
+        view = text.substr(at, view.size());
+        spans.emplace_back(at, at + view.size());
+    };
+    for (std::string_view& value : keyValues) {
+        own(value);
+    }
+    own(commentValue);
+    for (std::string_view& value : injectedValues) {
+        own(value);
+    }
+    for (auto& [name, value] : pairs) {
+        own(name);
+        own(value);
+    }
+    line = text;
+    // Whitespace at the line's end is noted as such.
+    const std::size_t shownEnd = text.find_last_not_of(" \t") + 1;
+    for (std::size_t at = text.find(kTab, 1); at < shownEnd; at = text.find(kTab, at + 1)) {
+        const bool inText = std::any_of(spans.begin(), spans.end(),
+                                        [at](const auto& span) { return at >= span.first && at < span.second; });
+        if (!inText) {
+            rowNotes.push_back(PtfModel::Problem{0, at, "a tab, where the writer writes a blank"});
+            return;
+        }
+    }
 }
 
 const std::vector<std::string_view>& PtfPartRowReader::keyTexts() const { return keyValues; }
@@ -159,10 +221,31 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
     const std::size_t commentAt = line.find(std::string(separation) + std::string(kCommentOpen), textStart);
     if (commentAt != std::string_view::npos) {
         const std::size_t commentStart = commentAt + separation.size() + kCommentOpen.size();
-        return fail(commentStart, [&] {
-            return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
-                   PtfLineScanner::shown(kCommentClose);
-        });
+        // A comment that the line does not close runs to where the key section may end, its padding
+        // kept apart, as if it were closed there.
+        for (std::size_t end = sectionEndAfter(commentStart); end != std::string_view::npos;
+             end = sectionEndAfter(end + 1)) {
+            if (!takesAnotherTry()) {
+                break;
+            }
+            const std::size_t textEnd = end - blanksBefore(end, commentStart);
+            keyValues[keys - 1] = line.substr(textStart, commentAt - textStart);
+            comment = true;
+            commentValue = line.substr(commentStart, textEnd - commentStart);
+            keyEntries[keys - 1] =
+                Measure{charactersBetween(start, textEnd) + 1, static_cast<long long>(end - textEnd)};
+            const std::size_t notesBefore = rowNotes.size();
+            if (readAfterKeys(end)) {
+                rowNotes.insert(rowNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore),
+                                PtfModel::Problem{0, commentStart, commentNotClosed()});
+                return true;
+            }
+            rowNotes.resize(notesBefore);
+            pairs.clear();
+        }
+        comment = false;
+        commentValue = std::string_view();
+        return fail(commentStart, [&] { return commentNotClosed(); });
     }
     const std::size_t close = line.find(separation, textStart);
     const std::size_t after = close + separation.size();
@@ -241,10 +324,32 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
         pairs.clear();
         comment = false;
     }
-    return fail(commentStart, [&] {
-        return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
-               PtfLineScanner::shown(kCommentClose);
-    });
+    // Not closed: the comment runs to where the section may end, as if it were closed there.
+    for (std::size_t end = sectionEndAfter(commentStart); end != std::string_view::npos;
+         end = sectionEndAfter(end + 1)) {
+        if (!takesAnotherTry()) {
+            break;
+        }
+        const std::size_t textEnd = end - blanksBefore(end, commentStart);
+        comment = true;
+        commentValue = line.substr(commentStart, textEnd - commentStart);
+        const std::size_t notesBefore = rowNotes.size();
+        if (readAfterKeys(end)) {
+            rowNotes.insert(rowNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore),
+                            PtfModel::Problem{0, commentStart, commentNotClosed()});
+            return true;
+        }
+        rowNotes.resize(notesBefore);
+        pairs.clear();
+        comment = false;
+    }
+    return fail(commentStart, [&] { return commentNotClosed(); });
+}
+
+std::string PtfPartRowReader::commentNotClosed()
+{
+    return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
+           PtfLineScanner::shown(kCommentClose);
 }
 
 bool PtfPartRowReader::readAfterKeys(std::size_t at)

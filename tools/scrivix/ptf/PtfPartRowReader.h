@@ -20,7 +20,9 @@ namespace scrivix::ptf {
 // column's width gives where the lines have shown the width, else the first after which the rest of
 // the line reads, trying the next where it does not. A comment and a last value run to what follows
 // them, so they need no width. Blanks or tabs at the line's end, and a tab for the row's first blank,
-// are whitespace that the writer writes as blanks, or not at all: the row is read, and they are noted.
+// are whitespace that the writer writes as blanks, or not at all: the row is read, and they are noted;
+// so are tabs as padding or for the blanks of the line's syntax (the texts keep their own), and a
+// row without its first blank, read as if it had it.
 // One reader serves every row of a block, so that its lists keep their room from row to row.
 class PtfPartRowReader {
 public:
@@ -68,6 +70,8 @@ private:
         std::size_t padEnd = 0;
     };
 
+    void takeTextsFrom(std::string_view text);
+    static std::string commentNotClosed();
     bool readKey(std::size_t k, std::size_t start);
     bool readLastKey(std::size_t start);
     bool readLastKeyEndingAt(std::size_t start, std::size_t sectionEnd, bool fitting);
@@ -115,7 +119,9 @@ private:
     std::size_t delimiterOwnBlanks;
     std::string injectedStart;  // the injected section's opening and the separation character
     std::string pairStart;      // the additional pair's assignment and the separation character
+    bool tabsInMarks;
     std::string_view line;
+    std::string blanked;  // the line with blanks for its tabs, where it is read so
     const std::vector<long long>* widths = nullptr;
     std::size_t tries = 0;
     bool mayDefer = false;
