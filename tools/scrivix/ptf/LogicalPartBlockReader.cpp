@@ -113,6 +113,9 @@ void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view head
         header.problem->line = index;
         fail(index, *header.problem);
     }
+    if (header.tabAt) {
+        note(index, *header.tabAt, "a tab, where the writer writes a blank");
+    }
     for (PtfHeaderLineReader::KeyEntry& entry : header.keys) {
         part.widths.emplace_back().padsToWidthPlusOne(entry.length, entry.padding);
         part.keys.push_back(std::move(entry.heading));

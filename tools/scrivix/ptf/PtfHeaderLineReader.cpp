@@ -51,9 +51,18 @@ void addOnce(std::vector<std::string>& texts, std::string text)
 
 }  // namespace
 
-PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, const PtfModel::Marks& marks)
+PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view original, const PtfModel::Marks& marks)
 {
-    PtfHeaderLineReader header(line, marks);
+    const bool tabs = original.find('\t') != std::string_view::npos &&
+                      marks.separation.find('\t') == std::string::npos &&
+                      marks.delimiter.find('\t') == std::string::npos;
+    std::string blanked;
+    if (tabs) {
+        blanked.assign(original);
+        std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+    }
+    const std::string_view line = tabs ? std::string_view(blanked) : original;
+    PtfHeaderLineReader header(line, original, marks);
     if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose)) {
         header.fail(0, [] {
             return "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
@@ -77,6 +86,9 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, co
     }
     if (read) {
         header.reading.problem.reset();
+        if (tabs) {
+            header.reading.tabAt = tabOutside(original, header.reading);
+        }
         return std::move(header.reading);
     }
     Reading failed;
@@ -86,8 +98,9 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, co
     return failed;
 }
 
-PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, const PtfModel::Marks& marks)
-    : line(line), marks(marks), end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
+PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, std::string_view original, const PtfModel::Marks& marks)
+    : line(line), original(original), marks(marks),
+      end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
       delimiterOwnBlanks(ownBlanksOf(marks.delimiter))
 {
 }
@@ -124,9 +137,10 @@ bool PtfHeaderLineReader::readKeys(std::size_t start)
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
         KeyEntry entry;
-        entry.heading.name = std::string(line.substr(textStart, close - textStart));
-        for (const std::size_t after :
-             optionalEnds(close + separation.size(), entry.heading.defaultValue, entry.heading.optional)) {
+        entry.heading.name = textOf(textStart, close);
+        entry.nameAt = textStart;
+        for (const std::size_t after : optionalEnds(close + separation.size(), entry.heading.defaultValue,
+                                                    entry.heading.optional, entry.defaultAt)) {
             entry.length = charactersBetween(start, after);
             const std::size_t kept = reading.keys.size();
             reading.keys.push_back(entry);
@@ -163,7 +177,8 @@ bool PtfHeaderLineReader::readInjected(std::size_t start)
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
         InjectedEntry entry;
-        entry.name = std::string(line.substr(textStart, close - textStart));
+        entry.name = textOf(textStart, close);
+        entry.nameAt = textStart;
         entry.nameLength = charactersBetween(textStart, close);
         const std::size_t kept = reading.injected.size();
         reading.injected.push_back(std::move(entry));
@@ -214,8 +229,8 @@ bool PtfHeaderLineReader::readGap(std::size_t after, bool keySection, Next next)
         shown, [&] { return "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry"; });
 }
 
-std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, std::string& defaultValue,
-                                                           bool& optional) const
+std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, std::string& defaultValue, bool& optional,
+                                                           std::size_t& defaultAt) const
 {
     const std::string& separation = marks.separation;
     const std::string bare = std::string(kOptionalOpen) + std::string(kOptionalClose);
@@ -237,11 +252,28 @@ std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, st
         return {after};
     }
     optional = true;
-    defaultValue = std::string(line.substr(valueStart, close - valueStart));
+    defaultValue = textOf(valueStart, close);
+    defaultAt = valueStart;
     return {close + closing.size()};
 }
 
+// Where the line holds tabs, they are likelier an editor's for blanks than a delimiter's own: what
+// the line shows with blanks for them comes first, then what it shows as it is.
 std::vector<std::string> PtfHeaderLineReader::delimitersShown(std::string_view line, const std::string& separation)
+{
+    if (line.find('\t') == std::string_view::npos || separation.find('\t') != std::string::npos) {
+        return delimitersShownIn(line, separation);
+    }
+    std::string blanked(line);
+    std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+    std::vector<std::string> found = delimitersShownIn(blanked, separation);
+    for (std::string& text : delimitersShownIn(line, separation)) {
+        addOnce(found, std::move(text));
+    }
+    return found;
+}
+
+std::vector<std::string> PtfHeaderLineReader::delimitersShownIn(std::string_view line, const std::string& separation)
 {
     std::vector<std::string> found;
     if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose) || separation.empty()) {
@@ -317,6 +349,30 @@ std::vector<std::string> PtfHeaderLineReader::delimitersShown(std::string_view l
         }
     }
     return found;
+}
+
+std::string PtfHeaderLineReader::textOf(std::size_t from, std::size_t to) const
+{
+    return std::string(original.substr(from, to - from));
+}
+
+std::optional<std::size_t> PtfHeaderLineReader::tabOutside(std::string_view line, const Reading& reading)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const KeyEntry& entry : reading.keys) {
+        spans.emplace_back(entry.nameAt, entry.nameAt + entry.heading.name.size());
+        spans.emplace_back(entry.defaultAt, entry.defaultAt + entry.heading.defaultValue.size());
+    }
+    for (const InjectedEntry& entry : reading.injected) {
+        spans.emplace_back(entry.nameAt, entry.nameAt + entry.name.size());
+    }
+    for (std::size_t at = line.find('\t'); at != std::string_view::npos; at = line.find('\t', at + 1)) {
+        if (std::none_of(spans.begin(), spans.end(),
+                         [at](const auto& span) { return at >= span.first && at < span.second; })) {
+            return at;
+        }
+    }
+    return std::nullopt;
 }
 
 bool PtfHeaderLineReader::startsWithAt(std::size_t at, std::string_view text) const
