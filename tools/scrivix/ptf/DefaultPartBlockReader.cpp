@@ -53,10 +53,16 @@ PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
     if (line.size() != lines.at(index).size()) {
         note(index, line.size(), "blanks at the end of the line, which the writer does not write");
     }
-    const std::string_view name = lines.trimmedAfter(index, kPartLineOpen.size());
+    std::string_view name = lines.trimmedAfter(index, kPartLineOpen.size());
     const std::string& separation = marks.separation;
     PtfModel::DefaultBlock block;
     block.partLine = index;
+    // More blanks before the name than the opening's are an editor's, unless the separation
+    // character starts with a blank.
+    if (!name.empty() && name.front() == ' ' && separation.front() != ' ') {
+        note(index, kPartLineOpen.size(), "blanks before the part name, which the writer does not write");
+        name.remove_prefix(name.find_first_not_of(' '));
+    }
     if (name.size() < 2 * separation.size() || name.substr(0, separation.size()) != separation ||
         name.substr(name.size() - separation.size()) != separation) {
         note(index, kPartLineOpen.size(), "expected the part name in " + PtfLineScanner::shown(separation));

@@ -25,6 +25,7 @@ constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
 constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
 constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
 constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
+constexpr char kAssignMark = '=';
 
 using base::endsWith;
 using base::startsWith;
@@ -62,7 +63,13 @@ void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBl
         note(index, line.size(), "blanks at the end of the line, which the writer does not write");
     }
     // The line's opening ends with a blank, which the trimming takes off where nothing follows it.
-    const std::size_t nameStart = kPartLineOpen.size();
+    // More blanks before the name are an editor's.
+    std::size_t nameStart = kPartLineOpen.size();
+    const std::size_t quoteAt = line.find_first_not_of(' ', nameStart);
+    if (quoteAt != std::string_view::npos && quoteAt > nameStart && startsWith(line.substr(quoteAt), kPartNameQuote)) {
+        note(index, nameStart, "blanks before the part name, which the writer does not write");
+        nameStart = quoteAt;
+    }
     if (line.size() <= nameStart || !startsWith(line.substr(nameStart), kPartNameQuote)) {
         note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
         part.name = std::string(lines.at(index).substr(nameStart));
@@ -93,7 +100,7 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
         if (equals == std::string_view::npos) {
             note(i, 0,
                  "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + ", VALUE and a blank");
-            part.globalProperties->emplace_back(std::string(line), std::string());
+            part.globalProperties->push_back(nameAndValueOf(line));
             continue;
         }
         if (!closed) {
@@ -103,6 +110,26 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
         part.globalProperties->emplace_back(std::string(shown.substr(0, equals)),
                                             std::string(shown.substr(valueStart)));
     }
+}
+
+// A line without the assignment that the writer writes, as a person would read it: a name and a
+// value on either side of the first "=" (as a default part block writes them), the blanks next to
+// it left out; the whole line as a name without one.
+std::pair<std::string, std::string> LogicalPartBlockReader::nameAndValueOf(std::string_view line)
+{
+    const std::size_t equals = line.find(kAssignMark);
+    if (equals == std::string_view::npos) {
+        return {std::string(line), std::string()};
+    }
+    std::string_view name = line.substr(0, equals);
+    std::string_view value = line.substr(equals + 1);
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
+    while (!value.empty() && value.front() == ' ') {
+        value.remove_prefix(1);
+    }
+    return {std::string(name), std::string(value)};
 }
 
 void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part)

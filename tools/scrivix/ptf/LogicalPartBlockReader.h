@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "PtfFrame.h"
@@ -33,6 +34,7 @@ public:
 private:
     void readPartLine(std::size_t index, PtfModel::LogicalBlock& part);
     void readGlobalProperties(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
+    static std::pair<std::string, std::string> nameAndValueOf(std::string_view line);
     void readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part);
     void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
     // Rows first up to end (indexes of part rows) onto part, read with the widths that the header
