@@ -302,8 +302,8 @@ ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<s
                                   const std::optional<std::string>& delimiter, Check check)
 {
     FileBytes bytes;
-    bytes.readOrThrow(path);
-    return chooseReading(bytes.view(), path, separation, delimiter, check);
+    bytes.readInputOrThrow(path);
+    return chooseReading(bytes.view(), FileBytes::nameOf(path), separation, delimiter, check);
 }
 
 JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,

@@ -46,8 +46,8 @@ struct ChosenReading {
 ChosenReading chooseReading(std::string_view text, const std::string& fileName,
                             const std::optional<std::string>& separation, const std::optional<std::string>& delimiter,
                             Check check = Check::Always);
-// The same of the file at path, which names it in places; a file that cannot be read throws
-// ToolError "PATH: cannot be read: REASON".
+// The same of the file at path, which names it in places, or of standard input for "-" (named
+// "standard input"); a file that cannot be read throws ToolError "PATH: cannot be read: REASON".
 ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<std::string>& separation,
                                   const std::optional<std::string>& delimiter, Check check = Check::Always);
 
