@@ -78,11 +78,7 @@ Regeneration compareLines(const std::vector<std::string_view>& written, const st
                                                       written.end() - static_cast<std::ptrdiff_t>(back));
     using Step = match::LineAlignment::Step;
     Regeneration result;
-    const std::vector<Step> steps = match::LineAlignment::of(fileMiddle, writtenMiddle, kMostEdits);
-    if (steps.empty() && !(fileMiddle.empty() && writtenMiddle.empty())) {
-        addRun(result, file, written, front, fileMiddle.size(), front, writtenMiddle.size());
-        return result;
-    }
+    const std::vector<Step> steps = match::LineAlignment::anchored(fileMiddle, writtenMiddle, kMostEdits);
     if (steps.empty()) {
         // The same lines, and only the end of the last one differs.
         ++result.differingLines;

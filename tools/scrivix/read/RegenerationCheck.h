@@ -15,8 +15,9 @@
 namespace scrivix::read {
 
 inline constexpr std::size_t kShownDifferences = 10;
-// The lines are aligned, so that a line missing or added is one difference, where at most this many
-// lines differ; beyond, they are compared one by one.
+// The lines are aligned, so that a line missing or added is one difference: between two lines that
+// each text holds once (anchors), where at most this many lines differ; beyond, they are compared
+// one by one up to the next anchor.
 inline constexpr long long kMostEdits = 2000;
 
 struct Regeneration {
