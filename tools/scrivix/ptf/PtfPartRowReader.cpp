@@ -28,6 +28,10 @@ constexpr std::string_view kAdditionalAssign = PtfSyntax::kAdditionalAssign;
 // beyond one for each entry: a line that still does not read is kept whole.
 constexpr std::size_t kMostEnds = 16;
 constexpr std::size_t kMostTries = 512;
+// The ends of the values of a row's additional pairs that are tried one by one, before they are
+// found from the line's end instead.
+constexpr std::size_t kMostPairEnds = 64;
+constexpr std::size_t kNone = std::string_view::npos;
 
 const char* const kBlanksAtTheEnd = "blanks at the end of the line, which the writer does not write";
 
@@ -63,6 +67,7 @@ PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const st
     injectedEntries.assign(injected, Measure());
     pairs.clear();
     rowNotes.clear();
+    pairEnds.reset();
     // Tabs are read as the blanks that the writer writes, where neither mark holds one: in a copy
     // of the line with blanks for them, whose texts are then taken from the line itself.
     const bool tabsAsBlanks = text.find(kTab) != std::string_view::npos && !tabsInMarks;
@@ -384,12 +389,82 @@ bool PtfPartRowReader::readTail(std::size_t at)
         return true;
     }
     if (startsWithAt(at, kAdditionalOpen)) {
-        return readPair(at + kAdditionalOpen.size());
+        const std::size_t notesBefore = rowNotes.size();
+        pairEndsTried = 0;
+        if (readPair(at + kAdditionalOpen.size())) {
+            return true;
+        }
+        if (pairEndsTried <= kMostPairEnds) {
+            return false;
+        }
+        rowNotes.resize(notesBefore);
+        pairs.clear();
+        return readPairsByTheirEnds(at + kAdditionalOpen.size());
     }
     return fail(at, [&] {
         return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
                " and the additional properties, or the line's end";
     });
+}
+
+// The pairs from nameStart on by the same rule as readPair, for a line whose values hold so many
+// separation characters that trying their ends one by one would take time that grows with their
+// square: for each separation character of the line, from the last one back, whether the rest of
+// the line reads after a value that it closes, once; then each value takes the first such end.
+bool PtfPartRowReader::readPairsByTheirEnds(std::size_t nameStart)
+{
+    const std::string& separation = marks.separation;
+    if (!pairEnds) {
+        pairEnds.emplace();
+        for (std::size_t at = line.find(separation); at != std::string_view::npos; at = line.find(separation, at + 1)) {
+            pairEnds->closes.push_back(at);
+        }
+        for (std::size_t at = line.find(pairStart); at != std::string_view::npos; at = line.find(pairStart, at + 1)) {
+            pairEnds->assignments.push_back(at);
+        }
+        const std::size_t shownEnd = line.find_last_not_of(" \t") + 1;
+        const std::vector<std::size_t>& closes = pairEnds->closes;
+        std::vector<std::size_t>& firstGood = pairEnds->firstGood;
+        firstGood.assign(closes.size() + 1, kNone);
+        for (std::size_t k = closes.size(); k-- > 0;) {
+            const std::size_t after = closes[k] + separation.size();
+            const bool good = after >= shownEnd || (startsWithAt(after, kAdditionalNext) &&
+                                                    valueEndFor(after + kAdditionalNext.size()) != kNone);
+            firstGood[k] = good ? k : firstGood[k + 1];
+        }
+    }
+    for (std::size_t at = nameStart;;) {
+        const std::size_t close = valueEndFor(at);
+        if (close == kNone) {
+            return fail(at, [&] {
+                return "expected an additional property: NAME" + std::string(kAdditionalAssign) + separation + "VALUE" +
+                       separation + ", or the line's end";
+            });
+        }
+        const std::size_t equals = *std::lower_bound(pairEnds->assignments.begin(), pairEnds->assignments.end(), at);
+        const std::size_t valueStart = equals + pairStart.size();
+        pairs.emplace_back(line.substr(at, equals - at), line.substr(valueStart, close - valueStart));
+        const std::size_t after = close + separation.size();
+        if (line.find_first_not_of(" \t", after) == std::string_view::npos) {
+            return atLineEnd(after);
+        }
+        at = after + kAdditionalNext.size();
+    }
+}
+
+// The close of the value of a pair whose name starts at nameStart, where the rest reads after it:
+// the first end that readPairsByTheirEnds found good after the name's assignment; kNone for none.
+std::size_t PtfPartRowReader::valueEndFor(std::size_t nameStart) const
+{
+    const std::vector<std::size_t>& assignments = pairEnds->assignments;
+    const auto equals = std::lower_bound(assignments.begin(), assignments.end(), nameStart);
+    if (equals == assignments.end()) {
+        return kNone;
+    }
+    const std::vector<std::size_t>& closes = pairEnds->closes;
+    const auto first = std::lower_bound(closes.begin(), closes.end(), *equals + pairStart.size());
+    const std::size_t good = pairEnds->firstGood[static_cast<std::size_t>(first - closes.begin())];
+    return good == kNone ? kNone : closes[good];
 }
 
 // A name ends at the first assignment that a separation character follows. Its value ends at a
@@ -416,7 +491,7 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
     std::size_t firstEnd = std::string_view::npos;
     for (std::size_t close = line.find(separation, valueStart); close != std::string_view::npos;
          close = line.find(separation, close + 1)) {
-        if (!takesAnotherTry()) {
+        if (++pairEndsTried > kMostPairEnds || !takesAnotherTry()) {
             return false;
         }
         const std::size_t after = close + separation.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,8 @@ private:
     bool readInjected(std::size_t j, std::size_t start);
     bool readTail(std::size_t at);
     bool readPair(std::size_t nameStart);
+    bool readPairsByTheirEnds(std::size_t nameStart);
+    std::size_t valueEndFor(std::size_t nameStart) const;
     // The entry that start opens, ending where the rest of the line reads, the width's end tried
     // first: next(end) reads on and says whether the rest reads. endsWithDelimiter: the entry is
     // followed by its padding, the delimiter and the next entry (nextEntry names it in a problem);
@@ -135,6 +138,16 @@ private:
     std::vector<Measure> injectedEntries;
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
     std::vector<PtfModel::Problem> rowNotes;
+    // What readPairsByTheirEnds knows of the line, once it is needed: the places of its separation
+    // characters and of its pairs' assignments, and for each separation character the first one
+    // from it on after which the rest of the line reads.
+    struct PairEnds {
+        std::vector<std::size_t> closes;
+        std::vector<std::size_t> assignments;
+        std::vector<std::size_t> firstGood;
+    };
+    std::optional<PairEnds> pairEnds;
+    std::size_t pairEndsTried = 0;
     PtfModel::Problem failure{0, 0, std::string()};
 };
 
