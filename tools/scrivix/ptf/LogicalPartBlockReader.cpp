@@ -6,7 +6,7 @@
 
 #include "PtfHeaderLineReader.h"
 #include "PtfLayout.h"
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfLines.h"
 #include "PtfPartRowReader.h"
 #include "PtfSyntax.h"
@@ -71,15 +71,15 @@ void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBl
         nameStart = quoteAt;
     }
     if (line.size() <= nameStart || !startsWith(line.substr(nameStart), kPartNameQuote)) {
-        note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
+        note(index, nameStart, "expected " + PtfLineCursor::shown(kPartNameQuote) + " before the part name");
         part.name = std::string(lines.at(index).substr(nameStart));
         return;
     }
     const std::size_t opening = nameStart + kPartNameQuote.size();
     if (line.size() < opening + kPartNameQuote.size() || !endsWith(line, kPartNameQuote)) {
-        fail(index, PtfModel::Problem{
-                        index, nameStart,
-                        "the part name's closing " + PtfLineScanner::shown(kPartNameQuote) + " is missing", true});
+        fail(index, PtfModel::Problem{index, nameStart,
+                                      "the part name's closing " + PtfLineCursor::shown(kPartNameQuote) + " is missing",
+                                      true});
     }
     part.name = std::string(line.substr(opening, line.size() - opening - kPartNameQuote.size()));
 }
@@ -99,7 +99,7 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
         const std::size_t equals = shown.find(kGlobalAssign);
         if (equals == std::string_view::npos) {
             note(i, 0,
-                 "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + ", VALUE and a blank");
+                 "a global property line is NAME, " + PtfLineCursor::shown(kGlobalAssign) + ", VALUE and a blank");
             part.globalProperties->push_back(nameAndValueOf(line));
             continue;
         }

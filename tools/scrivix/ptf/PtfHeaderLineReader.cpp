@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfSyntax.h"
 #include "TextEnds.h"
 #include "Utf8.h"
@@ -65,8 +65,8 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view original
     PtfHeaderLineReader header(line, original, marks);
     if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose)) {
         header.fail(0, [] {
-            return "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
-                   PtfLineScanner::shown(kHeaderClose);
+            return "the header line is not " + PtfLineCursor::shown(kHeaderOpen) + ", the entries and " +
+                   PtfLineCursor::shown(kHeaderClose);
         });
         return std::move(header.reading);
     }
@@ -75,13 +75,13 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view original
         return std::move(header.reading);
     }
     bool read = false;
-    if (header.startsWithAt(start, marks.separation)) {
+    if (header.cursor.startsWithAt(start, marks.separation)) {
         read = header.readKeys(start);
-    } else if (header.startsWithAt(start, kInjectedOpen)) {
+    } else if (header.cursor.startsWithAt(start, kInjectedOpen)) {
         read = header.readInjected(start + kInjectedOpen.size());
     } else {
         header.fail(start, [&] {
-            return "expected " + PtfLineScanner::alternatives({marks.separation, kInjectedOpen});
+            return "expected " + PtfLineCursor::alternatives({marks.separation, kInjectedOpen});
         });
     }
     if (read) {
@@ -99,7 +99,7 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view original
 }
 
 PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, std::string_view original, const PtfModel::Marks& marks)
-    : line(line), original(original), marks(marks),
+    : line(line), original(original), cursor(line), marks(marks),
       end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
       delimiterOwnBlanks(ownBlanksOf(marks.delimiter))
 {
@@ -110,14 +110,14 @@ PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, std::string_view
 std::size_t PtfHeaderLineReader::firstClose(std::size_t start)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    if (!cursor.startsWithAt(start, separation)) {
+        fail(start, [&] { return "expected " + PtfLineCursor::shown(separation); });
         return std::string_view::npos;
     }
     const std::size_t close = line.find(separation, start + separation.size());
     if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
         fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            start, [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; },
             true);
         return std::string_view::npos;
     }
@@ -141,7 +141,7 @@ bool PtfHeaderLineReader::readKeys(std::size_t start)
         entry.nameAt = textStart;
         for (const std::size_t after : optionalEnds(close + separation.size(), entry.heading.defaultValue,
                                                     entry.heading.optional, entry.defaultAt)) {
-            entry.length = charactersBetween(start, after);
+            entry.length = cursor.charactersBetween(start, after);
             const std::size_t kept = reading.keys.size();
             reading.keys.push_back(entry);
             const bool read = readGap(after, true, [&](Gap gap, std::size_t padding, std::size_t next) {
@@ -179,7 +179,7 @@ bool PtfHeaderLineReader::readInjected(std::size_t start)
         InjectedEntry entry;
         entry.name = textOf(textStart, close);
         entry.nameAt = textStart;
-        entry.nameLength = charactersBetween(textStart, close);
+        entry.nameLength = cursor.charactersBetween(textStart, close);
         const std::size_t kept = reading.injected.size();
         reading.injected.push_back(std::move(entry));
         const bool read =
@@ -204,19 +204,20 @@ bool PtfHeaderLineReader::readGap(std::size_t after, bool keySection, Next next)
     if (++tries > kMostTries) {
         return false;
     }
-    const std::size_t blanks = blanksFrom(after);
+    const std::size_t blanks = cursor.blanksFrom(after, end);
     const std::size_t shown = after + blanks;
     if (shown == end) {
         return next(Gap::SectionEnd, blanks, end);
     }
-    if (keySection && blanks > 0 && startsWithAt(shown, std::string(kInjectedOpenAfterBlank) + marks.separation) &&
+    if (keySection && blanks > 0 &&
+        cursor.startsWithAt(shown, std::string(kInjectedOpenAfterBlank) + marks.separation) &&
         next(Gap::InjectedFollow, blanks - 1, shown + kInjectedOpenAfterBlank.size())) {
         return true;
     }
     if (blanks >= delimiterOwnBlanks) {
         const std::size_t delimiterAt = shown - delimiterOwnBlanks;
         const std::size_t nextStart = delimiterAt + marks.delimiter.size();
-        if (startsWithAt(delimiterAt, marks.delimiter) && startsWithAt(nextStart, marks.separation)) {
+        if (cursor.startsWithAt(delimiterAt, marks.delimiter) && cursor.startsWithAt(nextStart, marks.separation)) {
             return next(Gap::NextEntry, blanks - delimiterOwnBlanks, nextStart);
         }
     }
@@ -225,8 +226,8 @@ bool PtfHeaderLineReader::readGap(std::size_t after, bool keySection, Next next)
         expected.push_back(kInjectedOpen);
     }
     expected.push_back(kHeaderClose);
-    return fail(
-        shown, [&] { return "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry"; });
+    return fail(shown,
+                [&] { return "expected the delimiter " + PtfLineCursor::alternatives(expected) + " after the entry"; });
 }
 
 std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, std::string& defaultValue, bool& optional,
@@ -237,11 +238,11 @@ std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, st
     const std::string withDefault = std::string(kOptionalOpen) + std::string(kOptionalDefault) + separation;
     optional = false;
     defaultValue.clear();
-    if (startsWithAt(after, bare)) {
+    if (cursor.startsWithAt(after, bare)) {
         optional = true;
         return {after + bare.size()};
     }
-    if (!startsWithAt(after, withDefault)) {
+    if (!cursor.startsWithAt(after, withDefault)) {
         return {after};
     }
     // The default ends at a separation character that the mark's close follows.
@@ -373,25 +374,6 @@ std::optional<std::size_t> PtfHeaderLineReader::tabOutside(std::string_view line
         }
     }
     return std::nullopt;
-}
-
-bool PtfHeaderLineReader::startsWithAt(std::size_t at, std::string_view text) const
-{
-    return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
-}
-
-std::size_t PtfHeaderLineReader::blanksFrom(std::size_t from) const
-{
-    std::size_t at = from;
-    while (at < end && line[at] == ' ') {
-        ++at;
-    }
-    return at - from;
-}
-
-long long PtfHeaderLineReader::charactersBetween(std::size_t from, std::size_t to) const
-{
-    return static_cast<long long>(base::characterCount(line.substr(from, to - from)));
 }
 
 }  // namespace scrivix::ptf

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PtfLineCursor.h"
 #include "PtfModel.h"
 
 namespace scrivix::ptf {
@@ -72,9 +73,6 @@ private:
     // without one).
     std::vector<std::size_t> optionalEnds(std::size_t after, std::string& defaultValue, bool& optional,
                                           std::size_t& defaultAt) const;
-    bool startsWithAt(std::size_t at, std::string_view text) const;
-    std::size_t blanksFrom(std::size_t from) const;
-    long long charactersBetween(std::size_t from, std::size_t to) const;
     // Notes the first way the line fails to read, and gives false; problem makes its text, only for
     // the first.
     template <typename Text>
@@ -88,6 +86,7 @@ private:
 
     std::string_view line;
     std::string_view original;
+    PtfLineCursor cursor;  // on line
     const PtfModel::Marks& marks;
     std::size_t end;  // the place of the line's close
     std::size_t delimiterOwnBlanks;

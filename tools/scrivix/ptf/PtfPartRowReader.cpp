@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "PtfLayout.h"
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
 
@@ -78,6 +78,7 @@ PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const st
     } else {
         line = text;
     }
+    cursor = PtfLineCursor(line);
     if (line.empty()) {
         fail(0, [] { return "a part row starts with a blank"; });
         return Outcome::Failed;
@@ -131,6 +132,7 @@ void PtfPartRowReader::takeTextsFrom(std::string_view text)
         own(value);
     }
     line = text;
+    cursor = PtfLineCursor(line);
     // Whitespace at the line's end is noted as such.
     const std::size_t shownEnd = text.find_last_not_of(" \t") + 1;
     for (std::size_t at = text.find(kTab, 1); at < shownEnd; at = text.find(kTab, at + 1)) {
@@ -172,8 +174,9 @@ bool PtfPartRowReader::readKey(std::size_t k, std::size_t start)
     return readEntry(start, width(k), true, "key entry", [&](const End& end) {
         const std::size_t textStart = start + marks.separation.size();
         keyValues[k] = line.substr(textStart, end.close - textStart);
-        keyEntries[k] = Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
-                                static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
+        keyEntries[k] =
+            Measure{PtfLayout::rowEntryLength(cursor.charactersBetween(textStart, end.close), separationLength),
+                    static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return readKey(k + 1, afterEntry(end.padEnd, true));
     });
 }
@@ -184,18 +187,18 @@ bool PtfPartRowReader::readKey(std::size_t k, std::size_t start)
 bool PtfPartRowReader::readLastKey(std::size_t start)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    if (!cursor.startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineCursor::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     if (line.find(separation, textStart) == std::string_view::npos) {
         return fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            start, [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; },
             true);
     }
     const long long known = width(keys - 1);
     if (known != kUnknownWidth) {
-        const std::size_t end = afterCharacters(start, PtfLayout::paddedLength(Padding::PastWidth, known));
+        const std::size_t end = cursor.afterCharacters(start, PtfLayout::paddedLength(Padding::PastWidth, known));
         if (end != std::string_view::npos && readLastKeyEndingAt(start, end, true)) {
             return true;
         }
@@ -214,7 +217,7 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
         // Without a width, a comment that more than one end allows waits for the other rows.
         if (known == kUnknownWidth && mayDefer && injected == 0 && comment) {
             for (std::size_t later = i + 1; later < ends.size(); ++later) {
-                const std::size_t other = ends[later] - blanksBefore(ends[later], start);
+                const std::size_t other = ends[later] - cursor.blanksBefore(ends[later], start);
                 if (other > 0 && line[other - 1] == kCommentClose) {
                     deferred = true;
                     return false;
@@ -233,12 +236,12 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
             if (!takesAnotherTry()) {
                 break;
             }
-            const std::size_t textEnd = end - blanksBefore(end, commentStart);
+            const std::size_t textEnd = end - cursor.blanksBefore(end, commentStart);
             keyValues[keys - 1] = line.substr(textStart, commentAt - textStart);
             comment = true;
             commentValue = line.substr(commentStart, textEnd - commentStart);
             keyEntries[keys - 1] =
-                Measure{charactersBetween(start, textEnd) + 1, static_cast<long long>(end - textEnd)};
+                Measure{cursor.charactersBetween(start, textEnd) + 1, static_cast<long long>(end - textEnd)};
             const std::size_t notesBefore = rowNotes.size();
             if (readAfterKeys(end)) {
                 rowNotes.insert(rowNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore),
@@ -254,13 +257,13 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
     }
     const std::size_t close = line.find(separation, textStart);
     const std::size_t after = close + separation.size();
-    const std::size_t at = after + blanksFrom(after);
+    const std::size_t at = after + cursor.blanksFrom(after);
     if (injected > 0) {
         return fail(at,
-                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
+                    [&] { return "expected " + PtfLineCursor::shown(kInjectedOpen) + " and the injected entries"; });
     }
     return fail(at, [&] {
-        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+        return "expected " + PtfLineCursor::shown(kAdditionalOpen) +
                " and the additional properties, or the line's end";
     });
 }
@@ -269,11 +272,11 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
 // entry that fits its width has.
 bool PtfPartRowReader::readLastKeyEndingAt(std::size_t start, std::size_t end, bool fitting)
 {
-    const std::size_t textEnd = end - blanksBefore(end, start);
+    const std::size_t textEnd = end - cursor.blanksBefore(end, start);
     if ((fitting && textEnd == end) || !splitLastKey(start, textEnd) || !takesAnotherTry()) {
         return false;
     }
-    keyEntries[keys - 1] = Measure{charactersBetween(start, textEnd), static_cast<long long>(end - textEnd)};
+    keyEntries[keys - 1] = Measure{cursor.charactersBetween(start, textEnd), static_cast<long long>(end - textEnd)};
     const std::size_t notesBefore = rowNotes.size();
     if (readAfterKeys(end)) {
         return true;
@@ -298,14 +301,14 @@ std::size_t PtfPartRowReader::sectionEndAfter(std::size_t from) const
     while (shownEnd > 0 && isWhitespace(line[shownEnd - 1])) {
         --shownEnd;
     }
-    const std::size_t end = shownEnd + blanksFrom(shownEnd);
+    const std::size_t end = shownEnd + cursor.blanksFrom(shownEnd);
     return end >= from && end <= line.size() ? end : std::string_view::npos;
 }
 
 // Without key entries the comment follows the row's first blank, and no padding follows it.
 bool PtfPartRowReader::readWithoutKeys(std::size_t at)
 {
-    if (!startsWithAt(at, kCommentOpen)) {
+    if (!cursor.startsWithAt(at, kCommentOpen)) {
         return readAfterKeys(at);
     }
     const std::size_t commentStart = at + kCommentOpen.size();
@@ -315,8 +318,8 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
             return false;
         }
         const std::size_t end = close + 1;
-        const bool sectionEnds = injected > 0 ? startsWithAt(end, injectedStart)
-                                              : startsWithAt(end, kAdditionalOpen) ||
+        const bool sectionEnds = injected > 0 ? cursor.startsWithAt(end, injectedStart)
+                                              : cursor.startsWithAt(end, kAdditionalOpen) ||
                                                     line.find_first_not_of(" \t", end) == std::string_view::npos;
         if (!sectionEnds) {
             continue;
@@ -335,7 +338,7 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
         if (!takesAnotherTry()) {
             break;
         }
-        const std::size_t textEnd = end - blanksBefore(end, commentStart);
+        const std::size_t textEnd = end - cursor.blanksBefore(end, commentStart);
         comment = true;
         commentValue = line.substr(commentStart, textEnd - commentStart);
         const std::size_t notesBefore = rowNotes.size();
@@ -353,8 +356,8 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
 
 std::string PtfPartRowReader::commentNotClosed()
 {
-    return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
-           PtfLineScanner::shown(kCommentClose);
+    return "the comment that " + PtfLineCursor::shown(kCommentOpen) + " opens is not closed by " +
+           PtfLineCursor::shown(kCommentClose);
 }
 
 bool PtfPartRowReader::readAfterKeys(std::size_t at)
@@ -362,9 +365,9 @@ bool PtfPartRowReader::readAfterKeys(std::size_t at)
     if (injected == 0) {
         return readTail(at);
     }
-    if (!startsWithAt(at, injectedStart)) {
+    if (!cursor.startsWithAt(at, injectedStart)) {
         return fail(at,
-                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
+                    [&] { return "expected " + PtfLineCursor::shown(kInjectedOpen) + " and the injected entries"; });
     }
     return readInjected(0, at + kInjectedOpen.size());
 }
@@ -376,7 +379,7 @@ bool PtfPartRowReader::readInjected(std::size_t j, std::size_t start)
         const std::size_t textStart = start + marks.separation.size();
         injectedValues[j] = line.substr(textStart, end.close - textStart);
         injectedEntries[j] =
-            Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
+            Measure{PtfLayout::rowEntryLength(cursor.charactersBetween(textStart, end.close), separationLength),
                     static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return last ? readTail(end.padEnd) : readInjected(j + 1, afterEntry(end.padEnd, true));
     });
@@ -388,7 +391,7 @@ bool PtfPartRowReader::readTail(std::size_t at)
     if (atLineEnd(at)) {
         return true;
     }
-    if (startsWithAt(at, kAdditionalOpen)) {
+    if (cursor.startsWithAt(at, kAdditionalOpen)) {
         const std::size_t notesBefore = rowNotes.size();
         pairEndsTried = 0;
         if (readPair(at + kAdditionalOpen.size())) {
@@ -402,7 +405,7 @@ bool PtfPartRowReader::readTail(std::size_t at)
         return readPairsByTheirEnds(at + kAdditionalOpen.size());
     }
     return fail(at, [&] {
-        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+        return "expected " + PtfLineCursor::shown(kAdditionalOpen) +
                " and the additional properties, or the line's end";
     });
 }
@@ -428,7 +431,7 @@ bool PtfPartRowReader::readPairsByTheirEnds(std::size_t nameStart)
         firstGood.assign(closes.size() + 1, kNone);
         for (std::size_t k = closes.size(); k-- > 0;) {
             const std::size_t after = closes[k] + separation.size();
-            const bool good = after >= shownEnd || (startsWithAt(after, kAdditionalNext) &&
+            const bool good = after >= shownEnd || (cursor.startsWithAt(after, kAdditionalNext) &&
                                                     valueEndFor(after + kAdditionalNext.size()) != kNone);
             firstGood[k] = good ? k : firstGood[k + 1];
         }
@@ -484,7 +487,7 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
     if (line.find(separation, valueStart) == std::string_view::npos) {
         return fail(
             valueStart - separation.size(),
-            [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; }, true);
+            [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; }, true);
     }
     const std::string_view name = line.substr(nameStart, equals - nameStart);
     const std::size_t lastPair = line.rfind(pairStart);
@@ -502,7 +505,7 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
             return atLineEnd(after);
         }
         const std::size_t nextName = after + kAdditionalNext.size();
-        if (startsWithAt(after, kAdditionalNext) && lastPair != std::string_view::npos && lastPair >= nextName) {
+        if (cursor.startsWithAt(after, kAdditionalNext) && lastPair != std::string_view::npos && lastPair >= nextName) {
             pairs.emplace_back(name, value);
             const std::size_t notesBefore = rowNotes.size();
             if (readPair(nextName)) {
@@ -513,7 +516,7 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
         }
     }
     return fail(firstEnd, [&] {
-        return "expected " + PtfLineScanner::shown(kAdditionalNext) +
+        return "expected " + PtfLineCursor::shown(kAdditionalNext) +
                " and the next additional property, or the line's end";
     });
 }
@@ -525,14 +528,14 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
                                  Continue next)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    if (!cursor.startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineCursor::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     const std::size_t firstClose = line.find(separation, textStart);
     if (firstClose == std::string_view::npos) {
         return fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            start, [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; },
             true);
     }
     const std::size_t notesBefore = rowNotes.size();
@@ -550,7 +553,7 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
     };
     std::size_t fitted = std::string_view::npos;
     if (known != kUnknownWidth) {
-        const std::size_t padEnd = afterCharacters(textStart, PtfLayout::paddedLength(Padding::ToWidth, known));
+        const std::size_t padEnd = cursor.afterCharacters(textStart, PtfLayout::paddedLength(Padding::ToWidth, known));
         End end;
         if (padEnd != std::string_view::npos && entryEndsAt(start, padEnd, endsWithDelimiter, end)) {
             fitted = end.close;
@@ -563,16 +566,16 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
     for (std::size_t close = firstClose; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1)) {
         const std::size_t after = close + separation.size();
-        const std::size_t blanks = blanksFrom(after);
+        const std::size_t blanks = cursor.blanksFrom(after);
         if (close == fitted || (endsWithDelimiter && blanks < delimiterOwnBlanks)) {
             continue;
         }
         const End end{close, after + blanks - (endsWithDelimiter ? delimiterOwnBlanks : 0)};
-        const bool continues =
-            endsWithDelimiter
-                ? startsWithAt(end.padEnd, marks.delimiter) && startsWithAt(afterEntry(end.padEnd, true), separation)
-                : end.padEnd >= line.size() || startsWithAt(end.padEnd, kAdditionalOpen) ||
-                      line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
+        const bool continues = endsWithDelimiter
+                                   ? cursor.startsWithAt(end.padEnd, marks.delimiter) &&
+                                         cursor.startsWithAt(afterEntry(end.padEnd, true), separation)
+                                   : end.padEnd >= line.size() || cursor.startsWithAt(end.padEnd, kAdditionalOpen) ||
+                                         line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
         if (!continues) {
             continue;
         }
@@ -582,10 +585,10 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
         }
     }
     const std::size_t after = firstClose + separation.size();
-    return fail(after + blanksFrom(after), [&] {
+    return fail(after + cursor.blanksFrom(after), [&] {
         return endsWithDelimiter
-                   ? "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next " + nextEntry
-                   : "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+                   ? "expected the delimiter " + PtfLineCursor::shown(marks.delimiter) + " and the next " + nextEntry
+                   : "expected " + PtfLineCursor::shown(kAdditionalOpen) +
                          " and the additional properties, or the line's end";
     });
 }
@@ -596,14 +599,14 @@ bool PtfPartRowReader::entryEndsAt(std::size_t start, std::size_t padEnd, bool e
 {
     const std::string& separation = marks.separation;
     const std::size_t textStart = start + separation.size();
-    const std::size_t shownEnd = padEnd - blanksBefore(padEnd, textStart);
-    if (shownEnd < textStart + separation.size() || !startsWithAt(shownEnd - separation.size(), separation)) {
+    const std::size_t shownEnd = padEnd - cursor.blanksBefore(padEnd, textStart);
+    if (shownEnd < textStart + separation.size() || !cursor.startsWithAt(shownEnd - separation.size(), separation)) {
         return false;
     }
-    const bool continues =
-        endsWithDelimiter ? startsWithAt(padEnd, marks.delimiter) && startsWithAt(afterEntry(padEnd, true), separation)
-                          : padEnd >= line.size() || startsWithAt(padEnd, kAdditionalOpen) ||
-                                line.find_first_not_of(" \t", padEnd) == std::string_view::npos;
+    const bool continues = endsWithDelimiter ? cursor.startsWithAt(padEnd, marks.delimiter) &&
+                                                   cursor.startsWithAt(afterEntry(padEnd, true), separation)
+                                             : padEnd >= line.size() || cursor.startsWithAt(padEnd, kAdditionalOpen) ||
+                                                   line.find_first_not_of(" \t", padEnd) == std::string_view::npos;
     end = End{shownEnd - separation.size(), padEnd};
     return continues;
 }
@@ -622,7 +625,7 @@ bool PtfPartRowReader::splitLastKey(std::size_t start, std::size_t textEnd)
              close != std::string_view::npos && close + separation.size() + kCommentOpen.size() < textEnd;
              close = line.find(separation, close + 1)) {
             const std::size_t commentStart = close + separation.size() + kCommentOpen.size();
-            if (startsWithAt(close + separation.size(), kCommentOpen)) {
+            if (cursor.startsWithAt(close + separation.size(), kCommentOpen)) {
                 keyValues[keys - 1] = line.substr(textStart, close - textStart);
                 comment = true;
                 commentValue = line.substr(commentStart, textEnd - 1 - commentStart);
@@ -630,7 +633,7 @@ bool PtfPartRowReader::splitLastKey(std::size_t start, std::size_t textEnd)
             }
         }
     }
-    if (textEnd < textStart + separation.size() || !startsWithAt(textEnd - separation.size(), separation)) {
+    if (textEnd < textStart + separation.size() || !cursor.startsWithAt(textEnd - separation.size(), separation)) {
         return false;
     }
     keyValues[keys - 1] = line.substr(textStart, textEnd - separation.size() - textStart);
@@ -651,49 +654,6 @@ bool PtfPartRowReader::atLineEnd(std::size_t at)
         rowNotes.push_back(PtfModel::Problem{0, at, kBlanksAtTheEnd});
     }
     return true;
-}
-
-std::size_t PtfPartRowReader::afterCharacters(std::size_t from, long long count) const
-{
-    std::size_t at = from;
-    for (long long seen = 0; seen < count; ++seen) {
-        if (at >= line.size()) {
-            return std::string_view::npos;
-        }
-        ++at;
-        while (at < line.size() && base::isContinuationByte(line[at])) {
-            ++at;
-        }
-    }
-    return at;
-}
-
-std::size_t PtfPartRowReader::blanksBefore(std::size_t end, std::size_t from) const
-{
-    std::size_t at = end;
-    while (at > from && line[at - 1] == ' ') {
-        --at;
-    }
-    return end - at;
-}
-
-std::size_t PtfPartRowReader::blanksFrom(std::size_t from) const
-{
-    std::size_t at = from;
-    while (at < line.size() && line[at] == ' ') {
-        ++at;
-    }
-    return at - from;
-}
-
-bool PtfPartRowReader::startsWithAt(std::size_t at, std::string_view text) const
-{
-    return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
-}
-
-long long PtfPartRowReader::charactersBetween(std::size_t from, std::size_t to) const
-{
-    return static_cast<long long>(base::characterCount(line.substr(from, to - from)));
 }
 
 long long PtfPartRowReader::width(std::size_t column) const

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "PtfLineCursor.h"
 #include "PtfModel.h"
 
 namespace scrivix::ptf {
@@ -97,11 +98,6 @@ private:
     std::size_t sectionEndAfter(std::size_t from) const;
     bool takesAnotherTry();
     bool atLineEnd(std::size_t at);
-    std::size_t afterCharacters(std::size_t from, long long count) const;
-    std::size_t blanksBefore(std::size_t end, std::size_t from) const;
-    std::size_t blanksFrom(std::size_t from) const;
-    bool startsWithAt(std::size_t at, std::string_view text) const;
-    long long charactersBetween(std::size_t from, std::size_t to) const;
     long long width(std::size_t column) const;
     // Notes the first way the line fails to read, and gives false; text makes the problem's text, only
     // for the first.
@@ -124,7 +120,8 @@ private:
     std::string pairStart;      // the additional pair's assignment and the separation character
     bool tabsInMarks;
     std::string_view line;
-    std::string blanked;  // the line with blanks for its tabs, where it is read so
+    PtfLineCursor cursor;  // on line
+    std::string blanked;   // the line with blanks for its tabs, where it is read so
     const std::vector<long long>* widths = nullptr;
     std::size_t tries = 0;
     bool mayDefer = false;

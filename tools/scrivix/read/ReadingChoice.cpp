@@ -6,7 +6,7 @@
 #include "FileBytes.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfLines.h"
 
 namespace scrivix::read {
@@ -14,8 +14,8 @@ namespace scrivix::read {
 using base::FileBytes;
 using base::ToolError;
 using ptf::PtfFileReader;
+using ptf::PtfLineCursor;
 using ptf::PtfLines;
-using ptf::PtfLineScanner;
 using ptf::PtfModel;
 
 namespace {
@@ -202,8 +202,8 @@ void addMarksAssumed(const PtfModel::Marks& marks, const std::string& fileName,
     if (separation && delimiter) {
         return;
     }
-    messages.emplace_back(fileName, "read with the separation character " + PtfLineScanner::shown(marks.separation) +
-                                        " and the delimiter " + PtfLineScanner::shown(marks.delimiter) +
+    messages.emplace_back(fileName, "read with the separation character " + PtfLineCursor::shown(marks.separation) +
+                                        " and the delimiter " + PtfLineCursor::shown(marks.delimiter) +
                                         ", which --separation and --delimiter set");
 }
 
