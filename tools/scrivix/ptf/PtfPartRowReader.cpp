@@ -70,10 +70,12 @@ PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const st
     pairEnds.reset();
     // Tabs are read as the blanks that the writer writes, where neither mark holds one: in a copy
     // of the line with blanks for them, whose texts are then taken from the line itself.
-    const bool tabsAsBlanks = text.find(kTab) != std::string_view::npos && !tabsInMarks;
+    // Those at the line's end stay, and are noted as whitespace there.
+    const std::size_t shownEnd = text.find_last_not_of(" \t") + 1;
+    const bool tabsAsBlanks = !tabsInMarks && text.substr(0, shownEnd).find(kTab) != std::string_view::npos;
     if (tabsAsBlanks) {
         blanked.assign(text);
-        std::replace(blanked.begin(), blanked.end(), kTab, kRowOpen);
+        std::replace(blanked.begin(), blanked.begin() + static_cast<std::ptrdiff_t>(shownEnd), kTab, kRowOpen);
         line = blanked;
     } else {
         line = text;
