@@ -12,6 +12,8 @@ struct ToolRun {
 
     // Runs scrivix with args in folder and waits for it.
     static ToolRun of(const std::vector<std::string>& args, const std::string& folder);
+    // The built scrivix binary, for ofProgram.
+    static std::string toolPath();
     // Runs the command line of scrivix with args in this process, in its current folder, as the
     // program runs it (CommandLine).
     static ToolRun inProcess(const std::vector<std::string>& args);
