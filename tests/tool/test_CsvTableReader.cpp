@@ -128,10 +128,10 @@ TEST(CsvTableReader, OneReadingKeepsEveryCellAndPlacesEachFault)
         {texts()[3], {{}, "scrivix: t.csv:3:3: a quoted field is not closed"}},
         {texts()[4], {{}, "scrivix: t.csv:5:4: a quote inside an unquoted field"}},
         {texts()[5], {{}, "scrivix: t.csv:3:6: a quoted field must end at a comma or a line end"}},
-        {texts()[6], {{}, "scrivix: t.csv:3:4: invalid UTF-8"}},
+        {texts()[6], {{}, "scrivix: t.csv:3:4: not UTF-8 (a Windows code page?)"}},
         {texts()[7], {{}, "scrivix: t.csv:3:4: NUL character"}},
-        {texts()[8], {{}, "scrivix: t.csv:3:1: invalid UTF-8"}},
-        {texts()[9], {{}, "scrivix: t.csv:4:1: invalid UTF-8"}},
+        {texts()[8], {{}, "scrivix: t.csv:3:1: not UTF-8 (a Windows code page?)"}},
+        {texts()[9], {{}, "scrivix: t.csv:4:1: not UTF-8 (a Windows code page?)"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readInOnePiece(c.text), c.expected) << c.text;

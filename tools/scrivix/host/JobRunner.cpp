@@ -12,6 +12,9 @@ JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors
 
 int JobRunner::run(Job&& job)
 {
+    for (const std::string& warning : job.warnings) {
+        errors << scrivix::base::oneLine("scrivix: warning: " + warning) << "\n";
+    }
     scrivix::host::installGlobals(job);
     bool failed = false;
     if (job.partTable) {
