@@ -9,6 +9,7 @@
 #include "LBNameValue.h"
 #include "LBTableEx.h"
 #include "LDPtfLogPart.h"
+#include "PtfLayout.h"
 #include "PtfSyntax.h"
 #include "TextAppender.h"
 
@@ -29,10 +30,10 @@ constexpr int kCommentColumn = 1;
 // character and two blanks before the delimiter, so that no two columns touch. The header line and
 // the part rows start alike, so the key entries and the " = " that follows them line up in all lines
 // of a block.
+using PtfLayout::Padding;
 using PtfSyntax::kAdditionalAssign;
 using PtfSyntax::kAdditionalNext;
 using PtfSyntax::kAdditionalOpen;
-using PtfSyntax::kColumnRoom;
 using PtfSyntax::kCommentClose;
 using PtfSyntax::kCommentOpen;
 using PtfSyntax::kEndPart;
@@ -41,11 +42,9 @@ using PtfSyntax::kGlobalLineClose;
 using PtfSyntax::kHeaderClose;
 using PtfSyntax::kHeaderOpen;
 using PtfSyntax::kInjectedOpen;
-using PtfSyntax::kMeasuredCommentMarks;
 using PtfSyntax::kOptionalClose;
 using PtfSyntax::kOptionalDefault;
 using PtfSyntax::kOptionalMark;
-using PtfSyntax::kOptionalMeasured;
 using PtfSyntax::kOptionalOpen;
 using PtfSyntax::kPartLineOpen;
 using PtfSyntax::kPartNameQuote;
@@ -85,10 +84,12 @@ bool isAscii(const LBString& text)
     return true;
 }
 
+// A key or injected text as the block shows it.
 void stripBothQuotes(LBString& text)
 {
-    text.stripQuotes('\'');
-    text.stripQuotes('"');
+    for (const char quote : PtfLayout::kStrippedQuotes) {
+        text.stripQuotes(quote);
+    }
 }
 
 bool isOptionalMark(const LBString& mark) { return mark.compareNoCase(kOptionalMark, false) == 0; }
@@ -118,8 +119,11 @@ public:
 
     int operator[](std::size_t i) const { return widths[i]; }
 
-    void widen(std::size_t i, int width)
+    // The column's width becomes the larger of its width and the one that a text of length measured
+    // asks for.
+    void measure(std::size_t i, int measured)
     {
+        const int width = PtfLayout::columnWidth(measured);
         if (width > widths[i]) {
             widths[i] = width;
         }
@@ -217,13 +221,12 @@ struct RowPieces {
     const char delimByte;
 };
 
-// One entry of a part row: sep, the text, sep, blanks (none for a count below 1) and the delimiter
-// when there is one.
+// One entry of a part row: sep, the text, sep, blanks (a count of 0 or more) and the delimiter when
+// there is one.
 void appendEntryOfAnyMarks(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
                            bool withDelimiter)
 {
-    char* at = out.room(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) +
-                        pieces.delim.size);
+    char* at = out.room(2 * pieces.sep.size + text.size + static_cast<std::size_t>(blanks) + pieces.delim.size);
     at = pieces.sep.putInto(at);
     at = TextAppender::put(at, text.bytes, text.size);
     at = pieces.sep.putInto(at);
@@ -234,6 +237,13 @@ void appendEntryOfAnyMarks(TextAppender& out, const RowPieces& pieces, const Cel
     out.advance(at);
 }
 
+// The blanks after an entry of a part row but the last key entry: its text and closing separation
+// character are padded to the column's width.
+inline int rowEntryBlanks(int width, const CellText& text, const RowPieces& pieces)
+{
+    return PtfLayout::blanksAfter(Padding::ToWidth, width, PtfLayout::rowEntryLength(text.length, pieces.sep.length));
+}
+
 inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellText& text, int blanks,
                         bool withDelimiter)
 {
@@ -241,7 +251,7 @@ inline void appendEntry(TextAppender& out, const RowPieces& pieces, const CellTe
         appendEntryOfAnyMarks(out, pieces, text, blanks, withDelimiter);
         return;
     }
-    char* at = out.room(text.size + static_cast<std::size_t>(blanks > 0 ? blanks : 0) + 3);
+    char* at = out.room(text.size + static_cast<std::size_t>(blanks) + 3);
     *at = pieces.sepByte;
     at = TextAppender::put(at + 1, text.bytes, text.size);
     *at = pieces.sepByte;
@@ -278,8 +288,8 @@ private:
     void measureKeyNames();
     void measureKeyValues(unsigned long long r);
     int measuredKeyName(int c);
-    int measuredComment(unsigned long long r, long long k, int rowNameLength);
-    const LBString* makeRowName(unsigned long long r, long long lastKey);
+    int measuredComment(unsigned long long r, int rowNameLength);
+    const LBString* makeRowName(unsigned long long r);
     void measureInjectedColumns(unsigned long long r);
 
     void appendHeaderLine();
@@ -427,26 +437,25 @@ void LogicalBlockWriter::measureKeyNames()
 {
     std::size_t i = 0;
     for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
-        keyWidths.widen(i, measuredKeyName(columnNumber(k)) + kColumnRoom);
+        keyWidths.measure(i, measuredKeyName(columnNumber(k)));
     }
 }
 
 int LogicalBlockWriter::measuredKeyName(int c)
 {
     readHeaderCell(kNameRow, c, cell);
-    int measured = cell.getLength();
+    const int name = cell.getLength();
     readHeaderCell(kMarkRow, c, mark);
-    if (isOptionalMark(mark)) {
-        readHeaderCell(kDefaultRow, c, cell);
-        measured += lengthOf(kOptionalMeasured) + cell.getLength();
+    if (!isOptionalMark(mark)) {
+        return PtfLayout::keyNameMeasure(name, false, 0);
     }
-    return measured;
+    readHeaderCell(kDefaultRow, c, cell);
+    return PtfLayout::keyNameMeasure(name, true, cell.getLength());
 }
 
 // Of the generated row name only its length is kept while the key cells are read: a comment equals
 // the name without regard to case only when it is as long, and only then is the name made, from the
-// same cells. The name's pieces are joined by "-" and ",", characters of their own, so its length
-// is the sum of theirs.
+// same cells.
 void LogicalBlockWriter::measureKeyValues(unsigned long long r)
 {
     int rowNameLength = partNameLength;
@@ -454,23 +463,23 @@ void LogicalBlockWriter::measureKeyValues(unsigned long long r)
     for (long long k = keyColumns.first; k <= keyColumns.last; ++k, ++i) {
         readCell(r, columnNumber(k), cell);
         int measured = cell.getLength();
-        rowNameLength += 1 + measured;
+        rowNameLength = PtfLayout::rowNameLength(rowNameLength, measured);
         if (k == keyColumns.last) {
-            measured += measuredComment(r, k, rowNameLength);
+            measured = PtfLayout::lastKeyMeasure(measured, measuredComment(r, rowNameLength));
         }
-        keyWidths.widen(i, measured + kColumnRoom);
+        keyWidths.measure(i, measured);
     }
 }
 
-// A part row's generated name is the part name, "-" and the row's key values joined by ",". A
-// comment that equals it without regard to case says nothing the row does not: it is cleared, and
-// the empty text is stored back into the host's table, so that the table no longer holds it, the
-// part row does not write it, and a later block of the same part finds it empty.
-int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, int rowNameLength)
+// The length of row r's comment as the last key column measures it. A comment that repeats the
+// row's generated name says nothing the row does not: it is cleared, and the empty text is stored
+// back into the host's table, so that the table no longer holds it, the part row does not write it,
+// and a later block of the same part finds it empty.
+int LogicalBlockWriter::measuredComment(unsigned long long r, int rowNameLength)
 {
     readCell(r, kCommentColumn, comment);
     int length = comment.getLength();
-    if (length == rowNameLength && comment.compareNoCase(makeRowName(r, k), false) == 0) {
+    if (length == rowNameLength && comment.compareNoCase(makeRowName(r), false) == 0) {
         comment.empty();
         table->setCell(static_cast<unsigned int>(r), kCommentColumn, comment);
         length = 0;
@@ -478,24 +487,18 @@ int LogicalBlockWriter::measuredComment(unsigned long long r, long long k, int r
     if (length == 0 && r >= firstRow) {
         emptyComments[static_cast<std::size_t>(r - firstRow)] = 1;
     }
-    return lengthOf(kMeasuredCommentMarks) + length;
+    return length;
 }
 
-// The generated row name of row r over the key columns from the first up to lastKey, into rowName.
-const LBString* LogicalBlockWriter::makeRowName(unsigned long long r, long long lastKey)
+// The generated row name of row r, into rowName.
+const LBString* LogicalBlockWriter::makeRowName(unsigned long long r)
 {
     LBString key;
     rowName.empty();
-    for (long long k = keyColumns.first; k <= lastKey; ++k) {
-        readCell(r, columnNumber(k), key);
-        if (rowName.isEmpty(false)) {
-            rowName.append(part->getName()->getChar());
-            rowName.append("-");
-        } else {
-            rowName.append(",");
-        }
-        rowName.append(key.getChar());
-    }
+    PtfLayout::appendRowName(rowName, partName->getChar(), keyColumns.count(), [&](std::size_t k) {
+        readCell(r, columnNumber(keyColumns.first + static_cast<long long>(k)), key);
+        return key.getChar();
+    });
     return &rowName;
 }
 
@@ -505,7 +508,7 @@ void LogicalBlockWriter::measureInjectedColumns(unsigned long long r)
     std::size_t i = 0;
     for (long long k = injectedColumns.first; k <= injectedColumns.last; ++k, ++i) {
         readCell(r, columnNumber(k), cell);
-        injectedWidths.widen(i, cell.getLength() + kColumnRoom);
+        injectedWidths.measure(i, cell.getLength());
     }
 }
 
@@ -542,10 +545,7 @@ void LogicalBlockWriter::makeInjectedHeader(LBString& section)
         section.append(sep);
         section.append(cell.getChar());
         section.append(sep);
-        const int width = widths.of(c);
-        if (cell.getLength() <= width) {
-            appendBlanks(section, width - cell.getLength() + 1);
-        }
+        appendBlanks(section, PtfLayout::blanksAfter(Padding::PastWidth, widths.of(c), cell.getLength()));
         if (k != injectedColumns.last) {
             section.append(delim);
         }
@@ -589,10 +589,7 @@ void LogicalBlockWriter::addKeyHeaderEntry(LBString& section, int c, LBString& d
         section.append(kOptionalClose);
     }
     const int e = section.getLength() - entryStart;
-    const int width = widths.of(c);
-    if (e <= width) {
-        appendBlanks(section, width - e + 1);
-    }
+    appendBlanks(section, PtfLayout::blanksAfter(Padding::PastWidth, widths.of(c), e));
 }
 
 void LogicalBlockWriter::appendPartRows()
@@ -663,12 +660,12 @@ LogicalBlockWriter::KeySection LogicalBlockWriter::appendKeyEntries(unsigned lon
         const CellText text = textOf(cell);
         if (last) {
             keys.hasEntry = true;
-            keys.lastEntryLength = 2 * pieces.sep.length + text.length;
+            keys.lastEntryLength = PtfLayout::lastKeyEntryLength(text.length, pieces.sep.length);
             if (!piecesAddUp) {
                 keys.lastEntryStart = LBString(out.terminated() + lineStart).getLength();
             }
         }
-        appendEntry(out, pieces, text, last ? 0 : keyWidths[i] - (text.length + pieces.sep.length), !last);
+        appendEntry(out, pieces, text, last ? 0 : rowEntryBlanks(keyWidths[i], text, pieces), !last);
     }
     return keys;
 }
@@ -690,7 +687,7 @@ void LogicalBlockWriter::appendComment(unsigned long long r, KeySection& keys, T
     at = pieces.commentOpen.putInto(at);
     at = TextAppender::put(at, text.bytes, text.size);
     out.advance(TextAppender::put(at, kCommentClose));
-    keys.lastEntryLength += pieces.commentOpen.length + 1 + text.length;
+    keys.lastEntryLength = PtfLayout::withComment(keys.lastEntryLength, text.length);
 }
 
 // The last key entry, counted from its first separation character through the comment, is padded
@@ -705,8 +702,7 @@ void LogicalBlockWriter::appendClosingPadAndInjectedOpen(const KeySection& keys,
     if (keys.hasEntry) {
         const int e = piecesAddUp ? keys.lastEntryLength
                                   : LBString(out.terminated() + lineStart).getLength() - keys.lastEntryStart;
-        const int width = keyWidths[keyColumns.count() - 1];
-        blanks = e <= width ? width - e + 1 : 0;
+        blanks = PtfLayout::blanksAfter(Padding::PastWidth, keyWidths[keyColumns.count() - 1], e);
     }
     const bool injected = injectedColumns.first <= injectedColumns.last;
     char* at = out.room(static_cast<std::size_t>(blanks) + pieces.injectedOpen.size);
@@ -723,8 +719,7 @@ void LogicalBlockWriter::appendInjectedEntries(unsigned long long r, TextAppende
         readCell(r, columnNumber(k), cell);
         stripBothQuotes(cell);
         const CellText text = textOf(cell);
-        appendEntry(out, pieces, text, injectedWidths[i] - (text.length + pieces.sep.length),
-                    k != injectedColumns.last);
+        appendEntry(out, pieces, text, rowEntryBlanks(injectedWidths[i], text, pieces), k != injectedColumns.last);
     }
 }
 

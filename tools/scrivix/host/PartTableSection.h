@@ -26,8 +26,10 @@ public:
     // The files the section writes when it succeeds, each once, in the order of the targets.
     std::vector<std::string> files() const;
 
-private:
+    // The host's logical part of a job's, which takes the job's table; the caller owns it.
     static LDPtfLogPart* makeLogicalPart(Job::LogicalPart&& part);
+
+private:
     static LBListOb* makeNameValues(const Job::NameValues& entries);
     static LBListOb* makeDefaultPartNames(const Job::DefaultPartNames& names);
 

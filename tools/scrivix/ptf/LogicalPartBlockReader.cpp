@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "PtfHeaderLine.h"
+#include "PtfLayout.h"
 #include "PtfLineScanner.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
@@ -16,13 +17,10 @@
 
 namespace {
 
-using PtfSyntax::kColumnRoom;
-
 constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
 constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
 constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
 constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
-constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
 
 using scrivix::base::endsWith;
 using scrivix::base::startsWith;
@@ -266,13 +264,13 @@ void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex
             measure(part, k, lastKeyMeasure(row.keyTexts().back(), row.commentText()));
         } else {
             part.widths[k].padsToWidth(keyMeasures[k].length, keyMeasures[k].padding);
-            measure(part, k, keyMeasures[k].length - separationLength + kColumnRoom);
+            measure(part, k, keyMeasures[k].length - separationLength);
         }
     }
     const std::vector<PtfPartRow::Measure>& injectedMeasures = row.injectedMeasures();
     for (std::size_t j = 0; j < injectedMeasures.size(); ++j) {
         part.widths[keys + j].padsToWidth(injectedMeasures[j].length, injectedMeasures[j].padding);
-        measure(part, keys + j, injectedMeasures[j].length - separationLength + kColumnRoom);
+        measure(part, keys + j, injectedMeasures[j].length - separationLength);
     }
     part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
     for (const auto& [name, value] : row.additionalPairs()) {
@@ -296,22 +294,21 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
         cells.addCell(std::string_view());
     }
     for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
-        measure(part, c,
-                c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::string_view()) : kColumnRoom);
+        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::string_view()) : 0);
     }
 }
 
-// The measuring pass adds the column's room to every text, and to the last key column's the
-// comment with the marks it is measured with.
+// The last key column measures its text with the comment.
 long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, std::string_view comment)
 {
-    return static_cast<long long>(scrivix::base::characterCount(key) + scrivix::base::characterCount(comment)) +
-           kColumnRoom + kCommentMarks;
+    return PtfLayout::lastKeyMeasure(static_cast<long long>(scrivix::base::characterCount(key)),
+                                     static_cast<long long>(scrivix::base::characterCount(comment)));
 }
 
-void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth)
+// The column's width as the texts measured so far ask for it.
+void LogicalPartBlockReader::measure(PtfModel::LogicalBlock& part, std::size_t column, long long measured)
 {
-    part.measured[column] = std::max(part.measured[column], measuredWidth);
+    part.measured[column] = PtfLayout::widerWidth(part.measured[column], measured);
 }
 
 std::vector<long long> LogicalPartBlockReader::knownWidths(const PtfModel::LogicalBlock& part)

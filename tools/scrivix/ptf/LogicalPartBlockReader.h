@@ -46,7 +46,8 @@ private:
     static std::vector<long long> knownWidths(const PtfModel::LogicalBlock& part);
     static std::size_t lineOfRow(const PtfModel::LogicalBlock& part, std::size_t rowIndex);
     static long long lastKeyMeasure(std::string_view key, std::string_view comment);
-    static void measure(PtfModel::LogicalBlock& part, std::size_t column, long long measuredWidth);
+    // A text of length measured, measured in column as the writer's measuring pass does.
+    static void measure(PtfModel::LogicalBlock& part, std::size_t column, long long measured);
     std::size_t additionalName(std::string_view name);
     void note(std::size_t index, std::size_t byteInLine, const std::string& text);
     [[noreturn]] void fail(std::size_t index, const PtfModel::Problem& problem) const;

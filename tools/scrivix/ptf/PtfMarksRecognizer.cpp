@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "PtfHeaderLine.h"
+#include "PtfLayout.h"
 #include "PtfLines.h"
 #include "PtfPartRow.h"
 #include "PtfSyntax.h"
@@ -39,6 +40,13 @@ constexpr std::size_t kBlocksWithRowsTried = 16;
 constexpr std::size_t kMostBlanksTried = 3;
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The width that a header entry of length characters followed by padding blanks pins, if any.
+long long pinnedWidth(long long length, long long padding)
+{
+    return padding > 0 ? PtfLayout::widthPinnedBy(PtfLayout::Padding::PastWidth, length, padding)
+                       : PtfPartRow::kUnknownWidth;
+}
 
 bool hasLetterOrDigit(std::string_view text)
 {
@@ -233,13 +241,13 @@ bool PtfMarksRecognizer::fitsLogicalBlocks(Fit& fit) const
         }
         std::vector<long long> widths;
         for (const PtfHeaderLine::KeyEntry& entry : header.keys) {
-            widths.push_back(entry.padding > 0 ? entry.length + entry.padding - 1 : PtfPartRow::kUnknownWidth);
+            widths.push_back(pinnedWidth(entry.length, entry.padding));
             fit.emptyNames += entry.heading.name.empty() ? 1 : 0;
             fit.namesHoldingIt += entry.heading.name.find(marks.separation) != std::string::npos ? 1 : 0;
             ++fit.entries;
         }
         for (const PtfHeaderLine::InjectedEntry& entry : header.injected) {
-            widths.push_back(entry.padding > 0 ? entry.nameLength + entry.padding - 1 : PtfPartRow::kUnknownWidth);
+            widths.push_back(pinnedWidth(entry.nameLength, entry.padding));
             fit.emptyNames += entry.name.empty() ? 1 : 0;
             fit.namesHoldingIt += entry.name.find(marks.separation) != std::string::npos ? 1 : 0;
             ++fit.entries;

@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "PtfLayout.h"
 #include "PtfLineScanner.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
 
 namespace {
+
+using PtfLayout::Padding;
 
 constexpr char kRowOpen = PtfSyntax::kRowOpen;
 // A tab that an editor put for the row's first blank.
@@ -96,7 +99,7 @@ bool PtfPartRow::readKey(std::size_t k, std::size_t start)
     return readEntry(start, width(k), true, "key entry", [&](const End& end) {
         const std::size_t textStart = start + marks.separation.size();
         keyValues[k] = line.substr(textStart, end.close - textStart);
-        keyEntries[k] = Measure{charactersBetween(textStart, end.close) + separationLength,
+        keyEntries[k] = Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
                                 static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return readKey(k + 1, afterEntry(end.padEnd, true));
     });
@@ -119,7 +122,7 @@ bool PtfPartRow::readLastKey(std::size_t start)
     }
     const long long known = width(keys - 1);
     if (known != kUnknownWidth) {
-        const std::size_t end = afterCharacters(start, known + 1);
+        const std::size_t end = afterCharacters(start, PtfLayout::paddedLength(Padding::PastWidth, known));
         if (end != std::string_view::npos && readLastKeyEndingAt(start, end, true)) {
             return true;
         }
@@ -137,7 +140,8 @@ bool PtfPartRow::readLastKey(std::size_t start)
         for (std::size_t i = 0; i < ends.size(); ++i) {
             const std::size_t end = ends[i];
             const bool noPadding = line[end - 1] != ' ';
-            const bool widthAllows = noPadding && charactersBetween(start, end) > known;
+            const bool widthAllows =
+                noPadding && PtfLayout::blanksAfter(Padding::PastWidth, known, charactersBetween(start, end)) == 0;
             if (known != kUnknownWidth && overflowing != widthAllows) {
                 continue;
             }
@@ -266,8 +270,9 @@ bool PtfPartRow::readInjected(std::size_t j, std::size_t start)
     return readEntry(start, width(keys + j), !last, "injected entry", [&](const End& end) {
         const std::size_t textStart = start + marks.separation.size();
         injectedValues[j] = line.substr(textStart, end.close - textStart);
-        injectedEntries[j] = Measure{charactersBetween(textStart, end.close) + separationLength,
-                                     static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
+        injectedEntries[j] =
+            Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
+                    static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return last ? readTail(end.padEnd) : readInjected(j + 1, afterEntry(end.padEnd, true));
     });
 }
@@ -370,7 +375,7 @@ bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDeli
     };
     std::size_t fitted = std::string_view::npos;
     if (known != kUnknownWidth) {
-        const std::size_t padEnd = afterCharacters(textStart, known);
+        const std::size_t padEnd = afterCharacters(textStart, PtfLayout::paddedLength(Padding::ToWidth, known));
         End end;
         if (padEnd != std::string_view::npos && entryEndsAt(start, padEnd, endsWithDelimiter, end)) {
             fitted = end.close;
@@ -400,8 +405,9 @@ bool PtfPartRow::readEntry(std::size_t start, long long known, bool endsWithDeli
             if (!continues) {
                 continue;
             }
+            const long long length = PtfLayout::rowEntryLength(charactersBetween(textStart, close), separationLength);
             const bool widthAllows =
-                end.padEnd == after && charactersBetween(textStart, close) + separationLength >= known;
+                end.padEnd == after && PtfLayout::blanksAfter(Padding::ToWidth, known, length) == 0;
             if (known != kUnknownWidth && overflowing != widthAllows) {
                 continue;
             }

@@ -1,20 +1,22 @@
 #include "WidthEvidence.h"
 
+#include "PtfLayout.h"
+
 void WidthEvidence::padsToWidthPlusOne(long long length, long long padding)
 {
     if (padding > 0) {
-        pin(length + padding - 1);
+        pin(PtfLayout::widthPinnedBy(PtfLayout::Padding::PastWidth, length, padding));
     } else {
-        atMost(length - 1);
+        atMost(PtfLayout::widestWithoutBlanks(PtfLayout::Padding::PastWidth, length));
     }
 }
 
 void WidthEvidence::padsToWidth(long long length, long long padding)
 {
     if (padding > 0) {
-        pin(length + padding);
+        pin(PtfLayout::widthPinnedBy(PtfLayout::Padding::ToWidth, length, padding));
     } else {
-        atMost(length);
+        atMost(PtfLayout::widestWithoutBlanks(PtfLayout::Padding::ToWidth, length));
     }
 }
 

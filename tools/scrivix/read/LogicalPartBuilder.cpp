@@ -5,35 +5,26 @@
 #include <utility>
 
 #include "AdditionalColumns.h"
-#include "CellForms.h"
 #include "CsvTableWriter.h"
 #include "LBTableEx.h"
+#include "PtfLayout.h"
 #include "PtfSyntax.h"
 #include "StoppingSignals.h"
 #include "Utf8.h"
 
 namespace {
 
-using scrivix::read::enclosedIn;
-using scrivix::read::longerCell;
-using scrivix::read::shortestCell;
+using PtfLayout::columnWidth;
+using PtfLayout::longerCell;
+using PtfLayout::shortestCell;
 
-// What the measuring pass adds to a cell's length: the column's room for every measured text, and
-// for the last key column of a part row the marks around the comment. An optional key property's
-// header measures its name, the optional mark's text and its default.
-constexpr long long kMeasuredExtra = PtfSyntax::kColumnRoom;
-constexpr long long kCommentMarks = static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
-constexpr long long kOptionMarks = static_cast<long long>(std::string_view(PtfSyntax::kOptionalMeasured).size());
+// The width that an empty cell asks for, and an empty last key cell of a part row with an empty
+// comment. A measure grows with the cell's length one for one, so a cell of a width less these
+// characters asks for that width.
+constexpr long long kNarrowest = columnWidth(0LL);
+constexpr long long kNarrowestLastKey = columnWidth(PtfLayout::lastKeyMeasure(0LL, 0LL));
 
 long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 std::string filler(long long length) { return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'); }
 
@@ -142,9 +133,9 @@ void LogicalPartBuilder::measure()
     for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
         for (std::size_t c = 0; c < keys + injected; ++c) {
             const std::string_view cell = block.rows.cell(r, 2 + c);
-            if (enclosedIn(cell, '\'') || enclosedIn(cell, '"')) {
+            if (PtfLayout::shownText(cell) != cell) {
                 block.rows.setCell(r, 2 + c, shortestCell(cell));
-                widen(c, c < keys ? keyRowMeasure(c, r) : lengthOf(block.rows.cell(r, 2 + c)) + kMeasuredExtra);
+                widen(c, c < keys ? keyRowMeasure(c, r) : columnWidth(lengthOf(block.rows.cell(r, 2 + c))));
             }
         }
     }
@@ -152,8 +143,8 @@ void LogicalPartBuilder::measure()
         widen(k, keyHeaderMeasure(k));
     }
     for (std::size_t j = 0; j < injected; ++j) {
-        widen(keys + j, lengthOf(injectedNameCells[j]) + kMeasuredExtra);
-        widen(keys + j, kMeasuredExtra);  // rows 1 and 2, empty
+        widen(keys + j, columnWidth(lengthOf(injectedNameCells[j])));
+        widen(keys + j, kNarrowest);  // rows 1 and 2, empty
     }
 }
 
@@ -169,20 +160,20 @@ std::size_t LogicalPartBuilder::lineOfRow(std::size_t row) const
 
 long long LogicalPartBuilder::keyRowMeasure(std::size_t key, std::size_t row) const
 {
-    const long long cell = lengthOf(block.rows.cell(row, 2 + key)) + kMeasuredExtra;
-    return key + 1 == keys ? cell + kCommentMarks + lengthOf(block.rows.cell(row, 1)) : cell;
+    const long long cell = lengthOf(block.rows.cell(row, 2 + key));
+    return columnWidth(key + 1 == keys ? PtfLayout::lastKeyMeasure(cell, lengthOf(block.rows.cell(row, 1))) : cell);
 }
 
 long long LogicalPartBuilder::keyHeaderMeasure(std::size_t key) const
 {
-    const long long name = lengthOf(keyNameCells[key]) + kMeasuredExtra;
-    return block.keys[key].optional ? name + kOptionMarks + lengthOf(keyDefaultCells[key]) : name;
+    const bool optional = block.keys[key].optional;
+    return columnWidth(PtfLayout::keyNameMeasure(lengthOf(keyNameCells[key]), optional,
+                                                 optional ? lengthOf(keyDefaultCells[key]) : 0));
 }
 
-// The writer empties a comment equal to the row's generated name (the part name, "-" and the key
-// cells joined by ","), without regard to case. A comment that the line shows was not equal to it
-// in the table it came from, so a key cell there was longer than the shortest one that shows its
-// text: the same lengthening, within the column's width, keeps the comment.
+// The writer empties a comment that repeats the row's generated name. A comment that the line shows
+// did not repeat it in the table it came from, so a key cell there was longer than the shortest one
+// that shows its text: the same lengthening, within the column's width, keeps the comment.
 void LogicalPartBuilder::keepCommentsFromClearing()
 {
     if (keys == 0 || keysInNegativeColumns) {
@@ -195,22 +186,21 @@ void LogicalPartBuilder::keepCommentsFromClearing()
     }
 }
 
+// The name is made only for a comment of its length, in bytes here: its joining characters are one
+// byte each.
 bool LogicalPartBuilder::generatedNameEquals(std::size_t row) const
 {
     const std::string_view comment = block.rows.cell(row, 1);
-    std::size_t length = block.name.size() + keys;  // "-", and "," between the key cells
+    std::size_t length = block.name.size();
     for (std::size_t k = 0; k < keys; ++k) {
-        length += block.rows.cell(row, 2 + k).size();
+        length = PtfLayout::rowNameLength(length, block.rows.cell(row, 2 + k).size());
     }
     if (length != comment.size()) {
         return false;
     }
-    std::string name = block.name + "-";
-    for (std::size_t k = 0; k < keys; ++k) {
-        name += k > 0 ? "," : "";
-        name += block.rows.cell(row, 2 + k);
-    }
-    return equalIgnoringAsciiCase(name, comment);
+    std::string name;
+    PtfLayout::appendRowName(name, block.name, keys, [&](std::size_t k) { return block.rows.cell(row, 2 + k); });
+    return PtfLayout::repeatsRowName(comment, name);
 }
 
 void LogicalPartBuilder::lengthenOneKey(std::size_t row)
@@ -296,7 +286,7 @@ void LogicalPartBuilder::addFillers()
     injectedFillers.assign(injected, std::string());
     for (std::size_t j = 0; j < injected && !injectedInNegativeColumns; ++j) {
         if (widths[keys + j] > measured[keys + j]) {
-            injectedFillers[j] = filler(widths[keys + j] - kMeasuredExtra);
+            injectedFillers[j] = filler(widths[keys + j] - kNarrowest);
             ++widened;
             delimitedWidened += j + 1 < injected ? 1 : 0;
         }
@@ -314,7 +304,7 @@ void LogicalPartBuilder::addFillers()
         return;
     }
     // A filler row measures every key column, the last one with the marks of an empty comment.
-    if (widths[keys - 1] >= kMeasuredExtra + kCommentMarks) {
+    if (widths[keys - 1] >= kNarrowestLastKey) {
         addKeyFillerRow();
         return;
     }
@@ -331,8 +321,7 @@ void LogicalPartBuilder::addKeyFillerRow()
     (*fillerRow)[0] = "(widths)";
     for (std::size_t k = 0; k < keys; ++k) {
         if (widths[k] > measured[k]) {
-            const long long marks = k + 1 == keys ? kMeasuredExtra + kCommentMarks : kMeasuredExtra;
-            (*fillerRow)[2 + k] = filler(widths[k] - marks);
+            (*fillerRow)[2 + k] = filler(widths[k] - (k + 1 == keys ? kNarrowestLastKey : kNarrowest));
         }
     }
 }

@@ -3,8 +3,10 @@
 // The syntax of a part table file: every text that the part-table writer writes of its own around
 // the host's names and values, the settings that choose its two marks and their defaults, and what
 // its measuring pass counts. The writer's units write the file with these, and the command-line
-// host's reader reads it with them, so that the format is spelled here alone. Internal: neither
-// installed nor exported; its folder holds nothing else, so that the reader sees no writer.
+// host's reader reads it with them, so that the format is spelled here alone; the layout rules of a
+// logical-part block, which count with these texts, are PtfLayout.h's. Internal: neither installed
+// nor exported; its folder holds these two headers and nothing else, so that the reader sees no
+// writer.
 namespace PtfSyntax {
 
 // The separation character encloses names and values, and the delimiter separates the entries of
@@ -53,11 +55,10 @@ inline constexpr char kAdditionalOpen[] = ": ";
 inline constexpr char kAdditionalNext[] = ", ";
 inline constexpr char kAdditionalAssign[] = " = ";
 
-// The measuring pass of a logical-part block. A key or injected column is as wide as the longest
-// text measured in it plus kColumnRoom. A key property is optional when its mark in the table, in
-// either case, is kOptionalMark, and its name is then measured as the name, kOptionalMeasured and
-// its default. The last key column is measured with the row's comment as "(~", the comment and
-// ")", also when the comment is empty and so not written.
+// What the measuring pass of a logical-part block counts (PtfLayout.h holds its rules): the room
+// a key or injected column gets beyond its longest measured text; the mark that, in either case,
+// makes a key property optional, whose name is then measured with kOptionalMeasured and its
+// default; and the marks that the last key column's text is measured with around the comment.
 inline constexpr int kColumnRoom = 3;
 inline constexpr char kOptionalMark[] = "O";
 inline constexpr char kOptionalMeasured[] = "(OPT = ";
