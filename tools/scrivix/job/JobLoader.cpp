@@ -11,6 +11,7 @@
 #include "LBTableEx.h"
 #include "LDPort.h"
 #include "NamedTable.h"
+#include "PtfLayout.h"
 #include "PtfSyntax.h"
 #include "StrictJsonReader.h"
 #include "ToolError.h"
@@ -29,11 +30,10 @@ namespace {
 // width, Job::kMostWidth, that many blanks an entry).
 constexpr int kMostAssociatedPorts = 1024;
 
-// The least width of a column: the room the measuring pass adds to every text, and in the last key
-// column the marks of the comment too, which a filler cell measures.
-constexpr int kLeastWidth = PtfSyntax::kColumnRoom;
-constexpr int kLeastLastKeyWidth =
-    PtfSyntax::kColumnRoom + static_cast<int>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
+// The least width of a column: what an empty cell measures, and in the last key column an empty cell
+// with the marks of an empty comment, as a filler cell does.
+constexpr int kLeastWidth = PtfLayout::columnWidth(0);
+constexpr int kLeastLastKeyWidth = PtfLayout::columnWidth(PtfLayout::lastKeyMeasure(0, 0));
 
 // The keys of a logical part whose table names its columns.
 const char* const kNamedKeys[] = {"keyProperties", "injectedProperties", "additionalProperties", "commentColumn",
@@ -339,6 +339,9 @@ void JobLoader::readTable(const JsonNode& node, Job::LogicalPart& part)
             reader.separatedBy(*separator);
         }
         if (part.named) {
+            // The names of the first row tell a table of another separator: the job's names are
+            // missing from it (NamedTable), while a table of one column reads alike with any.
+            reader.separatedBy(separator.value_or(','));
             reader.countFields();
         }
         std::unique_ptr<LBTableEx> source = reader.parse(bytes.view());

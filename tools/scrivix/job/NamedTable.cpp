@@ -7,7 +7,7 @@
 
 #include "LBString.h"
 #include "LBTableEx.h"
-#include "PtfSyntax.h"
+#include "PtfLayout.h"
 #include "ToolError.h"
 
 namespace scrivix::job {
@@ -132,11 +132,16 @@ void NamedTable::findColumns(const LBTableEx& source, std::size_t widest, const 
         const auto column = columnOf.find(used[i]);
         if (column == columnOf.end()) {
             std::string problem = "the first row of " + places.tableName() + " names no column " + quoted(used[i]);
-            const bool otherSeparator = std::any_of(header.begin(), header.end(), [](const std::string& name) {
-                return name.find_first_of(";\t") != std::string::npos;
-            });
-            if (otherSeparator && places.fromFile()) {
-                problem += " (fields separated by ';' or tabs? \"tableSeparator\" in the job reads such a table)";
+            for (const char other : {';', '\t'}) {
+                const bool separated = std::any_of(header.begin(), header.end(), [other](const std::string& name) {
+                    return name.find(other) != std::string::npos;
+                });
+                if (separated && places.fromFile()) {
+                    problem += std::string(" (fields separated by ") + (other == ';' ? "';'" : "tabs") +
+                               "? \"tableSeparator\": " + (other == ';' ? "\";\"" : "\"\\t\"") +
+                               " in the job reads such a table)";
+                    break;
+                }
             }
             throw ToolError(namePlaces[i], problem);
         }
@@ -195,7 +200,9 @@ void NamedTable::warnOfOtherColumns(const LBTableEx& source, const CellPlaces& p
 Job::Rows NamedTable::headerRows() const
 {
     Job::Rows rows(3, Job::Row(layoutColumns));
-    constexpr long long room = PtfSyntax::kColumnRoom;
+    // A width less these characters is what a filler cell holds.
+    constexpr long long narrowest = PtfLayout::columnWidth(0LL);
+    constexpr long long narrowestLastKey = PtfLayout::columnWidth(PtfLayout::lastKeyMeasure(0LL, 0LL));
     const auto dashes = [](long long count) {
         return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, '-');
     };
@@ -212,7 +219,7 @@ Job::Rows NamedTable::headerRows() const
         const Job::NamedProperty& injected = columns.injected[j];
         rows[0][firstInjected + j] = nameOf(injected);
         if (injected.width) {
-            rows[1][firstInjected + j] = dashes(*injected.width - room);
+            rows[1][firstInjected + j] = dashes(*injected.width - narrowest);
         }
     }
     const std::size_t firstAdditional = firstInjected + injectedCount;
@@ -220,14 +227,12 @@ Job::Rows NamedTable::headerRows() const
         rows[0][firstAdditional + a] = nameOf(columns.additional[a]);
     }
     if (keyFillers) {
-        const long long commentMarks =
-            static_cast<long long>(std::string_view(PtfSyntax::kMeasuredCommentMarks).size());
         Job::Row fillers(layoutColumns);
         fillers[kUnreadColumn] = kFillerRowMark;
         for (std::size_t k = 0; k < columns.keys.size(); ++k) {
             if (const std::optional<int>& width = columns.keys[k].width) {
                 const bool last = k + 1 == columns.keys.size();
-                fillers[kFirstPropertyColumn + k] = dashes(*width - room - (last ? commentMarks : 0));
+                fillers[kFirstPropertyColumn + k] = dashes(*width - (last ? narrowestLastKey : narrowest));
             }
         }
         rows.push_back(std::move(fillers));

@@ -78,17 +78,108 @@ std::string rangeOf(const Job::ColumnRange& range)
     return "[" + std::to_string(range.start) + ", " + std::to_string(range.end) + "]";
 }
 
+std::string namedPropertyOf(const Job::NamedProperty& property)
+{
+    if (!property.name && !property.mark && !property.width) {
+        return quoted(property.column);
+    }
+    std::string text = "{\"column\": " + quoted(property.column);
+    if (property.name) {
+        text += ", \"name\": " + quoted(*property.name);
+    }
+    if (property.mark) {
+        text += ", \"mark\": " + quoted(*property.mark);
+        if (!property.defaultValue.empty()) {
+            text += ", \"default\": " + quoted(property.defaultValue);
+        }
+    }
+    if (property.width) {
+        text += ", \"width\": " + std::to_string(*property.width);
+    }
+    return text + "}";
+}
+
+// A list of properties on one line where it is short, else one property a line.
+constexpr std::size_t kLongestListLine = 100;
+
+std::string namedPropertiesOf(const std::vector<Job::NamedProperty>& properties, const std::string& indent)
+{
+    std::vector<std::string> items;
+    std::size_t length = 0;
+    for (const Job::NamedProperty& property : properties) {
+        items.push_back(namedPropertyOf(property));
+        length += items.back().size() + 2;
+    }
+    const bool oneLine = length <= kLongestListLine;
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += oneLine ? "" : "\n" + indent + "  ";
+        text += items[i];
+        text += i + 1 < items.size() ? (oneLine ? ", " : ",") : "";
+    }
+    return text + (oneLine || items.empty() ? "]" : "\n" + indent + "]");
+}
+
+// The members of a part whose table names its columns, each on a line of its own, in the order of
+// the table's columns.
+std::vector<std::string> namedMembersOf(const Job::NamedColumns& named, const std::string& indent)
+{
+    std::vector<std::string> members;
+    if (named.keysOutside) {
+        members.push_back("\"keyColumns\": " + rangeOf(*named.keysOutside));
+    }
+    if (!named.keys.empty()) {
+        members.push_back("\"keyProperties\": " + namedPropertiesOf(named.keys, indent));
+    }
+    if (named.comment) {
+        members.push_back("\"commentColumn\": " + quoted(*named.comment));
+    }
+    if (named.injectedOutside) {
+        members.push_back("\"injectedColumns\": " + rangeOf(*named.injectedOutside));
+    }
+    if (!named.injected.empty()) {
+        members.push_back("\"injectedProperties\": " + namedPropertiesOf(named.injected, indent));
+    }
+    if (!named.additional.empty()) {
+        members.push_back("\"additionalProperties\": " + namedPropertiesOf(named.additional, indent));
+    }
+    if (named.line) {
+        members.push_back("\"lineColumn\": " + quoted(*named.line));
+    }
+    return members;
+}
+
 // One logical part at the depth of the section's list, as appendReadable writes it: written
 // straight, since a job may hold many thousands of them.
 void appendLogicalPart(std::string& text, const Job::LogicalPart& part, const std::string& tablePath)
 {
+    const std::string indent(8, ' ');
+    std::vector<std::string> members;
+    if (part.named) {
+        members = namedMembersOf(*part.named, indent);
+    } else {
+        const std::pair<const char*, const std::optional<Job::ColumnRange>*> ranges[] = {
+            {"keyColumns", &part.keyColumns},
+            {"injectedColumns", &part.injectedColumns},
+            {"additionalColumns", &part.additionalColumns}};
+        for (const auto& [key, range] : ranges) {
+            if (*range) {
+                members.push_back(std::string("\"") + key + "\": " + rangeOf(**range));
+            }
+        }
+        members.push_back("\"firstPartRow\": " + std::to_string(part.firstPartRow));
+    }
     // Of scalars alone, the part stands on one line.
-    if (!part.globalProperties && !part.keyColumns && !part.injectedColumns && !part.additionalColumns) {
-        text += "{\"name\": " + quoted(part.name) + ", \"firstPartRow\": " + std::to_string(part.firstPartRow) +
-                ", \"table\": " + quoted(tablePath) + "}";
+    const bool scalars = std::all_of(members.begin(), members.end(),
+                                     [](const std::string& member) { return member.find('[') == std::string::npos; });
+    if (!part.globalProperties && scalars && members.size() <= 2) {
+        text += "{\"name\": " + quoted(part.name);
+        for (const std::string& member : members) {
+            text += ", " + member;
+        }
+        text += ", \"table\": " + quoted(tablePath) + "}";
         return;
     }
-    const std::string indent(8, ' ');
     text += "{\n" + indent + "\"name\": " + quoted(part.name);
     if (part.globalProperties) {
         const Job::NameValues& properties = *part.globalProperties;
@@ -105,16 +196,9 @@ void appendLogicalPart(std::string& text, const Job::LogicalPart& part, const st
         }
         text += "]";
     }
-    const std::pair<const char*, const std::optional<Job::ColumnRange>*> ranges[] = {
-        {"keyColumns", &part.keyColumns},
-        {"injectedColumns", &part.injectedColumns},
-        {"additionalColumns", &part.additionalColumns}};
-    for (const auto& [key, range] : ranges) {
-        if (*range) {
-            text += ",\n" + indent + "\"" + key + "\": " + rangeOf(**range);
-        }
+    for (const std::string& member : members) {
+        text += ",\n" + indent + member;
     }
-    text += ",\n" + indent + "\"firstPartRow\": " + std::to_string(part.firstPartRow);
     text += ",\n" + indent + "\"table\": " + quoted(tablePath) + "\n      }";
 }
 
