@@ -12,11 +12,11 @@
 #include "CsvTableWriter.h"
 #include "FolderContents.h"
 #include "Job.h"
-#include "LBString.h"
-#include "LBTableEx.h"
 #include "JobFolderWriter.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
+#include "LBString.h"
+#include "LBTableEx.h"
 #include "PartTableFileReading.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
@@ -131,14 +131,11 @@ void count(const std::string& readFolder, Coverage& coverage)
         const nlohmann::json none = nlohmann::json::array();
         const nlohmann::json& keys = part.contains("keyProperties") ? part["keyProperties"] : none;
         const nlohmann::json& injected = part.contains("injectedProperties") ? part["injectedProperties"] : none;
-        const nlohmann::json& additional =
-            part.contains("additionalProperties") ? part["additionalProperties"] : none;
+        const nlohmann::json& additional = part.contains("additionalProperties") ? part["additionalProperties"] : none;
         coverage.keyWidths += anyWithMember(keys, "width") ? 1 : 0;
         coverage.injectedWidths += anyWithMember(injected, "width") ? 1 : 0;
-        coverage.propertyNames += anyWithMember(keys, "name") || anyWithMember(injected, "name") ||
-                                          anyWithMember(additional, "name")
-                                      ? 1
-                                      : 0;
+        coverage.propertyNames +=
+            anyWithMember(keys, "name") || anyWithMember(injected, "name") || anyWithMember(additional, "name") ? 1 : 0;
         coverage.negativeKeys += part.contains("keyColumns") ? 1 : 0;
     }
 }
@@ -343,8 +340,7 @@ TEST(ToolRead, HiddenWidthsComeBackAsWidthsOfTheJob)
                                                           "1u,25V,,C-2\r\n"
                                                           "\"\"\"2u2\"\"\",25V,\"CAP-2u2,25V\",C-3\r\n");
     const std::string job = readFile(dir.file("out/job.json"));
-    EXPECT_NE(job.find(R"("keyProperties": [{"column": "VALUE", "width": 23}, "VOLTAGE"],)"), std::string::npos)
-        << job;
+    EXPECT_NE(job.find(R"("keyProperties": [{"column": "VALUE", "width": 23}, "VOLTAGE"],)"), std::string::npos) << job;
     EXPECT_NE(job.find(R"("injectedProperties": [{"column": "PN", "width": 24}],)"), std::string::npos) << job;
     EXPECT_EQ(runReadJob(dir), original);
 }

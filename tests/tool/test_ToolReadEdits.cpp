@@ -151,10 +151,9 @@ TEST(ToolReadEdits, TheMarksOfAWrittenFileAreFoundWithoutOptions)
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
         EXPECT_EQ(read.exitCode, 0);
         EXPECT_EQ(read.err, "");
-        EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")),
-                  "VALUE,TOL,comment,PART_NUMBER,JEDEC,DESCR,SUPPLIER\r\n"
-                  "10K,1%,fine,R-1,R0402,THIN,S1\r\n" +
-                      std::string(pair.key) + ",5%,,R-2,R0603,,S2\r\n");
+        EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), "VALUE,TOL,comment,PART_NUMBER,JEDEC,DESCR,SUPPLIER\r\n"
+                                                              "10K,1%,fine,R-1,R0402,THIN,S1\r\n" +
+                                                                  std::string(pair.key) + ",5%,,R-2,R0603,,S2\r\n");
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), text);

@@ -1,6 +1,7 @@
 #include "NamedForm.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "PtfLayout.h"
 
@@ -11,6 +12,9 @@ namespace {
 constexpr std::size_t kUnreadColumn = 0;
 constexpr std::size_t kCommentLayoutColumn = 1;
 constexpr std::size_t kFirstPropertyColumn = 2;
+
+// A width as the job holds it; one that no job's width reaches is kept above them.
+int widthOf(long long width) { return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max())); }
 
 std::size_t countOf(const std::optional<Job::ColumnRange>& range)
 {
@@ -64,13 +68,13 @@ NamedForm::NamedForm(const Job::LogicalPart& part, const Job::Rows& head, bool l
             const auto length = static_cast<long long>(cellOf(head, 3, kFirstPropertyColumn + k).size());
             if (length > 0) {
                 const bool last = k + 1 == keys;
-                named.keys[k].width = static_cast<int>(
-                    PtfLayout::columnWidth(last ? PtfLayout::lastKeyMeasure(length, 0LL) : length));
+                named.keys[k].width =
+                    widthOf(PtfLayout::columnWidth(last ? PtfLayout::lastKeyMeasure(length, 0LL) : length));
             }
         }
         if (std::none_of(named.keys.begin(), named.keys.end(),
                          [](const Job::NamedProperty& key) { return key.width.has_value(); })) {
-            named.keys.back().width = static_cast<int>(PtfLayout::columnWidth(PtfLayout::lastKeyMeasure(0LL, 0LL)));
+            named.keys.back().width = widthOf(PtfLayout::columnWidth(PtfLayout::lastKeyMeasure(0LL, 0LL)));
         }
     }
     if (outside(part.injectedColumns)) {
@@ -82,7 +86,7 @@ NamedForm::NamedForm(const Job::LogicalPart& part, const Job::Rows& head, bool l
                 property(column, std::string(PtfLayout::shownText(cellOf(head, 0, column))), "injected", j);
             const auto filler = static_cast<long long>(cellOf(head, 1, column).size());
             if (filler > 0) {
-                value.width = static_cast<int>(PtfLayout::columnWidth(filler));
+                value.width = widthOf(PtfLayout::columnWidth(filler));
             }
             named.injected.push_back(std::move(value));
         }
