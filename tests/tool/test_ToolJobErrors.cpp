@@ -378,6 +378,105 @@ std::vector<BadJob> badJobs()
          partWith(R"("table": "t.csv")"),
          {{"t.csv", "\xEF\xBB\xBF\"a\"b\n"}},
          "scrivix: t.csv:1:4: a quoted field must end at a comma or a line end"},
+        // What no line of a file the writers write can hold.
+        {"a line break in a part name",
+         R"({"partTable": {"file": "out/t.ptf", "logicalParts": [{"name": "P\nPART 'Q'", "table": []}]}})", {}, "scrivix: /partTable/logicalParts/0/name: a line break, which a line of a part table file cannot hold"},
+        {"a control character in a global property", partWith(R"("globalProperties": [["A", "x\u001b"]], "table": [])"),
+         {},
+         "scrivix: /partTable/logicalParts/0/globalProperties/0/1: the control character U+001B, which a line of a "
+         "part table file cannot hold"},
+        {"a line break in a cell of a table in the job",
+         partWith(R"("keyColumns": [2, 2], "table": [["", "", "K"], [], [], ["", "a\r", "v"]])"), {},
+         "scrivix: /partTable/logicalParts/0/table/3/1: a line break, which a line of a part table file cannot hold"},
+        {"a line break in a quoted CSV cell",
+         partWith(R"("keyColumns": [2, 2], "additionalColumns": [3, 3], "table": "t.csv")"),
+         {{"t.csv", ",,K,NOTE\r\n\r\n\r\n,,v,\"two\r\nlines\"\r\n"}},
+         "scrivix: t.csv:4:9: a line break, which a line of a part table file cannot hold"},
+        {"a form feed in an unquoted CSV name", partWith(R"("keyColumns": [2, 2], "table": "t.csv")"),
+         {{"t.csv", ",,K\f\n"}}, "scrivix: t.csv:1:4: the control character U+000C, which a line of a part table "
+                                 "file cannot hold"},
+        {"a line break in the separation character",
+         withPartTable(R"("globalData": {"ZNT/Import/Csv/PtfSeparationChar": "'\n"})"), {},
+         "scrivix: /globalData/ZNT~1Import~1Csv~1PtfSeparationChar: a line break, which a line of a part table file "
+         "cannot hold"},
+        {"a line break in a property of the template",
+         withPartTable(R"("templates": {"ZNT/Ptf/PtfProperty": [{"name": "A", "value": "1\n2", "context": "1"}]})"),
+         {},
+         "scrivix: /templates/ZNT~1Ptf~1PtfProperty/0/value: a line break, which a line of a part table file cannot "
+         "hold"},
+        {"a line break in a default part name",
+         R"({"partTable": {"file": "out/d.ptf", "defaultPartNames": [["NAME"], ["A\nB"]]}})", {},
+         "scrivix: /partTable/defaultPartNames/1/0: a line break, which a line of a part table file cannot hold"},
+        {"a line break in a profile value",
+         withPartTable(R"("importProfile": {"file": "out/p.txt", "startRowNumber": "2\nEvil,1"})"), {},
+         "scrivix: /importProfile/startRowNumber: a line break, which a line of an import profile cannot hold"},
+        {"a line break in a column translation",
+         withPartTable(R"("importProfile": {"file": "out/p.txt", "colTranslations": [["Pin\r", "Number"]]})"), {},
+         "scrivix: /importProfile/colTranslations/0/0: a line break, which a line of an import profile cannot hold"},
+        {"a line break in a cell name", cellsWith(R"({"name": "C\nD"})"), {},
+         "scrivix: /entity/cells/0/name: a line break, which a line of a Verilog file cannot hold"},
+        {"a control character in a port name", portsWith(R"({"name": "A\u0007"})"), {},
+         "scrivix: /entity/cells/0/ports/0/name: the control character U+0007, which a line of a Verilog file "
+         "cannot hold"},
+        // Tables whose first row names their columns.
+        {"a named table without a column the job names",
+         partWith(R"("keyProperties": ["K", "L"], "table": [["K"], ["v"]])"), {},
+         "scrivix: /partTable/logicalParts/0/keyProperties/1: the first row of /partTable/logicalParts/0/table "
+         "names no column \"L\""},
+        {"a column named twice in the job",
+         partWith(R"("keyProperties": ["K"], "additionalProperties": ["K"], "table": [["K"], ["v"]])"), {},
+         "scrivix: /partTable/logicalParts/0/additionalProperties/0: the column \"K\" is named already, at "
+         "/partTable/logicalParts/0/keyProperties/0"},
+        {"two columns of a name the job gives", partWith(R"("keyProperties": ["K"], "table": "t.csv")"),
+         {{"t.csv", "K,X,K\r\nv,,w\r\n"}},
+         "scrivix: t.csv:1:5: a second column \"K\" (the first is column 1): the job names it, and a name stands "
+         "for one column"},
+        {"an empty column name", partWith(R"("commentColumn": "", "table": [["c"]])"), {},
+         "scrivix: /partTable/logicalParts/0/commentColumn: expected the name of a column, not an empty string"},
+        {"a named table with a first part row",
+         partWith(R"("keyProperties": ["K"], "firstPartRow": 3, "table": [["K"]])"), {},
+         "scrivix: /partTable/logicalParts/0/firstPartRow: a table whose first row names its columns takes no "
+         "firstPartRow: its part rows are its further rows, its properties named in keyProperties, "
+         "injectedProperties and additionalProperties"},
+        {"a named table with a range of its columns",
+         partWith(R"("keyColumns": [0, 1], "commentColumn": "c", "table": [["c"]])"), {},
+         "scrivix: /partTable/logicalParts/0/keyColumns: in a table whose first row names its columns, keyColumns "
+         "is a range wholly in negative columns, which the writer reads as empty; the columns of the table are "
+         "named in keyProperties"},
+        {"a mark that makes no key optional",
+         partWith(R"("keyProperties": [{"column": "K", "mark": "yes"}], "table": [["K"]])"), {},
+         "scrivix: /partTable/logicalParts/0/keyProperties/0/mark: expected \"O\" or \"o\", the mark that makes a "
+         "key property optional"},
+        {"a default without a mark",
+         partWith(R"("keyProperties": [{"column": "K", "default": "5%"}], "table": [["K"]])"), {},
+         "scrivix: /partTable/logicalParts/0/keyProperties/0/default: a default belongs to an optional key "
+         "property: give its \"mark\" too"},
+        {"the last key column narrower than a filler row measures",
+         partWith(R"("keyProperties": ["J", {"column": "K", "width": 5}], "table": [["J", "K"]])"), {},
+         "scrivix: /partTable/logicalParts/0/keyProperties/1/width: expected a width of 6 to 65536: the last key "
+         "column measures the marks of the comment too"},
+        {"a width beyond a job's", partWith(R"("injectedProperties": [{"column": "I", "width": 65537}], "table": [["I"]])"),
+         {}, "scrivix: /partTable/logicalParts/0/injectedProperties/0/width: expected a width of 3 to 65536"},
+        {"a name with a line break",
+         partWith(R"("additionalProperties": [{"column": "A", "name": "A\nB"}], "table": [["A"]])"), {},
+         "scrivix: /partTable/logicalParts/0/additionalProperties/0/name: a line break, which a line of a part "
+         "table file cannot hold"},
+        {"a separator that no CSV reads", partWith(R"("tableSeparator": "|", "table": "t.csv")"), {{"t.csv", "a\n"}},
+         "scrivix: /partTable/logicalParts/0/tableSeparator: expected \",\", \";\" or \"\\t\", the separator of the "
+         "fields of a CSV table"},
+        {"a separator of a table in the job", partWith(R"("tableSeparator": ";", "table": [])"), {},
+         "scrivix: /partTable/logicalParts/0/tableSeparator: a separator belongs to a table in a CSV file"},
+        // What a spreadsheet saves, in a table of the plain layout.
+        {"a CSV table saved with \";\"", partWith(R"("keyColumns": [2, 2], "table": "t.csv")"),
+         {{"t.csv", ";;K\r\n\r\n\r\n;;v\r\n"}},
+         "scrivix: t.csv:1: fields separated by ';'? The table holds no \",\", and \";\" between its texts: "
+         "\"tableSeparator\": \";\" in the job reads it so"},
+        {"a CSV table saved with tabs", partWith(R"("keyColumns": [2, 2], "table": "t.csv")"),
+         {{"t.csv", "\t\tK\r\n\r\n\r\n\t\tv\r\n"}},
+         "scrivix: t.csv:1: fields separated by tabs? The table holds no \",\", and tabs between its texts: "
+         "\"tableSeparator\": \"\\t\" in the job reads it so"},
+        {"a CSV table saved as UTF-16 without a byte-order mark", partWith(R"("table": "t.csv")"),
+         {{"t.csv", std::string(",\0,\0K\0", 6)}}, "scrivix: t.csv:1:1: saved as UTF-16? A table is read as UTF-8"},
         {"CSV path with backslashes",
          partWith(R"("table": "sub\\t.csv")"),
          {{"sub/t.csv", "a,\"b\n"}},

@@ -60,11 +60,6 @@ private:
     csv_parser parser;
 };
 
-struct Fault {
-    std::size_t offset;
-    std::string problem;
-};
-
 // The high bit of every byte of the eight bytes at at that equals byte, the other bits clear.
 std::uint64_t bytesEqualTo(std::string_view bytes, std::size_t at, unsigned char byte)
 {
@@ -177,6 +172,11 @@ bool betweenTexts(std::string_view bytes, std::size_t at, std::size_t start)
 }
 
 }  // namespace
+
+struct CsvTableReader::Fault {
+    std::size_t offset;
+    std::string problem;
+};
 
 // Where rows end: libcsv reports every line break as the end of a row, and the LF of a CR LF pair
 // ends no row of its own.
@@ -353,7 +353,8 @@ private:
     static void onRowEnd(int terminator, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
-        ++piece->reportedLineBreaks;
+        // The end of the text ends the row open there too, reported as no character.
+        piece->reportedLineBreaks += terminator >= 0 ? 1 : 0;
         if (!piece->rowEnds.endsRow(terminator)) {
             return;
         }
@@ -399,6 +400,8 @@ void CsvTableReader::separatedBy(char given)
 
 void CsvTableReader::countFields() { fieldsCounted = true; }
 
+void CsvTableReader::readOneFieldLines() { oneFieldLinesRead = true; }
+
 const CsvTableReader::Findings& CsvTableReader::findings() const { return found; }
 
 std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
@@ -420,10 +423,11 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
         };
         piece.read(bytes.size(), told);
         piece.finish();
-        for (const std::optional<Fault>* fault : {&piece.encodingFault, &piece.syntaxFault}) {
-            if (*fault) {
-                fail(bytes, start, (*fault)->offset, (*fault)->problem);
-            }
+        if (piece.encodingFault) {
+            fail(bytes, start, piece.encodingFault->offset, piece.encodingFault->problem);
+        }
+        if (piece.syntaxFault) {
+            failOfSyntax(bytes, start, *piece.syntaxFault);
         }
         piece.closeCells();
         found.controlsInFields = piece.reportedLineBreaks != piece.controls;
@@ -434,7 +438,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
     if (progress != nullptr) {
         progress->finish();
     }
-    if (!separatorGiven) {
+    if (!separatorGiven && !oneFieldLinesRead) {
         refuseOtherSeparator(bytes, start);
     }
     return table;
@@ -454,7 +458,17 @@ void CsvTableReader::refuseUtf16(std::string_view bytes) const
 }
 
 // A table without a single separator holds one field a line; where a line holds ";" or a tab
-// between two of its characters, those are the separators that a spreadsheet wrote.
+// between two of its characters, those are the separators that a spreadsheet wrote. The quotes of
+// such a table may also stand where a table of "," cannot hold them: that is said rather than its
+// first fault of the syntax.
+void CsvTableReader::failOfSyntax(std::string_view bytes, std::size_t start, const Fault& fault) const
+{
+    if (!separatorGiven) {
+        refuseOtherSeparator(bytes, start);
+    }
+    fail(bytes, start, fault.offset, fault.problem);
+}
+
 void CsvTableReader::refuseOtherSeparator(std::string_view bytes, std::size_t start) const
 {
     if (std::memchr(bytes.data() + start, separator, bytes.size() - start) != nullptr) {
@@ -464,11 +478,11 @@ void CsvTableReader::refuseOtherSeparator(std::string_view bytes, std::size_t st
         const char c = bytes[at];
         if ((c == ';' || c == '\t') && betweenTexts(bytes, at, start)) {
             const bool tab = c == '\t';
-            throw ToolError(lineOf(bytes, at),
-                            std::string("fields separated by ") + (tab ? "tabs" : "';'") +
-                                "? The table holds one field a line, with " + (tab ? "tabs" : "\";\"") +
-                                " between its texts: " + "\"tableSeparator\": " + (tab ? "\"\\t\"" : "\";\"") +
-                                " in the job reads it so");
+            throw ToolError(lineOf(bytes, at), std::string("fields separated by ") + (tab ? "tabs" : "';'") +
+                                                   "? The table holds no \"" + separator + "\", and " +
+                                                   (tab ? "tabs" : "\";\"") + " between its texts: " +
+                                                   "\"tableSeparator\": " + (tab ? "\"\\t\"" : "\";\"") +
+                                                   " in the job reads it so");
         }
     }
 }
@@ -520,10 +534,13 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     secondRead.get();
 
     // Faults of the encoding come before faults of the syntax, wherever they lie.
-    for (const std::optional<Fault>* fault : {&first.encodingFault, &second.encodingFault, &first.syntaxFault}) {
+    for (const std::optional<Fault>* fault : {&first.encodingFault, &second.encodingFault}) {
         if (*fault) {
             fail(bytes, start, (*fault)->offset, (*fault)->problem);
         }
+    }
+    if (first.syntaxFault) {
+        failOfSyntax(bytes, start, *first.syntaxFault);
     }
     // The bytes of both pieces were checked; the line breaks reported are those of the readings kept.
     const std::size_t controls = first.controls + second.controls;
@@ -531,7 +548,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
         first.readOn(bytes.size(), told);
         first.finish();
         if (first.syntaxFault) {
-            fail(bytes, start, first.syntaxFault->offset, first.syntaxFault->problem);
+            failOfSyntax(bytes, start, *first.syntaxFault);
         }
         found.controlsInFields = first.reportedLineBreaks != controls;
         found.firstFieldText = first.firstFieldText;
@@ -539,7 +556,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
         return std::move(first.table);
     }
     if (second.syntaxFault) {
-        fail(bytes, start, second.syntaxFault->offset, second.syntaxFault->problem);
+        failOfSyntax(bytes, start, *second.syntaxFault);
     }
     first.closeCells();
     second.closeCells();

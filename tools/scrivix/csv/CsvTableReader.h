@@ -13,9 +13,9 @@ class ProgressDisplay;
 // row without cells; a byte-order mark at the start is skipped; blanks are kept. A fault throws
 // ToolError naming NAME:LINE:COLUMN: a text that a spreadsheet saved as UTF-16 comes first, then a byte
 // that is not UTF-8 or is NUL, wherever it lies, then the first fault of the table's syntax. The fields
-// are separated by "," unless the reader is told another separator; a table that then holds one field
-// a line, with ";" or a tab between its texts, is refused at NAME:LINE, since a spreadsheet saved it
-// with that separator.
+// are separated by "," unless the reader is told another separator; a table that then holds no ","
+// but ";" or a tab between its texts, whose lines hold one field each or break the syntax, is
+// refused at NAME:LINE, since a spreadsheet saved it with that separator.
 //
 // A large text is read in two pieces at once, on this thread and on one more: the second piece starts
 // after a line feed behind which the text holds an even number of quotes, which in a text without
@@ -50,6 +50,10 @@ public:
     // The fields are separated by separator, as a job says: the table is then read with it, whatever
     // its lines hold.
     void separatedBy(char separator);
+    // A table of one field a line is read as it is, since its reader tells another separator by
+    // what its fields hold (a table whose first row names its columns); one that breaks the syntax
+    // is refused as above.
+    void readOneFieldLines();
     // The fields of every row are counted, for Findings::widestRow.
     void countFields();
 
@@ -75,6 +79,8 @@ private:
     std::size_t secondPieceStart(std::string_view bytes, std::size_t start) const;
     std::unique_ptr<LBTableEx> parseInTwo(std::string_view bytes, std::size_t start, std::size_t split);
     void refuseUtf16(std::string_view bytes) const;
+    struct Fault;
+    [[noreturn]] void failOfSyntax(std::string_view bytes, std::size_t start, const Fault& fault) const;
     void refuseOtherSeparator(std::string_view bytes, std::size_t start) const;
     [[noreturn]] void fail(std::string_view bytes, std::size_t start, std::size_t offset,
                            const std::string& problem) const;
@@ -85,5 +91,6 @@ private:
     char separator = ',';
     bool separatorGiven = false;
     bool fieldsCounted = false;
+    bool oneFieldLinesRead = false;
     Findings found;
 };

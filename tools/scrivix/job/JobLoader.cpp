@@ -341,7 +341,7 @@ void JobLoader::readTable(const JsonNode& node, Job::LogicalPart& part)
         if (part.named) {
             // The names of the first row tell a table of another separator: the job's names are
             // missing from it (NamedTable), while a table of one column reads alike with any.
-            reader.separatedBy(separator.value_or(','));
+            reader.readOneFieldLines();
             reader.countFields();
         }
         std::unique_ptr<LBTableEx> source = reader.parse(bytes.view());
