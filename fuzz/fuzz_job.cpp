@@ -56,7 +56,8 @@ void prepareTables()
     writeTable("nul.csv", std::string("a\rb,c\0d\n", 8));
     writeTable("bom.csv", "\xEF\xBB\xBF\"a\",b\n");
     writeTable("empty.csv", "");
-    writeTable("named.csv", "VALUE,TOL,comment,PN,DESCR,NOTE\r\n10K,1%,,R-1,THIN,x\r\n22K,,pull-up,R-2,,\r\n,,,,,y\r\n");
+    writeTable("named.csv",
+               "VALUE,TOL,comment,PN,DESCR,NOTE\r\n10K,1%,,R-1,THIN,x\r\n22K,,pull-up,R-2,,\r\n,,,,,y\r\n");
     writeTable("semicolon.csv", "VALUE;TOL;comment\r\n10K;\"1;5\";\r\n");
     writeTable("tabs.csv", "VALUE\tPN\n10K\tR-1\n");
     writeTable("utf16.csv", std::string("\xFF\xFEV\0A\0", 6));

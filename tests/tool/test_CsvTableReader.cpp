@@ -216,9 +216,9 @@ TEST(CsvTableReader, EachFieldIsPlacedAtItsLineAndColumn)
     CsvTableReader reader("t.csv");
     reader.parse(text);
     const std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> places = {
-        {{0, 0}, "t.csv:1:1"}, {{0, 1}, "t.csv:1:3"}, {{1, 0}, "t.csv:2:1"}, {{1, 1}, "t.csv:3:4"},
-        {{2, 0}, "t.csv:4:1"}, {{3, 1}, "t.csv:5:3"}, {{3, 2}, "t.csv:5:10"}, {{4, 0}, "t.csv:6:1"},
-        {{4, 3}, "t.csv:6:5"}};
+        {{0, 0}, "t.csv:1:1"},  {{0, 1}, "t.csv:1:3"}, {{1, 0}, "t.csv:2:1"},
+        {{1, 1}, "t.csv:3:4"},  {{2, 0}, "t.csv:4:1"}, {{3, 1}, "t.csv:5:3"},
+        {{3, 2}, "t.csv:5:10"}, {{4, 0}, "t.csv:6:1"}, {{4, 3}, "t.csv:6:5"}};
     for (const auto& [cell, place] : places) {
         EXPECT_EQ(reader.placeOf(text, reader.fieldOffset(text, cell.first, cell.second)), place)
             << cell.first << ", " << cell.second;
@@ -278,7 +278,7 @@ TEST(CsvTableReader, TextsSavedAsUtf16AreNamed)
 {
     const std::string utf16 = "scrivix: t.csv:1:1: saved as UTF-16? A table is read as UTF-8";
     for (const std::string& text : {std::string("\xFF\xFE,\0", 4), std::string("\xFE\xFF\0,", 4),
-                                   std::string("K\0,\0", 4), std::string("\0K\0,", 4)}) {
+                                    std::string("K\0,\0", 4), std::string("\0K\0,", 4)}) {
         EXPECT_EQ(readInOnePiece(text).fault, utf16);
     }
     EXPECT_EQ(readInOnePiece(std::string("\0\0", 2)).fault, "scrivix: t.csv:1:1: NUL character");

@@ -48,9 +48,13 @@ std::vector<Warned> warned()
     const std::string twoParts = R"({"name": "A", "file": "a.ptf", "keyColumns": [2, 2], "table": [["", "", "K"]]}, )"
                                  R"({"name": "B", "file": "b.ptf", "keyColumns": [2, 2], "table": [["", "", "K"]]}, )";
     return {
-        {"a part row of text in column 0 alone, in a CSV table", partOf(R"("table": "t.csv")"),
-         {{"t.csv", ",,K\n\n\n,,v\nnot split,,\n"}}, "scrivix: warning: t.csv:5" + emptyRow},
-        {"the same in a table of the job", partOf(R"("table": [["", "", "K"], [], [], ["note", "", ""]])"), {},
+        {"a part row of text in column 0 alone, in a CSV table",
+         partOf(R"("table": "t.csv")"),
+         {{"t.csv", ",,K\n\n\n,,v\nnot split,,\n"}},
+         "scrivix: warning: t.csv:5" + emptyRow},
+        {"the same in a table of the job",
+         partOf(R"("table": [["", "", "K"], [], [], ["note", "", ""]])"),
+         {},
          "scrivix: warning: /partTable/logicalParts/0/table/3" + emptyRow},
         {"twelve such rows", partOf(R"("table": "t.csv")"), {{"t.csv", manyLines(12)}}, twelveRows},
         // Not part rows, or not empty ones: nothing to say.
@@ -58,7 +62,9 @@ std::vector<Warned> warned()
          partOf(R"j("firstPartRow": 4, "table": [["", "", "K"], [], [], ["(widths)", "", "----"], ["", "", "v"]])j"),
          {},
          ""},
-        {"text in column 0 of a row with a comment", partOf(R"("table": [["", "", "K"], [], [], ["x", "c", ""]])"), {},
+        {"text in column 0 of a row with a comment",
+         partOf(R"("table": [["", "", "K"], [], [], ["x", "c", ""]])"),
+         {},
          ""},
         {"two parts of one name in the section's file",
          R"({"partTable": {"file": "out.ptf", "logicalParts": [)"
@@ -74,12 +80,15 @@ std::vector<Warned> warned()
          {},
          "scrivix: warning: /partTable/logicalParts/2/name: a second part \"A\" in A.PTF (the first is "
          "/partTable/logicalParts/0/name): a reader of the file cannot tell them apart\n"},
-        {"parts of one name in two files", R"({"partTable": {"logicalParts": [)" + twoParts +
-                                               R"({"name": "A", "file": "b.ptf", "keyColumns": [2, 2], )"
-                                               R"("table": [["", "", "K"]]}]}})",
-         {}, ""},
+        {"parts of one name in two files",
+         R"({"partTable": {"logicalParts": [)" + twoParts +
+             R"({"name": "A", "file": "b.ptf", "keyColumns": [2, 2], )"
+             R"("table": [["", "", "K"]]}]}})",
+         {},
+         ""},
         {"two default parts of one name",
-         R"({"partTable": {"file": "out.ptf", "defaultPartNames": [["NAME"], ["ABC"], ["X"], ["ABC"]]}})", {},
+         R"({"partTable": {"file": "out.ptf", "defaultPartNames": [["NAME"], ["ABC"], ["X"], ["ABC"]]}})",
+         {},
          "scrivix: warning: /partTable/defaultPartNames/3/0: a second part \"ABC\" in out.ptf (the first is "
          "/partTable/defaultPartNames/1/0): a reader of the file cannot tell them apart\n"},
     };

@@ -61,11 +61,11 @@ const std::string readTable = "VALUE,TOL,comment,PART_NUMBER,JEDEC_TYPE,DESCR,SU
 
 struct Edit {
     const char* what;
-    std::string table;         // as the spreadsheet saved it
-    std::string partKeys;      // added to the part in job.json
+    std::string table;     // as the spreadsheet saved it
+    std::string partKeys;  // added to the part in job.json
     int exitCode;
-    Rows rows;                 // with exit code 0, the rows of the file written
-    std::string errors;        // standard error
+    Rows rows;           // with exit code 0, the rows of the file written
+    std::string errors;  // standard error
 };
 
 std::vector<Edit> edits()
@@ -79,8 +79,8 @@ std::vector<Edit> edits()
                                  "10K\t1%\t\tR-0001\tR0402\tTHIN FILM\t\r\n"
                                  "22K\t5%\t\tR-0002\tR0402\t\tS1\r\n"
                                  "4.7K\t5%\tpull-up\tR-0003\tR0402\t\t\r\n";
-    const std::string noValue = "scrivix: /partTable/logicalParts/0/keyProperties/0: the first row of " + table +
-                                " names no column \"VALUE\"";
+    const std::string noValue =
+        "scrivix: /partTable/logicalParts/0/keyProperties/0: the first row of " + table + " names no column \"VALUE\"";
     return {
         {"none", readTable, "", 0, writtenRows, ""},
         {"rows sorted by VALUE, descending",
@@ -88,19 +88,28 @@ std::vector<Edit> edits()
          "4.7K,5%,pull-up,R-0003,R0402,,\r\n"
          "22K,5%,,R-0002,R0402,,S1\r\n"
          "10K,1%,,R-0001,R0402,THIN FILM,\r\n",
-         "", 0, {writtenRows[2], writtenRows[1], writtenRows[0]}, ""},
+         "",
+         0,
+         {writtenRows[2], writtenRows[1], writtenRows[0]},
+         ""},
         {"a part inserted right under the header",
          "VALUE,TOL,comment,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER\r\n"
          "1K,,,R-0000,R0402,,S2\r\n"
          "10K,1%,,R-0001,R0402,THIN FILM,\r\n"
          "22K,5%,,R-0002,R0402,,S1\r\n"
          "4.7K,5%,pull-up,R-0003,R0402,,\r\n",
-         "", 0, {{"1K", "", "", "R-0000", "R0402", "", "S2"}, writtenRows[0], writtenRows[1], writtenRows[2]}, ""},
+         "",
+         0,
+         {{"1K", "", "", "R-0000", "R0402", "", "S2"}, writtenRows[0], writtenRows[1], writtenRows[2]},
+         ""},
         {"a part filtered out",
          "VALUE,TOL,comment,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER\r\n"
          "10K,1%,,R-0001,R0402,THIN FILM,\r\n"
          "4.7K,5%,pull-up,R-0003,R0402,,\r\n",
-         "", 0, {writtenRows[0], writtenRows[2]}, ""},
+         "",
+         0,
+         {writtenRows[0], writtenRows[2]},
+         ""},
         // The table holds no row but the parts: removing blank rows leaves it as it is.
         {"blank rows removed", readTable, "", 0, writtenRows, ""},
         {"an empty column inserted",
@@ -141,20 +150,33 @@ std::vector<Edit> edits()
          "R-0003,4.7K,5%,R0402,,,pull-up\r\n"
          "R-0001,10K,1%,R0402,THIN FILM,,\r\n"
          "R-0002,22K,5%,R0402,,S1,\r\n",
-         "", 0, {writtenRows[2], writtenRows[0], writtenRows[1]}, ""},
+         "",
+         0,
+         {writtenRows[2], writtenRows[0], writtenRows[1]},
+         ""},
         {"a property's column deleted",
          "VALUE,TOL,comment,PART_NUMBER,DESCR,SUPPLIER\r\n"
          "10K,1%,,R-0001,THIN FILM,\r\n"
          "22K,5%,,R-0002,,S1\r\n"
          "4.7K,5%,pull-up,R-0003,,\r\n",
-         "", 2, {},
+         "",
+         2,
+         {},
          "scrivix: /partTable/logicalParts/0/injectedProperties/1: the first row of " + table +
              " names no column \"JEDEC_TYPE\"\n"},
         {"a column renamed", "Value" + readTable.substr(5), "", 2, {}, noValue + "\n"},
-        {"saved with \";\"", semicolonTable, "", 2, {},
+        {"saved with \";\"",
+         semicolonTable,
+         "",
+         2,
+         {},
          noValue + " (fields separated by ';'? \"tableSeparator\": \";\" in the job reads such a table)\n"},
         {"saved with \";\", the job naming it", semicolonTable, R"("tableSeparator": ";", )", 0, writtenRows, ""},
-        {"saved with tabs", tabTable, "", 2, {},
+        {"saved with tabs",
+         tabTable,
+         "",
+         2,
+         {},
          noValue + " (fields separated by tabs? \"tableSeparator\": \"\\t\" in the job reads such a table)\n"},
         {"saved with tabs, the job naming them", tabTable, R"("tableSeparator": "\t", )", 0, writtenRows, ""},
         {"every field quoted, CR LF line ends and a byte-order mark",
@@ -168,20 +190,33 @@ std::vector<Edit> edits()
          "10K,1%,,R-0001,R0402,\"THIN\nFILM\",\r\n"
          "22K,5%,,R-0002,R0402,,S1\r\n"
          "4.7K,5%,pull-up,R-0003,R0402,,\r\n",
-         "", 2, {}, "scrivix: " + table + ":2:27: a line break, which a line of a part table file cannot hold\n"},
+         "",
+         2,
+         {},
+         "scrivix: " + table + ":2:27: a line break, which a line of a part table file cannot hold\n"},
         {"a part's cells cleared, a note left beside them",
          "VALUE,TOL,comment,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER,NOTE\r\n"
          "10K,1%,,R-0001,R0402,THIN FILM,,\r\n"
          ",,,,,,,obsolete\r\n"
          "4.7K,5%,pull-up,R-0003,R0402,,,\r\n",
-         "", 0, {writtenRows[0], {"", "", "", "", "", "", ""}, writtenRows[2]},
+         "",
+         0,
+         {writtenRows[0], {"", "", "", "", "", "", ""}, writtenRows[2]},
          "scrivix: warning: " + table + ":1:57: the job names no column \"NOTE\": its cells are not written\n" +
              "scrivix: warning: " + table +
              ":3: the part row's properties are all empty, and its column \"NOTE\", which no property reads, holds "
              "text: it is written as an empty part row\n"},
-        {"saved as UTF-16", std::string("\xFF\xFEV\0A\0", 6), "", 2, {},
+        {"saved as UTF-16",
+         std::string("\xFF\xFEV\0A\0", 6),
+         "",
+         2,
+         {},
          "scrivix: " + table + ":1:1: saved as UTF-16? A table is read as UTF-8\n"},
-        {"saved in a Windows code page", readTable.substr(0, readTable.size() - 2) + "\xE9\r\n", "", 2, {},
+        {"saved in a Windows code page",
+         readTable.substr(0, readTable.size() - 2) + "\xE9\r\n",
+         "",
+         2,
+         {},
          "scrivix: " + table + ":4:31: not UTF-8 (a Windows code page?)\n"},
     };
 }
@@ -237,8 +272,9 @@ TEST(ToolSpreadsheetEdits, ASortedTableWritesItsRowsInTheirOrder)
                                                "PART 'RES'\n"
                                                "CLASS = DISCRETE \n"
                                                "\n" +
-                                                   rule + "\n:'VALUE'  |'TOL'(OPT='5%')  = 'PART_NUMBER'    "
-                                                          "|'JEDEC_TYPE'    ;\n" +
+                                                   rule +
+                                                   "\n:'VALUE'  |'TOL'(OPT='5%')  = 'PART_NUMBER'    "
+                                                   "|'JEDEC_TYPE'    ;\n" +
                                                    rule +
                                                    "\n"
                                                    " '4.7K'   |'5%' (~pull-up)  = 'R-0003'       |'R0402'       \n"

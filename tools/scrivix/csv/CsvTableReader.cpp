@@ -478,11 +478,10 @@ void CsvTableReader::refuseOtherSeparator(std::string_view bytes, std::size_t st
         const char c = bytes[at];
         if ((c == ';' || c == '\t') && betweenTexts(bytes, at, start)) {
             const bool tab = c == '\t';
-            throw ToolError(lineOf(bytes, at), std::string("fields separated by ") + (tab ? "tabs" : "';'") +
-                                                   "? The table holds no \"" + separator + "\", and " +
-                                                   (tab ? "tabs" : "\";\"") + " between its texts: " +
-                                                   "\"tableSeparator\": " + (tab ? "\"\\t\"" : "\";\"") +
-                                                   " in the job reads it so");
+            throw ToolError(lineOf(bytes, at),
+                            std::string("fields separated by ") + (tab ? "tabs" : "';'") + "? The table holds no \"" +
+                                separator + "\", and " + (tab ? "tabs" : "\";\"") + " between its texts: " +
+                                "\"tableSeparator\": " + (tab ? "\"\\t\"" : "\";\"") + " in the job reads it so");
         }
     }
 }
