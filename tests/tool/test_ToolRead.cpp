@@ -453,6 +453,11 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
          {},
          "f.ptf:11:1: a default part block among logical-part blocks"},
         {"invalid UTF-8", h + "\nPART 'A\xFF'\n", {}, "f.ptf:3:8: invalid UTF-8"},
+        // What no line of a job's part table file holds, which no job writes again.
+        {"a control character in a text", h + "\nPART 'A\x04'\n", {},
+         "f.ptf:3:8: the control character U+0004, which a line of a part table file cannot hold"},
+        {"a CR that ends no line", h + "\nPART 'A\rB'\n", {},
+         "f.ptf:3:8: a line break, which a line of a part table file cannot hold"},
         {"a NUL character", h + std::string("\nPART '\0'\n", 11), {}, "f.ptf:3:7: NUL character"},
         {"an empty separation character",
          h + "\nEND.\n\n",
