@@ -15,6 +15,10 @@
 #include "RunFolder.h"
 #include "ToolError.h"
 
+using scrivix::base::ToolError;
+using scrivix::ptf::PtfFileReader;
+using scrivix::ptf::PtfModel;
+
 namespace bench {
 
 namespace {
@@ -41,7 +45,7 @@ std::string runReader(std::size_t* bytesOut)
         }
         scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "big.ptf");
         std::size_t bytes = 0;
-        for (const scrivix::read::FolderFile& file :
+        for (const scrivix::base::FolderFile& file :
              scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
             bytes += file.text.size();
         }

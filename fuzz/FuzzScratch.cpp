@@ -54,12 +54,22 @@ const std::string& FuzzScratch::folder()
     return scratch.path;
 }
 
+// Every folder below the scratch folder gets back its owner's rights, so that remove_all can empty
+// it; a link is never followed, since what it points to may lie anywhere (a link to /dev/null that a
+// killed run left, say).
 void FuzzScratch::clear()
 {
     std::error_code error;
+    for (fs::recursive_directory_iterator it(folder(), fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (fs::is_directory(it->symlink_status(ignored))) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                            ignored);
+        }
+    }
     for (fs::directory_iterator it(folder(), error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(it->path(), ignored);
     }
 }

@@ -18,6 +18,9 @@
 #include "LBTableEx.h"
 #include "ToolError.h"
 
+using scrivix::base::ToolError;
+using scrivix::csv::CsvTableReader;
+
 namespace {
 
 const char* const kTarget = "fuzz_csv";

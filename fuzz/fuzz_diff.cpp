@@ -1,8 +1,10 @@
 // Fuzz target: `scrivix diff` and `scrivix show` on any two byte strings as part table files, the
-// input parted at its first NUL byte (without one, both files are the input).
+// input parted at its first NUL byte (without one, both files are the input), through the command
+// line in this process.
 //
-// Besides "no crash, no leak, no hang", it checks: a fault throws a ToolError whose line is one line
-// "scrivix: PLACE: PROBLEM" and nothing is printed; a file compared with itself holds the same (exit
+// Besides "no crash, no leak, no hang", it checks: a fault ends with exit code 2, one line
+// "scrivix: PLACE: PROBLEM" on standard error and nothing printed, and nothing else gives a message;
+// a file compared with itself holds the same (exit
 // code 0, nothing printed); diff ends with 0 or 1, with nothing printed for 0 and one line per change
 // for 1, each line of text, and each of --json a JSON object, as many of them; the files hold the
 // same in either order; show reads what diff reads, and two files shown alike hold the same.
@@ -12,78 +14,66 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "DiffCommand.h"
+#include "CommandLine.h"
+#include "ExitCodes.h"
 #include "FuzzScratch.h"
-#include "ShowCommand.h"
-#include "ToolError.h"
 
 namespace {
 
+using scrivix::cli::ExitCodes;
+
 const char* const kTarget = "fuzz_diff";
-constexpr int kFault = 2;
 
 struct Outcome {
     int code = -1;
     std::string out;
 };
 
-void checkFault(const ToolError& fault, const std::string& out)
+// The command line run in this process, as the program runs it; a fault is one line
+// "scrivix: PLACE: PROBLEM" on errors, and nothing else is printed.
+Outcome run(const std::vector<std::string>& args)
 {
-    const std::string line = fault.line();
-    if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != std::string::npos ||
-        line.find('\r') != std::string::npos) {
-        propertyFailed(kTarget, "a fault is not one line \"scrivix: PLACE: PROBLEM\": " + line);
+    std::ostringstream out;
+    std::ostringstream errors;
+    Outcome outcome;
+    outcome.code = scrivix::cli::CommandLine::run(args, out, errors);
+    outcome.out = out.str();
+    const std::string line = errors.str();
+    if (outcome.code == ExitCodes::kFault) {
+        if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != line.size() - 1 ||
+            line.find('\r') != std::string::npos) {
+            propertyFailed(kTarget, "a fault is not one line \"scrivix: PLACE: PROBLEM\": " + line);
+        }
+        if (!outcome.out.empty()) {
+            propertyFailed(kTarget, "a fault printed: " + outcome.out);
+        }
+    } else if (!line.empty()) {
+        propertyFailed(kTarget, args.front() + " gave messages without a fault: " + line);
     }
-    if (!out.empty()) {
-        propertyFailed(kTarget, "a fault printed: " + out);
-    }
+    return outcome;
 }
 
 Outcome diff(const std::string& older, const std::string& newer, bool json)
 {
-    std::ostringstream out;
-    Outcome outcome;
-    try {
-        DiffCommand::Options options;
-        options.older = older;
-        options.newer = newer;
-        options.json = json;
-        outcome.code = DiffCommand(out).run(options);
-    } catch (const ToolError& fault) {
-        checkFault(fault, out.str());
-        outcome.code = kFault;
-    }
-    outcome.out = out.str();
-    if (outcome.code != kFault && outcome.code != DiffCommand::kSame && outcome.code != DiffCommand::kDiffer) {
+    const Outcome outcome = run(json ? std::vector<std::string>{"diff", "--json", older, newer}
+                                     : std::vector<std::string>{"diff", older, newer});
+    if (outcome.code != ExitCodes::kFault && outcome.code != ExitCodes::kSame && outcome.code != ExitCodes::kDiffer) {
         propertyFailed(kTarget, "diff ended with code " + std::to_string(outcome.code));
     }
-    if (outcome.code == DiffCommand::kSame && !outcome.out.empty()) {
+    if (outcome.code == ExitCodes::kSame && !outcome.out.empty()) {
         propertyFailed(kTarget, "files that hold the same gave lines: " + outcome.out);
     }
-    if (outcome.code == DiffCommand::kDiffer && (outcome.out.empty() || outcome.out.back() != '\n')) {
+    if (outcome.code == ExitCodes::kDiffer && (outcome.out.empty() || outcome.out.back() != '\n')) {
         propertyFailed(kTarget, "files that differ gave no whole lines: " + outcome.out);
     }
     return outcome;
 }
 
-Outcome show(const std::string& file)
-{
-    std::ostringstream out;
-    Outcome outcome;
-    try {
-        ShowCommand::Options options;
-        options.file = file;
-        outcome.code = ShowCommand(out).run(options);
-    } catch (const ToolError& fault) {
-        checkFault(fault, out.str());
-        outcome.code = kFault;
-    }
-    outcome.out = out.str();
-    return outcome;
-}
+Outcome show(const std::string& file) { return run({"show", file}); }
 
 std::size_t linesOf(const std::string& text, bool json)
 {
@@ -114,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Outcome itself = diff(older, older, false);
     const Outcome shownOlder = show(older);
-    if ((itself.code == kFault) != (shownOlder.code == kFault)) {
+    if ((itself.code == ExitCodes::kFault) != (shownOlder.code == ExitCodes::kFault)) {
         propertyFailed(kTarget, "show and diff do not read the same file alike");
     }
-    if (itself.code != kFault && itself.code != DiffCommand::kSame) {
+    if (itself.code != ExitCodes::kFault && itself.code != ExitCodes::kSame) {
         propertyFailed(kTarget, "a file compared with itself differs: " + itself.out);
     }
     const Outcome text = diff(older, newer, false);
@@ -130,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         propertyFailed(kTarget, "diff and diff --json give different numbers of lines");
     }
     const Outcome shownNewer = show(newer);
-    if (text.code != kFault && shownOlder.out == shownNewer.out && text.code != DiffCommand::kSame) {
+    if (text.code != ExitCodes::kFault && shownOlder.out == shownNewer.out && text.code != ExitCodes::kSame) {
         propertyFailed(kTarget, "two files shown alike differ: " + text.out);
     }
     return 0;

@@ -11,8 +11,9 @@
 //
 // Besides "no crash, no leak, no hang", it checks: a faulty job throws a ToolError whose line is one
 // line "scrivix: PLACE: PROBLEM" and leaves the output folder empty; any other exception is a
-// finding; a loaded job runs to exit code 0 or 1, each message line starts with "scrivix: ", and
-// with 0 every file it names exists, part table files from their header line to their end line.
+// finding; a loaded job runs, each message line starts with "scrivix: ", and where every section
+// wrote its files every file it names exists, part table files from their header line to their end
+// line.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,11 @@
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "ToolError.h"
+
+using scrivix::base::ToolError;
+using scrivix::host::JobRunner;
+using scrivix::job::Job;
+using scrivix::job::JobLoader;
 
 namespace fs = std::filesystem;
 
@@ -219,10 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream errors;
     JobRunner runner(out, errors);
-    const int code = runner.run(std::move(job));
-    if (code != JobRunner::kAllWritten && code != JobRunner::kWriterFailed) {
-        propertyFailed(kTarget, "the run ended with code " + std::to_string(code));
-    }
+    const bool allWritten = runner.run(std::move(job));
     // Warnings, one line each (of the job's tables and parts, of a cell of the entity section), go
     // with any outcome; any other message only with a failed write.
     std::istringstream messages(errors.str());
@@ -231,11 +234,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             propertyFailed(kTarget, "a message line does not start with \"scrivix: \": " + line);
         }
         const bool warning = line.rfind("scrivix: warning: ", 0) == 0;
-        if (code == JobRunner::kAllWritten && !warning) {
+        if (allWritten && !warning) {
             propertyFailed(kTarget, "a run that wrote everything printed messages: " + errors.str());
         }
     }
-    if (code == JobRunner::kAllWritten) {
+    if (allWritten) {
         for (const std::string& file : runner.writtenFiles()) {
             if (!isRegularFile(file)) {
                 propertyFailed(kTarget, "a file the run wrote is not there: " + file);

@@ -1,12 +1,12 @@
 // Fuzz target: `scrivix read` on any byte string as the part table file, into a scratch folder, and
-// the job it makes run inside that folder.
+// the job it makes run inside that folder, both through the command line in this process.
 //
-// Besides "no crash, no leak, no hang", it checks: a fault throws a ToolError whose line is one line
-// "scrivix: PLACE: PROBLEM" and makes no folder; a file read ends with exit code 0 or 1, each message
-// line starting with "scrivix: " (none with 0), and leaves a folder whose job loads and runs to exit
-// code 0 inside it; with exit code 0 the file that job writes is the input byte for byte. The job
-// runs with its folder as the current directory, so give libFuzzer an absolute -artifact_prefix
-// (scripts/fuzz.sh does).
+// Besides "no crash, no leak, no hang", it checks: a fault ends with exit code 2 and one line
+// "scrivix: PLACE: PROBLEM" on standard error, and makes no folder; a file read ends with exit code
+// 0 or 1, prints nothing, each message line starting with "scrivix: " (none with 0), and leaves a
+// folder whose job loads and runs to exit code 0 inside it; with exit code 0 the file that job
+// writes is the input byte for byte. The job runs with its folder as the current directory, so give
+// libFuzzer an absolute -artifact_prefix (scripts/fuzz.sh does).
 
 #include <cstddef>
 #include <cstdint>
@@ -15,17 +15,16 @@
 #include <sstream>
 #include <string>
 
+#include "CommandLine.h"
+#include "ExitCodes.h"
 #include "FuzzScratch.h"
 #include "FuzzWorkingFolder.h"
-#include "Job.h"
-#include "JobLoader.h"
-#include "JobRunner.h"
-#include "ReadCommand.h"
-#include "ToolError.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using scrivix::cli::ExitCodes;
 
 const char* const kTarget = "fuzz_read";
 
@@ -41,7 +40,7 @@ void checkMessages(const std::string& errors, int code)
             propertyFailed(kTarget, "a message line does not start with \"scrivix: \": " + line);
         }
     }
-    if (code == 0 && !errors.empty()) {
+    if (code == ExitCodes::kExact && !errors.empty()) {
         propertyFailed(kTarget, "a file read exactly gave messages: " + errors);
     }
 }
@@ -50,16 +49,10 @@ void checkMessages(const std::string& errors, int code)
 std::string runJobRead()
 {
     const FuzzWorkingFolder inside(jobFolder(), kTarget);
-    Job job;
-    try {
-        job = JobLoader().loadFile("job.json");
-    } catch (const ToolError& fault) {
-        propertyFailed(kTarget, "the job read does not load: " + fault.line());
-    }
     std::ostringstream out;
     std::ostringstream errors;
-    if (JobRunner(out, errors).run(std::move(job)) != JobRunner::kAllWritten) {
-        propertyFailed(kTarget, "the job read does not run: " + errors.str());
+    if (scrivix::cli::CommandLine::run({"run", "job.json"}, out, errors) != ExitCodes::kAllWritten) {
+        propertyFailed(kTarget, "the job read does not load and run: " + errors.str());
     }
     return readWholeFile("in.ptf");
 }
@@ -72,16 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::ofstream(inputFile(), std::ios::binary) << text;
 
+    std::ostringstream out;
     std::ostringstream errors;
-    int code = -1;
-    try {
-        ReadCommand::Options options;
-        options.file = inputFile();
-        options.folder = jobFolder();
-        code = ReadCommand(errors).run(options);
-    } catch (const ToolError& fault) {
-        const std::string line = fault.line();
-        if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != std::string::npos ||
+    const int code = scrivix::cli::CommandLine::run({"read", inputFile(), jobFolder()}, out, errors);
+    if (code == ExitCodes::kFault) {
+        const std::string line = errors.str();
+        if (line.rfind("scrivix: ", 0) != 0 || line.find('\n') != line.size() - 1 ||
             line.find('\r') != std::string::npos) {
             propertyFailed(kTarget, "a fault is not one line \"scrivix: PLACE: PROBLEM\": " + line);
         }
@@ -91,12 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (code != 0 && code != 1) {
+    if (code != ExitCodes::kExact && code != ExitCodes::kNotExact) {
         propertyFailed(kTarget, "the read ended with code " + std::to_string(code));
+    }
+    if (!out.str().empty()) {
+        propertyFailed(kTarget, "the read printed: " + out.str());
     }
     checkMessages(errors.str(), code);
     const std::string written = runJobRead();
-    if (code == 0 && written != text) {
+    if (code == ExitCodes::kExact && written != text) {
         propertyFailed(kTarget, "the read exited with 0, but its job writes another file");
     }
     return 0;

@@ -1,5 +1,8 @@
-// The POSIX side of LBFileOutputStream: the text goes into a temporary file beside the target (made
-// with mkstemp), which rename puts in the target's place; a device or a FIFO is written in place.
+// The POSIX side of LBFileOutputStream: the target's path is walked by LinkWalk, which follows its
+// links as the system does and refuses a link that another user planted in a shared folder or one
+// that leads to nothing; the text goes into a temporary file beside the file that the path reaches
+// (made with mkstemp), which rename puts in its place; a device or a FIFO is written in place. Every
+// failure records its reason in LBFileFailure.
 
 #include "FileStreamPlatform.h"
 
@@ -14,9 +17,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-#include <vector>
 
+#include "LBFileFailure.h"
 #include "LBTemporaryFileRegistry.h"
+#include "LinkWalk.h"
 
 namespace {
 
@@ -35,51 +39,6 @@ std::string nameOf(const std::string& path)
 {
     const std::size_t cut = path.rfind('/');
     return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-bool isLink(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-bool readLink(const std::string& path, std::string* target)
-{
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0) {
-            return false;
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            target->assign(buffer.data(), static_cast<std::size_t>(length));
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-// The file that a link finally names, also when that file does not exist yet. Each link's text
-// counts from the folder that holds the link. false for a loop or an unreadable link.
-bool followLinks(std::string* path)
-{
-    if (char* real = ::realpath(path->c_str(), nullptr)) {
-        *path = real;
-        std::free(real);
-        return true;
-    }
-    constexpr int mostLinks = 40;
-    for (int followed = 0; followed < mostLinks; ++followed) {
-        if (!isLink(*path)) {
-            return true;
-        }
-        std::string next;
-        if (!readLink(*path, &next) || next.empty()) {
-            return false;
-        }
-        *path = next[0] == '/' ? next : folderOf(*path) + next;
-    }
-    return false;
 }
 
 // The umask without changing it: umask() can only be read by setting it, which would race with
@@ -166,6 +125,7 @@ int createTemporary(const std::string& target, mode_t mode, const struct stat* o
         }
     }
     if (descriptor < 0) {
+        LBFileFailure::recordSystemError(errno);
         temporary->clear();
         return -1;
     }
@@ -174,6 +134,7 @@ int createTemporary(const std::string& target, mode_t mode, const struct stat* o
     }
     // fchmod after fchown, which may clear the set-user and set-group bits.
     if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0 || ::fchmod(descriptor, mode) != 0) {
+        LBFileFailure::recordSystemError(errno);
         ::close(descriptor);
         FileStreamPlatform::removeFile(*temporary);
         temporary->clear();
@@ -212,27 +173,41 @@ void syncFolder(const std::string& folder)
 
 void* FileStreamPlatform::open(std::string& targetPath, std::string& temporaryPath)
 {
-    if (targetPath.empty() || (isLink(targetPath) && !followLinks(&targetPath))) {
+    const LinkWalk::Result walked = LinkWalk::walk(targetPath, true);
+    if (!walked.reached) {
+        LBFileFailure::record(walked.reason, walked.systemError);
         return invalidHandle();
     }
-    struct stat info {};
-    if (::stat(targetPath.c_str(), &info) != 0) {
-        if (errno != ENOENT) {
-            return invalidHandle();
-        }
+    if (walked.namesAFolder) {
+        LBFileFailure::record(LBFileFailure::IsAFolder, EISDIR);
+        return invalidHandle();
+    }
+    targetPath = walked.path;
+    if (!walked.exists) {
         const int descriptor = createTemporary(targetPath, 0666 & ~currentUmask(), nullptr, &temporaryPath);
         return asHandle(descriptor);
     }
-    if (S_ISDIR(info.st_mode)) {
+    struct stat info {};
+    if (::lstat(targetPath.c_str(), &info) != 0) {
+        LBFileFailure::recordSystemError(errno);
         return invalidHandle();
     }
+    if (S_ISDIR(info.st_mode)) {
+        LBFileFailure::record(LBFileFailure::IsAFolder, EISDIR);
+        return invalidHandle();
+    }
+    // The path holds no link by now: one that appears meanwhile is not followed.
     if (!S_ISREG(info.st_mode)) {
-        const int descriptor = ::open(targetPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const int descriptor = ::open(targetPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0) {
+            LBFileFailure::recordSystemError(errno);
+        }
         return asHandle(descriptor);
     }
     // Replacing goes through the folder, so the file's own write permission is checked here:
     // a protected file stays protected, as it would against writing in place.
     if (::access(targetPath.c_str(), W_OK) != 0) {
+        LBFileFailure::recordSystemError(errno);
         return invalidHandle();
     }
     const int descriptor = createTemporary(targetPath, info.st_mode & 07777, &info, &temporaryPath);
@@ -249,6 +224,8 @@ bool FileStreamPlatform::writeAll(void* handle, const char* data, std::size_t si
             continue;
         }
         if (written <= 0) {
+            // A file that takes nothing more has no room left for it.
+            LBFileFailure::recordSystemError(written < 0 ? errno : ENOSPC);
             return false;
         }
         data += written;
@@ -264,13 +241,23 @@ bool FileStreamPlatform::syncToDisk(void* handle)
 {
     while (::fsync(asDescriptor(handle)) != 0) {
         if (errno != EINTR) {
+            LBFileFailure::recordSystemError(errno);
             return false;
         }
     }
     return true;
 }
 
-bool FileStreamPlatform::closeHandle(void* handle) { return ::close(asDescriptor(handle)) == 0; }
+void FileStreamPlatform::abandonHandle(void* handle) { ::close(asDescriptor(handle)); }
+
+bool FileStreamPlatform::closeHandle(void* handle)
+{
+    if (::close(asDescriptor(handle)) != 0) {
+        LBFileFailure::recordSystemError(errno);
+        return false;
+    }
+    return true;
+}
 
 void FileStreamPlatform::removeFile(const std::string& path)
 {
@@ -286,6 +273,7 @@ bool FileStreamPlatform::replaceFile(const std::string& temporary, const std::st
     {
         const RegistryStep step;
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            LBFileFailure::recordSystemError(errno);
             return false;
         }
         LBTemporaryFileRegistry::leave(temporary.c_str());

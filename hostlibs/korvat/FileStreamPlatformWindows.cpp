@@ -1,5 +1,6 @@
 // The Windows side of LBFileOutputStream: the text goes into a temporary file beside the target,
-// which MoveFileExW puts in the target's place; a device is written in place.
+// which MoveFileExW puts in the target's place; a device is written in place. Every failure records
+// its reason in LBFileFailure.
 
 #include "FileStreamPlatform.h"
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <windows.h>
 
+#include "LBFileFailure.h"
 #include "WindowsPath.h"
 
 namespace {
@@ -53,22 +55,34 @@ Target describeTarget(const std::wstring& path)
         CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         // A dangling link is refused rather than replaced by a plain file.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND && !isLink(path)) {
+        if (error == ERROR_FILE_NOT_FOUND && !isLink(path)) {
             target.kind = TargetKind::Missing;
+        } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            LBFileFailure::record(isLink(path) ? LBFileFailure::DanglingLink : LBFileFailure::NotFound,
+                                  static_cast<int>(error));
+        } else {
+            LBFileFailure::recordSystemError(static_cast<int>(error));
         }
         return target;
     }
     BY_HANDLE_FILE_INFORMATION details;
     if (GetFileType(probe) != FILE_TYPE_DISK) {
         target.kind = TargetKind::Device;
-    } else if (GetFileInformationByHandle(probe, &details) &&
-               (details.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0) {
+    } else if (!GetFileInformationByHandle(probe, &details)) {
+        LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
+    } else if ((details.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        LBFileFailure::record(LBFileFailure::IsAFolder, 0);
+    } else if ((details.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        LBFileFailure::record(LBFileFailure::PermissionDenied, ERROR_ACCESS_DENIED);
+    } else {
         target.kind = TargetKind::Regular;
         target.attributes = details.dwFileAttributes;
         if (isLink(path)) {
             target.path = finalPathOf(probe);
             if (target.path.empty()) {
+                LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
                 target.kind = TargetKind::Unusable;
             }
         }
@@ -121,9 +135,11 @@ HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstrin
         }
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            break;
+            LBFileFailure::recordSystemError(static_cast<int>(error));
+            return INVALID_HANDLE_VALUE;
         }
     }
+    LBFileFailure::recordSystemError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -133,6 +149,7 @@ void* FileStreamPlatform::open(std::string& targetPath, std::string& temporaryPa
 {
     std::wstring wide;
     if (!WindowsPath::toWide(targetPath, &wide)) {
+        LBFileFailure::recordSystemError(ERROR_INVALID_NAME);
         return invalidHandle();
     }
     const Target target = describeTarget(wide);
@@ -160,6 +177,9 @@ void* FileStreamPlatform::open(std::string& targetPath, std::string& temporaryPa
     case TargetKind::Device:
         file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
+        }
         break;
     case TargetKind::Unusable:
         break;
@@ -172,7 +192,13 @@ bool FileStreamPlatform::writeAll(void* handle, const char* data, std::size_t si
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(size < largestChunk ? size : largestChunk);
         DWORD written = 0;
-        if (!WriteFile(asWindowsHandle(handle), data, chunk, &written, nullptr) || written == 0) {
+        if (!WriteFile(asWindowsHandle(handle), data, chunk, &written, nullptr)) {
+            LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
+            return false;
+        }
+        if (written == 0) {
+            // A file that takes nothing more has no room left for it.
+            LBFileFailure::recordSystemError(ERROR_DISK_FULL);
             return false;
         }
         data += written;
@@ -181,9 +207,25 @@ bool FileStreamPlatform::writeAll(void* handle, const char* data, std::size_t si
     return true;
 }
 
-bool FileStreamPlatform::syncToDisk(void* handle) { return FlushFileBuffers(asWindowsHandle(handle)) != 0; }
+bool FileStreamPlatform::syncToDisk(void* handle)
+{
+    if (!FlushFileBuffers(asWindowsHandle(handle))) {
+        LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
+        return false;
+    }
+    return true;
+}
 
-bool FileStreamPlatform::closeHandle(void* handle) { return CloseHandle(asWindowsHandle(handle)) != 0; }
+bool FileStreamPlatform::closeHandle(void* handle)
+{
+    if (!CloseHandle(asWindowsHandle(handle))) {
+        LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
+        return false;
+    }
+    return true;
+}
+
+void FileStreamPlatform::abandonHandle(void* handle) { CloseHandle(asWindowsHandle(handle)); }
 
 void FileStreamPlatform::removeFile(const std::string& path)
 {
@@ -198,6 +240,13 @@ bool FileStreamPlatform::replaceFile(const std::string& temporary, const std::st
 {
     std::wstring from;
     std::wstring to;
-    return WindowsPath::toWide(temporary, &from) && WindowsPath::toWide(target, &to) &&
-           MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!WindowsPath::toWide(temporary, &from) || !WindowsPath::toWide(target, &to)) {
+        LBFileFailure::recordSystemError(ERROR_INVALID_NAME);
+        return false;
+    }
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        LBFileFailure::recordSystemError(static_cast<int>(GetLastError()));
+        return false;
+    }
+    return true;
 }

@@ -1,9 +1,11 @@
 #include "LBFileOutputStream.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "FileStreamPlatform.h"
+#include "LBFileFailure.h"
 
 namespace {
 
@@ -17,10 +19,16 @@ bool commitTemporary(void* file, const std::string& temporary, const std::string
 
 }  // namespace
 
+// Without memory for the path the stream is failed from the start, and takes nothing.
 LBFileOutputStream::LBFileOutputStream(const char* path, FileMode /*mode*/)
-    : targetPath(path != nullptr ? path : ""), handle(FileStreamPlatform::invalidHandle()), opened(false),
-      failed(false), closed(false)
+    : handle(FileStreamPlatform::invalidHandle()), opened(false), failed(false), closed(false)
 {
+    try {
+        targetPath = path != nullptr ? path : "";
+    } catch (const std::bad_alloc&) {
+        LBFileFailure::record(LBFileFailure::OutOfMemory, 0);
+        failed = true;
+    }
 }
 
 LBFileOutputStream::~LBFileOutputStream()
@@ -30,7 +38,9 @@ LBFileOutputStream::~LBFileOutputStream()
     }
 }
 
-// Every write goes straight to the operating system, so flushing asks for nothing more.
+// Every write goes straight to the operating system, so flushing asks for nothing more. A write
+// that cannot be made because of the caller (no text, a stream that failed or closed before)
+// records no reason: the one of the earlier failure stays.
 bool LBFileOutputStream::write(const char* text, int /*flush*/)
 {
     const bool written = !failed && !closed && text != nullptr && (opened || open()) &&
@@ -53,8 +63,13 @@ bool LBFileOutputStream::close()
     if (!failed) {
         void* file = handle;
         handle = FileStreamPlatform::invalidHandle();
-        const bool done = temporaryPath.empty() ? FileStreamPlatform::closeHandle(file)
-                                                : commitTemporary(file, temporaryPath, targetPath);
+        bool done = false;
+        try {
+            done = temporaryPath.empty() ? FileStreamPlatform::closeHandle(file)
+                                         : commitTemporary(file, temporaryPath, targetPath);
+        } catch (const std::bad_alloc&) {
+            LBFileFailure::record(LBFileFailure::OutOfMemory, 0);
+        }
         if (done) {
             temporaryPath.clear();
         }
@@ -69,17 +84,23 @@ bool LBFileOutputStream::close()
 
 const char* LBFileOutputStream::getClassName() const { return "LBFileOutputStream"; }
 
+// Without memory for the paths nothing is opened, and no temporary file is left.
 bool LBFileOutputStream::open()
 {
     opened = true;
-    handle = FileStreamPlatform::open(targetPath, temporaryPath);
+    try {
+        handle = FileStreamPlatform::open(targetPath, temporaryPath);
+    } catch (const std::bad_alloc&) {
+        LBFileFailure::record(LBFileFailure::OutOfMemory, 0);
+        handle = FileStreamPlatform::invalidHandle();
+    }
     return handle != FileStreamPlatform::invalidHandle();
 }
 
 void LBFileOutputStream::discard()
 {
     if (handle != FileStreamPlatform::invalidHandle()) {
-        FileStreamPlatform::closeHandle(handle);
+        FileStreamPlatform::abandonHandle(handle);
         handle = FileStreamPlatform::invalidHandle();
     }
     if (!temporaryPath.empty()) {

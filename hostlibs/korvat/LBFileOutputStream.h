@@ -9,9 +9,13 @@
 // is written into a temporary file in the same folder, flushed to disk and renamed over the target
 // by close(); a stream destroyed without close() removes the temporary file and leaves the target
 // as it was. A target that is not a regular file (a device, a FIFO) is written in place. A symbolic
-// link is followed: the file it points to is replaced and the link stays. An existing file keeps its
-// permission bits. On POSIX each temporary file is entered in LBTemporaryFileRegistry while it exists,
-// for a program that removes such files when a signal stops it.
+// link is followed: the file it points to is replaced and the link stays. A link to a file that
+// does not exist is refused (nothing is created where it points), and so is a link that another
+// user owns in a folder that anyone may write into (see LBFile), wherever it stands on the path. An
+// existing file keeps its permission bits. On POSIX each temporary file is entered in
+// LBTemporaryFileRegistry while it exists, for a program that removes such files when a signal
+// stops it. Nothing throws: a write or close that fails, memory running out included, gives false
+// and records its reason in LBFileFailure.
 class KORVAT_API LBFileOutputStream : public LBObject {
 public:
     enum FileMode { Replace = 0 };
@@ -37,7 +41,7 @@ private:
 #pragma warning(push)
 #pragma warning(disable : 4251)
 #endif
-    std::string targetPath;     // the file that receives the text (a link resolved)
+    std::string targetPath;     // the file that receives the text (its links resolved)
     std::string temporaryPath;  // empty when writing in place
 #if defined(_MSC_VER)
 #pragma warning(pop)

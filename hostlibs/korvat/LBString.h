@@ -49,6 +49,8 @@ public:
     LBString& append(const LBString& text);
 
     // Replaces the text with the printf result. An argument may point into this string's own text.
+    // false, the text as it was, when the C library cannot make the result (one longer than its int
+    // counts, 2,147,483,647 bytes) or there is no pattern; std::bad_alloc without memory for it.
     bool format(const char* pattern, ...) LB_PRINTF_FORMAT(2, 3);
 
     // false: true when there is no character. true: also when every character is a blank, tab,

@@ -112,6 +112,7 @@ private:
 
 constexpr std::uint32_t countDiffers = 0x80000000u;
 constexpr std::uint32_t sizeBits = 0x7FFFFFFFu;
+static_assert(sizeBits == LBTableEx::longestCell, "a cell's size fits in the bits of its place");
 
 // A row's cells: the places first .. first + count - 1 of its block, always next to each other.
 struct RowPlace {
@@ -293,6 +294,10 @@ void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
     if (row == std::numeric_limits<unsigned int>::max()) {
         throw std::length_error("LBTableEx: too many rows");
     }
+    const std::size_t size = text.getByteLength();
+    if (size > sizeBits) {
+        throw std::length_error("LBTableEx: cell too long");  // before the grid grows
+    }
     while (rowCount <= row) {
         addRow();
     }
@@ -309,10 +314,6 @@ void LBTableEx::setCell(unsigned int row, int column, const LBString& text)
         place.cellCount = index + 1;
     }
     CellPlace& cell = block.cells[place.firstCell + static_cast<std::size_t>(index)];
-    const std::size_t size = text.getByteLength();
-    if (size > sizeBits) {
-        throw std::length_error("LBTableEx: cell too long");
-    }
     // A text that needs no more room than the cell's (its count kept alike) takes its place; any
     // other goes to the end of the bytes. The string's text is its own, never the table's.
     const bool counted = static_cast<std::size_t>(text.getLength()) != size;
@@ -402,11 +403,11 @@ void LBTableEx::addAnyCell(const char* text, std::size_t byteLength)
             return;
         }
     }
+    if (scan.size > sizeBits) {
+        throw std::length_error("LBTableEx: cell too long");  // before a row is made for it
+    }
     if (rowCount == 0) {
         addRow();
-    }
-    if (scan.size > sizeBits) {
-        throw std::length_error("LBTableEx: cell too long");
     }
     Block& block = blockForNewCell(scan.size);
     RowPlace& row = block.rows.back();

@@ -21,6 +21,11 @@ class LBString;
 // thread can be moved onto the end of this one whole (appendRows), without copying its cells.
 class KORVAT_API LBTableEx : public LBObject {
 public:
+    // The most bytes that one cell holds (its text before the first NUL): 2,147,483,647. A longer
+    // cell is refused with std::length_error ("LBTableEx: cell too long") and the table stays as it
+    // was; a reader that may meet such a cell checks it against this before it hands it over.
+    static constexpr std::size_t longestCell = 0x7FFFFFFF;
+
     LBTableEx();
     LBTableEx(const LBTableEx& other);
     LBTableEx& operator=(const LBTableEx& other);

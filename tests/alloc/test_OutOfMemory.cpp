@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "CountingNew.h"
+#include "LBFileFailure.h"
+#include "LBFileOutputStream.h"
 #include "LBListOb.h"
 #include "LBListString.h"
 #include "LBNameValue.h"
@@ -269,4 +271,41 @@ TEST(OutOfMemory, EntityWriterMarksItsStatusFailedAndReturnsIt)
         return status.isFailed();
     });
     EXPECT_GT(failedRuns, requests);
+}
+
+// The output stream itself: a write or close that runs out of memory gives false and names the
+// cause, and the file stays as it was, with no temporary file beside it.
+TEST(OutOfMemory, OutputStreamGivesFalseAndNamesTheCause)
+{
+    TempDir dir;
+    const std::string path = dir.file("notes.txt");
+    const auto writeAndClose = [&] {
+        LBFileOutputStream stream(path.c_str(), LBFileOutputStream::Replace);
+        const bool written = stream.write("new text\n", 1);
+        return stream.close() && written;
+    };
+    std::size_t requests = 0;
+    {
+        writeFile(path, oldText);
+        const AllocationFailure counting(0, false);
+        ASSERT_TRUE(writeAndClose());
+        requests = counting.requests();
+    }
+    ASSERT_GT(requests, 0u);
+
+    const std::size_t failedRuns = runWithEachRequestFailing(requests, [&](std::size_t n, bool untilClosed) {
+        writeFile(path, oldText);
+        LBFileFailure::clear();
+        bool done = false;
+        runFailing([&] { done = writeAndClose(); }, n, untilClosed);
+        if (done) {
+            EXPECT_EQ(readFile(path), "new text\n");
+        } else {
+            EXPECT_EQ(LBFileFailure::getLast(), LBFileFailure::OutOfMemory);
+            EXPECT_EQ(readFile(path), oldText);
+        }
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notes.txt"});
+        return !done;
+    });
+    EXPECT_GT(failedRuns, requests) << "most failed requests must end in a reported failure";
 }

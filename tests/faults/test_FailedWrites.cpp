@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "FailingFsync.h"
 #include "FaultSupport.h"
+#include "LBFileFailure.h"
 #include "LBFileOutputStream.h"
 #include "LBProfileFileInfo.h"
 #include "TempDir.h"
@@ -88,10 +89,20 @@ private:
 
 using Write = std::function<std::string()>;
 
+// A write's summary and the reason of the failure it recorded, which a host names beside the code:
+// "SUMMARY (REASON)".
+std::string withReason(const Write& write)
+{
+    LBFileFailure::clear();
+    const std::string summary = write();
+    return summary + " (" + LBFileFailure::describe(LBFileFailure::getLast()) + ")";
+}
+
 // Each writer writes its small file into lib/ and then, under the fault, its large one over it, which
-// must fail: the writer reports its code with the path, the small file stays whole and lib/ holds
-// nothing else. underFault runs the large write and gives its summary.
-void expectEveryLargeWriteToFail(const std::function<std::string(const Write&)>& underFault)
+// must fail: the writer reports its code with the path and the failure its reason, the small file
+// stays whole and lib/ holds nothing else. underFault runs the large write and gives withReason's text.
+void expectEveryLargeWriteToFail(LBFileFailure::Reason reason,
+                                 const std::function<std::string(const Write&)>& underFault)
 {
     for (const Output& output : outputs()) {
         SCOPED_TRACE(output.what);
@@ -103,7 +114,8 @@ void expectEveryLargeWriteToFail(const std::function<std::string(const Write&)>&
 
         const std::string summary = underFault([&] { return output.writeLarge(path); });
 
-        EXPECT_EQ(summary, std::string(output.code) + ":" + path + "; failed");
+        EXPECT_EQ(summary,
+                  std::string(output.code) + ":" + path + "; failed (" + LBFileFailure::describe(reason) + ")");
         EXPECT_EQ(readFile(path), old);
         EXPECT_EQ(entriesBelow(dir.path()), (std::vector<std::string>{"lib", std::string("lib/") + output.fileName}));
     }
@@ -115,11 +127,13 @@ void expectEveryLargeWriteToFail(const std::function<std::string(const Write&)>&
 // the new text.
 TEST(FailedWrite, FileSizeLimitKeepsTheOldFileWholeAndLeavesNoTemporary)
 {
-    expectEveryLargeWriteToFail(
-        [](const Write& write) { return runInChild([] { return limitFileSize(64 * 1024); }, write); });
+    expectEveryLargeWriteToFail(LBFileFailure::FileTooLarge, [](const Write& write) {
+        return runInChild([] { return limitFileSize(64 * 1024); }, [&] { return withReason(write); });
+    });
 }
 
-// A file system of 128 KiB that the old file already shares: the large write runs out of room.
+// A file system of 128 KiB that the old file already shares: the large write runs out of room, and
+// the failure is named a full disk.
 TEST(FailedWrite, FullFileSystemKeepsTheOldFileWholeAndLeavesNoTemporary)
 {
     if (::geteuid() != 0) {
@@ -136,7 +150,8 @@ TEST(FailedWrite, FullFileSystemKeepsTheOldFileWholeAndLeavesNoTemporary)
         ASSERT_EQ(output.writeOld(path), "");
         const std::string old = readFile(path);
 
-        EXPECT_EQ(output.writeLarge(path), std::string(output.code) + ":" + path + "; failed");
+        EXPECT_EQ(withReason([&] { return output.writeLarge(path); }),
+                  std::string(output.code) + ":" + path + "; failed (no space left on the disk)");
 
         EXPECT_EQ(readFile(path), old);
         EXPECT_EQ(entriesBelow(dir.file("small")), std::vector<std::string>{output.fileName});
@@ -163,9 +178,9 @@ TEST(FailedWrite, FlushToDiskFailingAtCloseKeepsTheOldFileWholeAndLeavesNoTempor
         EXPECT_EQ(readFile(path), "old text\n");
         EXPECT_EQ(entriesBelow(dir.path()), (std::vector<std::string>{"lib", "lib/notes.txt"}));
     }
-    expectEveryLargeWriteToFail([](const Write& write) {
+    expectEveryLargeWriteToFail(LBFileFailure::InputOutput, [](const Write& write) {
         const FailingFsync failing;
-        const std::string summary = write();
+        const std::string summary = withReason(write);
         EXPECT_GE(failing.failedCalls(), 1);
         return summary;
     });

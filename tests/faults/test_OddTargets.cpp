@@ -1,9 +1,9 @@
 // Targets that are not plain files, on a real folder: a symbolic link (the file it points to is
-// replaced and the link stays), a folder (the write fails with the message and nothing is created).
+// replaced and the link stays; a link to nothing is refused), a folder (the write fails with the
+// message and nothing is created).
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "FaultSupport.h"
+#include "LBFileFailure.h"
 #include "LBProfileFileInfo.h"
 #include "TempDir.h"
 
@@ -86,7 +87,9 @@ std::vector<LinkCase> linkCases()
 
 }  // namespace
 
-TEST(OddTarget, SymbolicLinkHasTheFileItPointsToReplacedAndStays)
+// A link to a file that does not exist is refused as a file that cannot be written: nothing is
+// created where it points, which may be anywhere.
+TEST(OddTarget, SymbolicLinkHasTheFileItPointsToReplacedAndALinkToNothingIsRefused)
 {
     for (const Writer& writer : writers()) {
         const std::string fresh = textOf(writer, "NEW");
@@ -101,37 +104,96 @@ TEST(OddTarget, SymbolicLinkHasTheFileItPointsToReplacedAndStays)
                     writeFile(pointed, "old text of the pointed file\n");
                 }
                 const std::string linkText = fs::read_symlink(dir.file("lib/link")).string();
-                std::vector<std::string> expectedEntries = entriesBelow(dir.path());
-                if (!pointedExists) {
-                    expectedEntries.push_back(link.pointedFile);
-                    std::sort(expectedEntries.begin(), expectedEntries.end());
-                }
+                const std::vector<std::string> expectedEntries = entriesBelow(dir.path());
 
-                EXPECT_EQ(writer.write(dir.file("lib/link"), true, "NEW"), "");
+                const std::string expectedStatus =
+                    pointedExists ? "" : std::string(writer.code) + ":" + dir.file("lib/link") + "; failed";
+                EXPECT_EQ(writer.write(dir.file("lib/link"), true, "NEW"), expectedStatus);
 
                 EXPECT_TRUE(fs::is_symlink(dir.file("lib/link")));
                 EXPECT_EQ(fs::read_symlink(dir.file("lib/link")).string(), linkText);
-                EXPECT_FALSE(fs::is_symlink(pointed));
-                EXPECT_EQ(readFile(pointed), fresh);
-                EXPECT_EQ(entriesBelow(dir.path()), expectedEntries) << "a temporary file is left";
+                if (pointedExists) {
+                    EXPECT_FALSE(fs::is_symlink(pointed));
+                    EXPECT_EQ(readFile(pointed), fresh);
+                }
+                EXPECT_EQ(entriesBelow(dir.path()), expectedEntries) << "a file or a temporary file is left";
             }
         }
     }
 }
 
-TEST(OddTarget, SymbolicLinkToAnExistingFileIsRefusedWithoutOverwrite)
+// Without overwrite a link is an existing file, whether or not it leads to one.
+TEST(OddTarget, SymbolicLinkIsAnExistingFileWithoutOverwrite)
 {
     for (const Writer& writer : writers()) {
-        SCOPED_TRACE(writer.what);
-        TempDir dir;
-        fs::create_directories(dir.file("lib"));
-        writeFile(dir.file("lib/real"), "old\n");
-        fs::create_symlink("real", dir.file("lib/link"));
+        for (const bool pointedExists : {true, false}) {
+            SCOPED_TRACE(std::string(writer.what) + (pointedExists ? ", pointed file present" : ", link dangling"));
+            TempDir dir;
+            fs::create_directories(dir.file("lib"));
+            if (pointedExists) {
+                writeFile(dir.file("lib/real"), "old\n");
+            }
+            fs::create_symlink("real", dir.file("lib/link"));
+            const std::vector<std::string> before = entriesBelow(dir.path());
 
-        EXPECT_EQ(writer.write(dir.file("lib/link"), false, "NEW"), "138:" + dir.file("lib/link") + "; failed");
+            EXPECT_EQ(writer.write(dir.file("lib/link"), false, "NEW"), "138:" + dir.file("lib/link") + "; failed");
 
-        EXPECT_EQ(readFile(dir.file("lib/real")), "old\n");
-        EXPECT_EQ(entriesBelow(dir.path()), (std::vector<std::string>{"lib", "lib/link", "lib/real"}));
+            if (pointedExists) {
+                EXPECT_EQ(readFile(dir.file("lib/real")), "old\n");
+            }
+            EXPECT_EQ(entriesBelow(dir.path()), before);
+        }
+    }
+}
+
+// Another user's link in a folder that anyone may write into and only an entry's owner may delete
+// from (as the system's temporary folder) leads nowhere: as the target, it is a file that exists and
+// may not be written; on the way to the target, its folder may not be written. The files and folders
+// it points to stay as they were.
+TEST(OddTarget, LinkPlantedByAnotherUserInASharedFolderIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    }
+    constexpr uid_t otherUser = 65534;
+    struct Case {
+        const char* what;
+        const char* target;  // below dir
+        bool overwrite;
+        const char* code;      // null: the writer's own code for a file that cannot be written
+        const char* reported;  // below dir
+    };
+    const std::vector<Case> cases = {
+        {"the link as the file, overwrite", "shared/parts", true, nullptr, "shared/parts"},
+        {"the link as the file, no overwrite", "shared/parts", false, "138", "shared/parts"},
+        {"the link as the folder", "shared/folder/new", true, nullptr, "shared/folder"},
+        {"the link as a folder on the way", "shared/folder/missing/new", true, nullptr, "shared/folder/missing"},
+    };
+    for (const Writer& writer : writers()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
+            TempDir dir;
+            fs::create_directories(dir.file("shared"));
+            fs::permissions(dir.file("shared"), fs::perms::all | fs::perms::sticky_bit);
+            fs::create_directories(dir.file("elsewhere"));
+            writeFile(dir.file("elsewhere/parts"), "old\n");
+            for (const auto& [link, pointed] : {std::pair<const char*, const char*>{"shared/parts", "elsewhere/parts"},
+                                                {"shared/folder", "elsewhere"}}) {
+                fs::create_symlink(dir.file(pointed), dir.file(link));
+                ASSERT_EQ(::lchown(dir.file(link).c_str(), otherUser, otherUser), 0);
+            }
+            const std::vector<std::string> before = entriesBelow(dir.path());
+            LBFileFailure::clear();
+
+            const std::string code = c.code != nullptr ? c.code : writer.code;
+            EXPECT_EQ(writer.write(dir.file(c.target), c.overwrite, "NEW"),
+                      code + ":" + dir.file(c.reported) + "; failed");
+            // The cause that a host names beside a file that cannot be written.
+            EXPECT_EQ(LBFileFailure::getLast(), c.code != nullptr ? LBFileFailure::None : LBFileFailure::ForeignLink);
+
+            EXPECT_EQ(readFile(dir.file("elsewhere/parts")), "old\n");
+            EXPECT_EQ(entriesBelow(dir.path()), before);
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "LBFileFailure.h"
 #include "LBFileOutputStream.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
@@ -188,6 +189,114 @@ TEST(LBFileOutputStream, ReadOnlyFileIsNotReplaced)
     makeWritable(target);
 }
 
+namespace {
+
+// A folder's entry takes names of at most 255 bytes on POSIX and 255 UTF-16 units on Windows; the
+// temporary's name, ".NAME.XXXXXX" or ".NAME.XXXXXXXX", keeps as much of the target's name as fits.
+#if defined(_WIN32)
+constexpr std::size_t keptOfTheName = 245;
+
+// UTF-16 units of a character by its first byte; a continuation byte adds none.
+std::size_t unitsOfByte(unsigned char byte) { return byte >= 0xF0 ? 2 : ((byte & 0xC0) == 0x80 ? 0 : 1); }
+#else
+constexpr std::size_t keptOfTheName = 247;
+
+std::size_t unitsOfByte(unsigned char) { return 1; }
+#endif
+constexpr std::size_t longestName = 255;  // bytes of UTF-8: a name that both take
+
+std::size_t unitsOf(const std::string& text)
+{
+    std::size_t units = 0;
+    for (const char byte : text) {
+        units += unitsOfByte(static_cast<unsigned char>(byte));
+    }
+    return units;
+}
+
+bool isValidUtf8(const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || at + length > text.size()) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The longest start of name that ends where a character ends and keeps within the temporary's room.
+std::string keptStartOf(const std::string& name)
+{
+    std::size_t end = 0;
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t next = at + 1;
+        while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        units += unitsOf(name.substr(at, next - at));
+        if (units > keptOfTheName) {
+            break;
+        }
+        end = next;
+        at = next;
+    }
+    return name.substr(0, end);
+}
+
+}  // namespace
+
+// A target's name too long to be kept whole in its temporary's is cut where a character ends, never
+// inside one: the temporary's name is valid UTF-8, and keeps every whole character that fits.
+TEST(LBFileOutputStream, TemporaryOfALongNameIsCutBetweenCharacters)
+{
+    for (const std::string character : {"\xCE\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t into = 1; into <= unitsOf(character); ++into) {
+#if defined(_WIN32)
+            // Only a cut inside a surrogate pair: Wine, which runs these tests, keeps the names on a
+            // file system whose names take 255 bytes of UTF-8, too few for a temporary that keeps a
+            // character of several bytes beside 244 others.
+            if (character.size() != 4 || into != 1) {
+                continue;
+            }
+#endif
+            // The character starts into units before the cut: the cut falls inside it, or just after it.
+            const std::string head(keptOfTheName - into, 'n');
+            std::string name = head + character;
+            name += std::string(longestName - name.size(), 't');  // 255 bytes
+            SCOPED_TRACE(std::to_string(character.size()) + "-byte character, " + std::to_string(into) +
+                         " units before the cut");
+            TempDir dir;
+            LBFileOutputStream stream(dir.file(name).c_str(), LBFileOutputStream::Replace);
+            ASSERT_TRUE(stream.write("text", 1));
+
+            const Names entries = entriesOf(dir.path());
+            ASSERT_EQ(entries.size(), 1u);
+            const std::string kept = "." + keptStartOf(name) + ".";
+            EXPECT_TRUE(isValidUtf8(entries[0])) << entries[0];
+            EXPECT_EQ(entries[0].substr(0, kept.size()), kept);
+            EXPECT_LE(entries[0].size(), longestName);
+
+            ASSERT_TRUE(stream.close());
+            EXPECT_EQ(entriesOf(dir.path()), Names{name});
+            EXPECT_EQ(readFile(dir.file(name)), "text");
+        }
+    }
+}
+
 #if defined(_WIN32)
 
 TEST(LBFileOutputStream, DeviceIsWrittenInPlace)
@@ -338,9 +447,8 @@ TEST(LBFileOutputStream, SymbolicLinkIsFollowedAndStaysALink)
     const std::vector<Case> cases = {
         {"to an existing file", {{"link", "real.ptf"}}, "real.ptf"},
         {"relative to the link's folder", {{"sub/link", "../real.ptf"}}, "real.ptf"},
-        {"to a missing file", {{"link", "missing.ptf"}}, "missing.ptf"},
-        {"to a missing file in another folder", {{"sub/link", "../missing.ptf"}}, "missing.ptf"},
-        {"through a chain of links", {{"link", "sub/second"}, {"sub/second", "../missing.ptf"}}, "missing.ptf"},
+        {"through a chain of links", {{"link", "sub/second"}, {"sub/second", "../real.ptf"}}, "real.ptf"},
+        {"through a link to its folder", {{"link", "sub/folder/real.ptf"}, {"sub/folder", ".."}}, "real.ptf"},
         {"by an absolute path", {{"link", scratch.file("real.ptf")}}, "real.ptf"},
     };
     for (const Case& c : cases) {
@@ -359,18 +467,13 @@ TEST(LBFileOutputStream, SymbolicLinkIsFollowedAndStaysALink)
             EXPECT_EQ(kindOf(dir.file(name)), static_cast<mode_t>(S_IFLNK)) << c.description << ": " << name;
             EXPECT_EQ(linkText(dir.file(name)), text) << c.description;
         }
-        if (c.pointedFile == "real.ptf") {
-            EXPECT_EQ(permissionsOf(pointed), 0640u) << c.description;
-        }
+        EXPECT_EQ(permissionsOf(pointed), 0640u) << c.description;
         Names expected{"real.ptf", "sub"};
         Names expectedInSub;
         for (const auto& entry : c.links) {
             if (entry.first.rfind("sub/", 0) == 0) {
                 expectedInSub.push_back(entry.first.substr(4));
             }
-        }
-        if (c.pointedFile == "missing.ptf") {
-            expected.push_back("missing.ptf");
         }
         if (c.links.front().first == "link") {
             expected.push_back("link");
@@ -380,6 +483,150 @@ TEST(LBFileOutputStream, SymbolicLinkIsFollowedAndStaysALink)
         EXPECT_EQ(entriesOf(dir.file("sub")), expectedInSub) << c.description;
     }
     EXPECT_EQ(entriesOf(scratch.path()), Names{"real.ptf"});
+}
+
+// A link that leads to nothing is no way to a new file: what it names could be anywhere. Nothing is
+// created, every link stays as it was, and the reason is recorded.
+TEST(LBFileOutputStream, LinkToNothingIsRefusedAndNothingIsCreated)
+{
+    struct Case {
+        std::string description;
+        std::vector<std::pair<std::string, std::string>> links;  // link, its text
+        std::string target;                                      // relative to the folder
+        LBFileFailure::Reason reason;
+    };
+    const std::vector<Case> cases = {
+        {"to a missing file", {{"link", "missing.ptf"}}, "link", LBFileFailure::DanglingLink},
+        {"to a missing file in another folder",
+         {{"sub/link", "../missing.ptf"}},
+         "sub/link",
+         LBFileFailure::DanglingLink},
+        {"to a file in a missing folder", {{"link", "nowhere/missing.ptf"}}, "link", LBFileFailure::DanglingLink},
+        {"through a chain of links",
+         {{"link", "sub/second"}, {"sub/second", "../missing.ptf"}},
+         "link",
+         LBFileFailure::DanglingLink},
+        {"a folder link to nothing on the way", {{"folder", "nowhere"}}, "folder/new.ptf", LBFileFailure::DanglingLink},
+        {"an empty text", {}, "", LBFileFailure::NotFound},
+        {"to itself", {{"link", "link"}}, "link", LBFileFailure::TooManyLinks},
+        {"in a loop of two", {{"link", "sub/second"}, {"sub/second", "../link"}}, "link", LBFileFailure::TooManyLinks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        TempDir dir;
+        makeFolder(dir.file("sub"), 0755);
+        for (const auto& [link, text] : c.links) {
+            ASSERT_EQ(::symlink(text.c_str(), dir.file(link).c_str()), 0) << link;
+        }
+        const Names before = entriesOf(dir.path());
+        const Names beforeInSub = entriesOf(dir.file("sub"));
+        LBFileFailure::clear();
+
+        EXPECT_EQ(writeAndClose(c.target.empty() ? std::string() : dir.file(c.target), {"new\n"}), "write:0 close:0");
+
+        EXPECT_EQ(LBFileFailure::getLast(), c.reason) << LBFileFailure::describe(LBFileFailure::getLast());
+        EXPECT_EQ(entriesOf(dir.path()), before);
+        EXPECT_EQ(entriesOf(dir.file("sub")), beforeInSub);
+        for (const auto& [name, text] : c.links) {
+            EXPECT_EQ(linkText(dir.file(name)), text) << name;
+        }
+    }
+}
+
+namespace {
+
+constexpr uid_t otherUser = 65534;  // "nobody", as in runUnprivileged
+
+// A link that the user owner owns; only root can give one away.
+void plantLink(const std::string& text, const std::string& path, uid_t owner)
+{
+    ASSERT_EQ(::symlink(text.c_str(), path.c_str()), 0) << path;
+    ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
+}
+
+void makeOwnedFolder(const std::string& path, mode_t mode, uid_t owner)
+{
+    makeFolder(path, mode);
+    ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
+}
+
+}  // namespace
+
+// A link that another user owns in a folder that anyone may write into and only an entry's owner
+// may delete from (the sticky bit) is followed only when that user owns the folder too, wherever it
+// stands on the path: otherwise that user could lead the writes to any file. A link of the writer's
+// own is followed, and so is any link in a folder without both marks. The file behind a refused
+// link stays as it was, and nothing is made anywhere.
+TEST(LBFileOutputStream, LinkOfAnotherUserInASharedFolderIsNotFollowed)
+{
+    if (!dropsPrivileges()) {
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    }
+    const uid_t self = ::geteuid();
+    struct Case {
+        const char* description;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        const char* target;  // below the folder "shared", whose link "link" leads to "elsewhere"
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"another user's link in a shared folder", 01777, self, otherUser, "link/file.ptf", false},
+        {"the same link as the last name", 01777, self, otherUser, "file-link", false},
+        {"a new file through it", 01777, self, otherUser, "link/new.ptf", false},
+        {"a link of the writer's own", 01777, self, self, "link/file.ptf", true},
+        {"a link of the folder's owner", 01777, otherUser, otherUser, "link/file.ptf", true},
+        {"a folder without the sticky bit", 0777, self, otherUser, "link/file.ptf", true},
+        {"a sticky folder that not anyone may write into", 01775, self, otherUser, "link/file.ptf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        TempDir dir;
+        makeFolder(dir.file("elsewhere"), 0755);
+        makeFile(dir.file("elsewhere/file.ptf"), "old\n", 0644);
+        makeOwnedFolder(dir.file("shared"), c.folderMode, c.folderOwner);
+        plantLink(dir.file("elsewhere"), dir.file("shared/link"), c.linkOwner);
+        plantLink(dir.file("elsewhere/file.ptf"), dir.file("shared/file-link"), c.linkOwner);
+        const std::string target = dir.file(std::string("shared/") + c.target);
+        const bool toTheFile = std::string(c.target) != "link/new.ptf";
+        LBFileFailure::clear();
+
+        const std::string results = writeAndClose(target, {"new\n"});
+
+        if (c.followed) {
+            EXPECT_EQ(results, "write:1 close:1");
+            EXPECT_EQ(readFile(dir.file("elsewhere/file.ptf")), toTheFile ? "new\n" : "old\n");
+        } else {
+            EXPECT_EQ(results, "write:0 close:0");
+            EXPECT_EQ(LBFileFailure::getLast(), LBFileFailure::ForeignLink);
+            EXPECT_EQ(readFile(dir.file("elsewhere/file.ptf")), "old\n");
+            EXPECT_EQ(entriesOf(dir.file("elsewhere")), Names{"file.ptf"});
+        }
+        EXPECT_EQ(entriesOf(dir.file("shared")), (Names{"file-link", "link"}));
+        EXPECT_EQ(kindOf(dir.file("shared/link")), static_cast<mode_t>(S_IFLNK));
+    }
+}
+
+// The writer's own link that leads through another user's planted link is refused as well.
+TEST(LBFileOutputStream, OwnLinkThatLeadsThroughAPlantedLinkIsRefused)
+{
+    if (!dropsPrivileges()) {
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    }
+    TempDir dir;
+    makeFolder(dir.file("elsewhere"), 0755);
+    makeFile(dir.file("elsewhere/file.ptf"), "old\n", 0644);
+    makeFolder(dir.file("shared"), 01777);
+    plantLink("../elsewhere/file.ptf", dir.file("shared/planted"), otherUser);
+    ASSERT_EQ(::symlink("shared/planted", dir.file("mine").c_str()), 0);
+    LBFileFailure::clear();
+
+    EXPECT_EQ(writeAndClose(dir.file("mine"), {"new\n"}), "write:0 close:0");
+
+    EXPECT_EQ(LBFileFailure::getLast(), LBFileFailure::ForeignLink);
+    EXPECT_EQ(readFile(dir.file("elsewhere/file.ptf")), "old\n");
+    EXPECT_EQ(entriesOf(dir.file("elsewhere")), Names{"file.ptf"});
 }
 
 TEST(LBFileOutputStream, FolderWithoutWritePermissionRefusesNewAndExistingFiles)

@@ -367,6 +367,34 @@ TEST(LBStringFormat, MayUseItsOwnCharactersWhenTheResultIsLong)
     EXPECT_EQ(text.getLength(), 602);
 }
 
+// Results of 255 bytes and fewer are made in a buffer of 256 bytes with their NUL; longer ones need
+// one of their own. Either way the result is whole and counted, also when it is made of the
+// string's own text.
+TEST(LBStringFormat, ResultsAroundTheSizeOfItsBufferAreWhole)
+{
+    for (const std::size_t size : {254u, 255u, 256u, 257u}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        // size bytes, one character fewer: the last but one is two bytes wide.
+        const std::string expected = std::string(size - 3, 'x') + "\xCE\xA9" + "y";
+
+        LBString fromOther("old");
+        EXPECT_TRUE(fromOther.format("%s", expected.c_str()));
+        EXPECT_EQ(std::string(fromOther.getChar()), expected);
+        EXPECT_EQ(fromOther.getByteLength(), size);
+        EXPECT_EQ(fromOther.getLength(), static_cast<int>(size - 1));
+
+        LBString fromItself(std::string(size - 3, 'x').c_str());
+        EXPECT_TRUE(fromItself.format("%s%s", fromItself.getChar(), "\xCE\xA9y"));
+        EXPECT_EQ(std::string(fromItself.getChar()), expected);
+        EXPECT_EQ(fromItself.getLength(), static_cast<int>(size - 1));
+
+        LBString padded;
+        EXPECT_TRUE(padded.format("%*d", static_cast<int>(size), 7));
+        EXPECT_EQ(std::string(padded.getChar()), std::string(size - 1, ' ') + "7");
+        EXPECT_EQ(padded.getLength(), static_cast<int>(size));
+    }
+}
+
 TEST(LBStringFormat, InsertedTextIsNotReadAsPattern)
 {
     LBString text("old");

@@ -1,6 +1,13 @@
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -359,5 +366,69 @@ TEST(LBTableEx, TablesBuiltOnTwoThreadsAppendAsOne)
     fill(whole, "b", 5000);
     EXPECT_EQ(cellsOf(first, 3), cellsOf(whole, 3));
 }
+
+#if defined(__linux__)
+
+// Text of one byte more than a cell holds, followed by a NUL, without memory of that size: one piece
+// of memory mapped again and again, then a page of zeros.
+class TextLongerThanACell {
+public:
+    TextLongerThanACell()
+    {
+        const int piece = ::memfd_create("cell-piece", MFD_CLOEXEC);
+        EXPECT_GE(piece, 0);
+        EXPECT_EQ(::ftruncate(piece, pieceSize), 0);
+        void* filled = ::mmap(nullptr, pieceSize, PROT_READ | PROT_WRITE, MAP_SHARED, piece, 0);
+        EXPECT_NE(filled, MAP_FAILED);
+        std::memset(filled, 'x', pieceSize);
+        ::munmap(filled, pieceSize);
+        const long page = ::sysconf(_SC_PAGESIZE);
+        total = size() + static_cast<std::size_t>(page);
+        void* all = ::mmap(nullptr, total, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        EXPECT_NE(all, MAP_FAILED);
+        base = static_cast<char*>(all);
+        for (std::size_t at = 0; at < size(); at += pieceSize) {
+            EXPECT_NE(::mmap(base + at, pieceSize, PROT_READ, MAP_SHARED | MAP_FIXED, piece, 0), MAP_FAILED);
+        }
+        ::close(piece);
+    }
+    ~TextLongerThanACell() { ::munmap(base, total); }
+    TextLongerThanACell(const TextLongerThanACell&) = delete;
+    TextLongerThanACell& operator=(const TextLongerThanACell&) = delete;
+
+    const char* text() const { return base; }
+    static constexpr std::size_t size() { return LBTableEx::longestCell + 1; }
+
+private:
+    static constexpr std::size_t pieceSize = std::size_t{16} << 20;  // a divisor of size()
+    char* base = nullptr;
+    std::size_t total = 0;
+};
+
+// A cell longer than a cell holds is refused, whichever way it comes, and the table stays as it was:
+// no row made for it, no cell of it stored. Each way scans the 2 GiB once.
+TEST(LBTableEx, CellLongerThanACellHoldsIsRefusedAndTheTableStaysAsItWas)
+{
+    const TextLongerThanACell longText;
+    for (const bool throughAnAppender : {false, true}) {
+        // Without rows, addCell would make one for the cell; the appender adds to the last row.
+        SCOPED_TRACE(throughAnAppender ? "an appender on a table with a row" : "addCell on a table without rows");
+        LBTableEx table;
+        if (throughAnAppender) {
+            table.addRow({"a"});
+            LBTableEx::CellAppender appender(table);
+            EXPECT_THROW(appender.add(longText.text(), longText.size()), std::length_error);
+        } else {
+            EXPECT_THROW(table.addCell(longText.text(), longText.size() + 1), std::length_error);
+        }
+        EXPECT_EQ(table.getRowCount(), throughAnAppender ? 1u : 0u);
+        EXPECT_EQ(cellText(table, 0, 0), throughAnAppender ? "a" : "");
+        EXPECT_EQ(cellText(table, 0, 1), "");
+        table.addCell("b", 1);
+        EXPECT_EQ(cellText(table, 0, throughAnAppender ? 1 : 0), "b");
+    }
+}
+
+#endif
 
 }  // namespace

@@ -152,23 +152,27 @@ const std::vector<BodyCase> bodyCases = {
      "GenerateSymbol,0\n"
      "SetFirstRowAsHeader,0\n"
      "PinNumasPinname,0\n"},
-    {"QuoteCommaAndLineFeedUnchanged",
+    // Inside the quoted fields a double quote is doubled, as in a CSV quoted field; every other
+    // value, and every other character, is written as it stands.
+    {"QuotesDoubledInQuotedFieldsOtherwiseUnchanged",
      [](LBProfileFileInfo& r) {
          r.startRowNumber = "1\n2";
-         r.filterString = "a,b";
+         r.filterString = "a,b\"";
          r.textDelimiters = "\"";
          r.textQualifier = "\"";
          addTranslation(r, "Pin \"A\"", "x,y\nz");
+         addTranslation(r, "\"\"", "\"end");
      },
      "StartRowNumber,1\n2\n"
-     "FilterString,a,b\n"
-     "TextDelimiters,\"\"\"\n"
+     "FilterString,a,b\"\n"
+     "TextDelimiters,\"\"\"\"\n"
      "TreatConsecutiveAsOne,0\n"
      "TextQualifier,\"\n"
      "GenerateSymbol,0\n"
      "SetFirstRowAsHeader,0\n"
      "PinNumasPinname,0\n"
-     "ColTranslation,\"Pin \"A\"\",\"x,y\nz\"\n"},
+     "ColTranslation,\"Pin \"\"A\"\"\",\"x,y\nz\"\n"
+     "ColTranslation,\"\"\"\"\"\",\"\"\"end\"\n"},
     {"PercentSignsAreText",
      [](LBProfileFileInfo& r) {
          r.startRowNumber = "%s";

@@ -170,6 +170,31 @@ END_PART$
         cases.push_back(c);
     }
     {
+        // An optional key's default of blanks only is a default: the header keeps it, and it widens
+        // the column as any default does (measured as stored, its quotes included).
+        Case c{"optional defaults of blanks",
+               {},
+               R"(
+PART 'B'$
+$
+{========================================================================================}$
+:'K1'(OPT='  ')   |'K2'(OPT=' ') |'K3'(OPT)    ;$
+{========================================================================================}$
+ 'x'              |'y'           |'z'          $
+$
+END_PART$
+)",
+               {}};
+        c.layout.name = "B";
+        c.layout.hasKeys = true;
+        c.layout.keys = {2, 4};
+        c.layout.rows = {{"", "", "K1", "K2", "K3"},
+                         {"", "", "'  '", " ", ""},
+                         {"", "", "O", "O", "O"},
+                         {"", "", "x", "y", "z"}};
+        cases.push_back(c);
+    }
+    {
         // Key and injected texts lose one pair of quotes; comments and additional names and values
         // keep theirs. Rows 1 and 2 widen injected columns. The header's injected entries run two
         // characters wider than the part rows'.

@@ -78,4 +78,14 @@ bool limitFileSize(std::size_t bytes)
     return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
 }
 
+bool forbidNewThreads()
+{
+    rlimit processes{};
+    if (::getrlimit(RLIMIT_NPROC, &processes) != 0) {
+        return false;
+    }
+    processes.rlim_cur = 0;
+    return ::setrlimit(RLIMIT_NPROC, &processes) == 0;
+}
+
 #endif

@@ -15,4 +15,8 @@ std::string runInChild(const std::function<bool()>& prepare, const std::function
 // that an oversized write fails with EFBIG instead of killing the process.
 bool limitFileSize(std::size_t bytes);
 
+// For prepare: the calling process can start no thread and no process (a limit of 0 processes of
+// its user). The limit binds only a user without special rights (see runUnprivileged).
+bool forbidNewThreads();
+
 #endif

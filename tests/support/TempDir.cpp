@@ -11,22 +11,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Gives the owner every right on the folders below root, so that remove_all can empty them. A link
+// is never followed: what it points to may lie anywhere and is no business of the test's folder.
 void makeRemovable(const fs::path& root)
 {
     std::error_code error;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
     if (!fs::is_directory(fs::symlink_status(root, error))) {
         return;
     }
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, error);
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
          it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        const fs::file_status own = it->symlink_status(error);
+        if (fs::is_symlink(own)) {
+            continue;
+        }
+        if (fs::is_directory(own)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                            error);
         }
 #if defined(_WIN32)
         // A read-only file cannot be deleted on Windows: clear its read-only attribute.
-        else if (!it->is_symlink(error)) {
-            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+        else {
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow,
+                            error);
         }
 #endif
     }

@@ -106,6 +106,17 @@ struct HolderList {
     LBList* list = nullptr;
 };
 
+// A format that fails (its result longer than the C library can count) has left its string as it
+// was: the visit ends there, as when memory runs out, rather than give a line without its text.
+struct FormatFailed {};
+
+void requireFormatted(bool formatted)
+{
+    if (!formatted) {
+        throw FormatFailed();
+    }
+}
+
 // The writer raises no message: a failure only marks the status.
 void markFailed(LBStatus* status)
 {
@@ -139,7 +150,7 @@ void appendRangeAndName(LBString& line, const PortHolder& holder, const LBString
         line.append(name);
     } else {
         LBString range;
-        range.format("[%d:%d] ", holder.leftIndex, holder.rightIndex);
+        requireFormatted(range.format("[%d:%d] ", holder.leftIndex, holder.rightIndex));
         line.append(range);
         line.append(name);
     }
@@ -192,8 +203,8 @@ LDEntityWriter::~LDEntityWriter() { delete stringList; }
 
 LBListString* LDEntityWriter::getStringList() { return stringList; }
 
-// No exception leaves a visit: when memory runs out, the status is marked failed and returned.
-// The lines added before stay in the list.
+// No exception leaves a visit: when memory runs out or a format fails, the status is marked failed
+// and returned. The lines added before stay in the list.
 LBStatus* LDEntityWriter::visitStartLDCell(LDCell* cell)
 {
     try {
@@ -217,7 +228,7 @@ LBStatus* LDEntityWriter::visitStartLDCell(LDCell* cell)
         LBString cellName(*cell->getName());
         LDStrategyPort::normalizeForCase(DomainNone, DomainVerilog, &cellName);
         auto moduleLine = std::make_unique<LBString>();
-        moduleLine->format("module %s (%s);", cellName.getChar(), portList.getChar());
+        requireFormatted(moduleLine->format("module %s (%s);", cellName.getChar(), portList.getChar()));
         addLine(*stringList, currentLine, std::move(moduleLine));
 
         if (cell->isSizedEntity()) {
@@ -229,7 +240,7 @@ LBStatus* LDEntityWriter::visitStartLDCell(LDCell* cell)
             const PortHolder& holder = *static_cast<PortHolder*>(object);
             const LBString mode = declarationModeOf(holder);
             auto declaration = std::make_unique<LBString>();
-            declaration->format("\t%s ", mode.getChar());
+            requireFormatted(declaration->format("\t%s ", mode.getChar()));
             LBString name(*holder.getName());
             normalizePortName(&name, false);
             appendRangeAndName(*declaration, holder, name);
@@ -258,11 +269,11 @@ LBStatus* LDEntityWriter::visitLDCell(LDCell*)
     return status;
 }
 
-// The flag changes nothing; both callers pass false.
+// The flag changes nothing; both callers pass false. A format that fails ends the visit.
 void LDEntityWriter::normalizePortName(LBString* name, bool)
 {
     LBString normalized(*name);
     LDStrategyPort::normalizeForAssertion(DomainNone, DomainLogic, &normalized);
     LDStrategyPort::normalizeForCase(DomainNone, DomainVerilog, &normalized);
-    name->format("%s", normalized.getChar());
+    requireFormatted(name->format("%s", normalized.getChar()));
 }

@@ -33,10 +33,18 @@ void appendKeyLine(LBString* body, const char* key, const LBString& value)
     body->append("\n");
 }
 
+// A quoted field of the file is a CSV quoted field: a double quote inside it is doubled, so that
+// the field ends at its closing quote and the value reads back as it was.
 void appendQuoted(LBString* body, const LBString& value)
 {
     body->append("\"");
-    body->append(value.getChar());
+    const char* rest = value.getChar();
+    for (const char* quote = std::strchr(rest, '"'); quote != nullptr; quote = std::strchr(rest, '"')) {
+        body->append(rest, static_cast<std::size_t>(quote - rest) + 1);
+        body->append("\"");
+        rest = quote + 1;
+    }
+    body->append(rest);
     body->append("\"");
 }
 

@@ -9,6 +9,8 @@
 
 #include "ToolError.h"
 
+namespace scrivix::base {
+
 namespace {
 
 // Closes the file on every way out.
@@ -84,3 +86,5 @@ bool FileBytes::readAll(int descriptor, std::size_t expected, std::string& reaso
         size += static_cast<std::size_t>(count);
     }
 }
+
+}  // namespace scrivix::base

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace scrivix::base {
+
 // The whole content of a file in one buffer of its own. A regular file is read with as few reads as
 // the system needs into room made for its size; anything else (a pipe, a device) as it comes.
 class FileBytes {
@@ -23,3 +25,5 @@ private:
     std::unique_ptr<char[]> buffer;
     std::size_t size = 0;
 };
+
+}  // namespace scrivix::base

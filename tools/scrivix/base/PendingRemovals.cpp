@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace scrivix::base {
+
 namespace {
 
 std::atomic<PendingRemovals*> published{nullptr};
@@ -74,3 +76,5 @@ void PendingRemovals::removeUpTo(std::size_t count) const
         }
     }
 }
+
+}  // namespace scrivix::base

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace scrivix::base {
+
 // The files and folders that a command makes while it builds something that is to appear whole or
 // not at all, for a signal handler that must remove them before the tool ends. Every path is known,
 // and held, before the first is made; a count says how many have been made (or are being made: a
@@ -47,3 +49,5 @@ private:
     std::vector<char> folders;
     std::atomic<std::size_t> made{0};
 };
+
+}  // namespace scrivix::base

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+namespace scrivix::base {
+
 ProgressDisplay::ProgressDisplay(std::FILE* stream, Shown when)
     : terminal(stream != nullptr && (when == Shown::Always || ::isatty(::fileno(stream)) != 0) ? stream : nullptr),
       shown(false), percentShown(-1)
@@ -35,3 +37,5 @@ void ProgressDisplay::finish()
     }
     percentShown = -1;
 }
+
+}  // namespace scrivix::base

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace scrivix::base {
+
 // The share of a CSV file read so far, with the rows read, shown on one line of standard error while
 // a large file loads, and only when standard error is a terminal: scripts and logs never see it.
 // finish removes the line.
@@ -30,3 +32,5 @@ private:
     bool shown;
     int percentShown;
 };
+
+}  // namespace scrivix::base

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <future>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -21,17 +22,26 @@ namespace scrivix::base {
 constexpr int kStoppingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1,
                                     SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU};
 
+// The stopping signals as a set.
+inline sigset_t stoppingSignalSet()
+{
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (const int signal : kStoppingSignals) {
+        sigaddset(&stopping, signal);
+    }
+    return stopping;
+}
+
 // The calling thread blocks the stopping signals for as long as this lives (while it starts a
-// thread, or makes a step that the clean-up must know of first), and then takes back its mask.
+// thread, or makes a step that the clean-up must know of first), and then takes back its mask. The
+// tool's one guard of them: the base library holds back signals on its own while it enters a
+// temporary in its registry.
 class StoppingSignalsBlocked {
 public:
     StoppingSignalsBlocked()
     {
-        sigset_t stopping;
-        sigemptyset(&stopping);
-        for (const int signal : kStoppingSignals) {
-            sigaddset(&stopping, signal);
-        }
+        const sigset_t stopping = stoppingSignalSet();
         ::pthread_sigmask(SIG_BLOCK, &stopping, &before);
     }
     ~StoppingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
@@ -43,20 +53,35 @@ private:
 };
 
 // work on a thread of its own, as std::async with std::launch::async, the stopping signals blocked
-// there.
+// there. Where no thread can be started (a limit of processes or threads), work is done on the
+// calling thread before this returns, and the future holds its result or its exception all the
+// same. work is copied to the thread, so that it is still there for that.
 template <typename Work>
 std::future<std::invoke_result_t<std::decay_t<Work>>> asyncWithoutStoppingSignals(Work&& work)
 {
-    const StoppingSignalsBlocked blocked;
-    return std::async(std::launch::async, std::forward<Work>(work));
+    try {
+        const StoppingSignalsBlocked blocked;
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+    }
+    std::packaged_task<std::invoke_result_t<std::decay_t<Work>>()> here(std::forward<Work>(work));
+    std::future<std::invoke_result_t<std::decay_t<Work>>> done = here.get_future();
+    here();
+    return done;
 }
 
-// work on a detached thread of its own, the stopping signals blocked there.
+// work on a detached thread of its own, the stopping signals blocked there; false where no thread
+// can be started (a limit of processes or threads), and work is not done.
 template <typename Work>
-void detachWithoutStoppingSignals(Work&& work)
+bool detachWithoutStoppingSignals(Work&& work)
 {
-    const StoppingSignalsBlocked blocked;
-    std::thread(std::forward<Work>(work)).detach();
+    try {
+        const StoppingSignalsBlocked blocked;
+        std::thread(std::forward<Work>(work)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 }  // namespace scrivix::base

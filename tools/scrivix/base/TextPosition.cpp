@@ -2,6 +2,8 @@
 
 #include "Utf8.h"
 
+namespace scrivix::base {
+
 TextPosition TextPosition::of(std::string_view text, std::size_t offset, std::size_t start)
 {
     std::size_t line = 1;
@@ -12,7 +14,7 @@ TextPosition TextPosition::of(std::string_view text, std::size_t offset, std::si
         if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
             ++line;
             column = 1;
-        } else if (c != '\r' && !scrivix::base::isContinuationByte(c)) {
+        } else if (c != '\r' && !isContinuationByte(c)) {
             ++column;
         }
     }
@@ -29,3 +31,5 @@ std::string TextPosition::in(const std::string& name) const
 {
     return name + ":" + std::to_string(lineNumber) + ":" + std::to_string(columnNumber);
 }
+
+}  // namespace scrivix::base

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace scrivix::base {
+
 // Line and column of a byte offset in a text, both counted from 1. CR, LF and CR LF each end a
 // line; the column counts UTF-8 characters, so that it matches what an editor shows. Counting
 // starts at start, so that a byte-order mark before it takes no column.
@@ -22,3 +24,5 @@ private:
     std::size_t lineNumber;
     std::size_t columnNumber;
 };
+
+}  // namespace scrivix::base

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace scrivix::base {
+
 // A fault that stops a command of the tool: of a job (its file, its JSON), of a CSV table, of a
 // part table file, of a file or folder that a command reads or makes, or of the command line.
 // place says where: a JSON pointer, "FILE:LINE:COLUMN", a path or an option.
@@ -19,3 +21,5 @@ private:
     std::string where;
     std::string problemText;
 };
+
+}  // namespace scrivix::base

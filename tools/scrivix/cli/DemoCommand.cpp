@@ -5,12 +5,20 @@
 #include <utility>
 
 #include "DemoJob.h"
+#include "ExitCodes.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "LBFile.h"
 #include "LBFileOutputStream.h"
 #include "LBString.h"
 #include "ToolError.h"
+
+namespace scrivix::cli {
+
+using base::ToolError;
+using host::JobRunner;
+using job::Job;
+using job::JobLoader;
 
 namespace {
 
@@ -37,27 +45,25 @@ CLI::App* DemoCommand::addTo(CLI::App& app, Options& options)
     return demo;
 }
 
-DemoCommand::DemoCommand(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
-
 // Each job's files go into the folder first: the job as the folder holds it, and its tables, which
 // the job run then reads from there.
-int DemoCommand::run(const Options& options)
+int DemoCommand::run(const Options& options, std::ostream& out, std::ostream& errors)
 {
-    int result = JobRunner::kAllWritten;
+    int result = ExitCodes::kAllWritten;
     std::string folder = options.folder.empty() ? "." : options.folder;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
     const std::string separator = folder == "/" ? "" : "/";
-    for (const scrivix::cli::DemoJobText& text : scrivix::cli::demoJobTexts(options.folder)) {
-        for (const scrivix::cli::DemoFile& file : text.files) {
+    for (const DemoJobText& text : demoJobTexts(options.folder)) {
+        for (const DemoFile& file : text.files) {
             writeDemoFile(folder + separator + file.path, file.text);
             out << folder + separator + file.path << "\n";
         }
         Job job = JobLoader().loadText(text.json, text.name);
         JobRunner runner(out, errors);
-        if (runner.run(std::move(job)) != JobRunner::kAllWritten) {
-            result = JobRunner::kWriterFailed;
+        if (!runner.run(std::move(job))) {
+            result = ExitCodes::kWriterFailed;
         }
         for (const std::string& file : runner.writtenFiles()) {
             out << file << "\n";
@@ -65,3 +71,5 @@ int DemoCommand::run(const Options& options)
     }
     return result;
 }
+
+}  // namespace scrivix::cli

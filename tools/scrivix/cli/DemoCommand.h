@@ -3,8 +3,8 @@
 // scrivix demo [DIR]
 //
 // Runs the bundled example jobs (DemoJob) into DIR, ./scrivix-demo unless given, overwriting, and
-// prints the path of every file written on out. Exit codes: 0 everything written, 1 a writer
-// reported a failure (its messages on errors).
+// prints the path of every file written on out. Exit codes (ExitCodes): 0 everything written, 1 a
+// writer reported a failure (its messages on errors).
 
 #include <ostream>
 #include <string>
@@ -12,6 +12,8 @@
 namespace CLI {
 class App;
 }
+
+namespace scrivix::cli {
 
 class DemoCommand {
 public:
@@ -22,11 +24,7 @@ public:
     // Adds the command, its argument and its help to the command line, which fills options.
     static CLI::App* addTo(CLI::App& app, Options& options);
 
-    DemoCommand(std::ostream& out, std::ostream& errors);
-
-    int run(const Options& options);
-
-private:
-    std::ostream& out;
-    std::ostream& errors;
+    static int run(const Options& options, std::ostream& out, std::ostream& errors);
 };
+
+}  // namespace scrivix::cli

@@ -6,9 +6,26 @@
 #include <utility>
 
 #include "DiffLines.h"
+#include "ExitCodes.h"
 #include "PtfComparison.h"
-#include "PtfFileReading.h"
+#include "ReadingChoice.h"
 #include "ToolError.h"
+
+namespace scrivix::cli {
+
+using base::ToolError;
+using ptf::PtfModel;
+
+namespace {
+
+// A file read as every command reads one; its readings are tried by their jobs only where they
+// give different texts.
+PtfModel modelOf(const std::string& path, const MarkOptions& marks)
+{
+    return read::chooseReadingOfFile(path, marks.separation, marks.delimiter, read::Check::ToChoose).model;
+}
+
+}  // namespace
 
 CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
 {
@@ -26,17 +43,17 @@ CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
     return diff;
 }
 
-DiffCommand::DiffCommand(std::ostream& out) : out(out) {}
-
 // The files are read one after the other: a reading works on two threads where the file is large
 // already, and its peak of memory then comes on top of one model rather than of another reading.
-int DiffCommand::run(const Options& options)
+int DiffCommand::run(const Options& options, std::ostream& out, std::ostream&)
 {
-    const PtfModel older = PtfFileReading::read(options.older, options.marks);
-    const PtfModel newer = PtfFileReading::read(options.newer, options.marks);
+    options.marks.check();
+    const PtfModel older = modelOf(options.older, options.marks);
+    const PtfModel newer = modelOf(options.newer, options.marks);
     std::string lines;
-    const std::size_t changes = PtfComparison(older, newer, options.order).compare([&](const PtfChange& change) {
-        lines += options.json ? DiffLines::json(change) : DiffLines::text(change);
+    const compare::PtfComparison comparison(older, newer, options.order);
+    const std::size_t changes = comparison.compare([&](const compare::PtfChange& change) {
+        lines += options.json ? compare::DiffLines::json(change) : compare::DiffLines::text(change);
         lines += '\n';
         if (lines.size() >= (std::size_t{1} << 16)) {
             out << lines;
@@ -47,5 +64,7 @@ int DiffCommand::run(const Options& options)
     if (!out) {
         throw ToolError("standard output", "cannot be written");
     }
-    return changes == 0 ? kSame : kDiffer;
+    return changes == 0 ? ExitCodes::kSame : ExitCodes::kDiffer;
 }
+
+}  // namespace scrivix::cli

@@ -10,8 +10,8 @@
 // row's additional pairs do not count; an item that only moved counts with --order. --json prints
 // each change as a line of JSON. The forms of the lines are in docs/diff.md.
 //
-// Exit codes, as diff(1) has them: 0 the files hold the same; 1 they differ; 2 a fault (usage, a
-// file that cannot be read, is not a part table file or breaks off): one line
+// Exit codes (ExitCodes), as diff(1) has them: 0 the files hold the same; 1 they differ; 2 a fault
+// (usage, a file that cannot be read, is not a part table file or breaks off): one line
 // "scrivix: PLACE: PROBLEM" on errors, and nothing on out.
 
 #include <ostream>
@@ -23,11 +23,10 @@ namespace CLI {
 class App;
 }
 
+namespace scrivix::cli {
+
 class DiffCommand {
 public:
-    static constexpr int kSame = 0;
-    static constexpr int kDiffer = 1;
-
     struct Options {
         std::string older;
         std::string newer;
@@ -39,11 +38,8 @@ public:
     // Adds the command, its arguments and their help to the command line, which fills options.
     static CLI::App* addTo(CLI::App& app, Options& options);
 
-    explicit DiffCommand(std::ostream& out);
-
-    // A fault throws ToolError.
-    int run(const Options& options);
-
-private:
-    std::ostream& out;
+    // The lines go to out. A fault throws ToolError.
+    static int run(const Options& options, std::ostream& out, std::ostream& errors);
 };
+
+}  // namespace scrivix::cli

@@ -6,6 +6,8 @@
 #include "PendingRemovals.h"
 #include "StoppingSignals.h"
 
+using scrivix::base::PendingRemovals;
+
 namespace {
 
 using scrivix::base::kStoppingSignals;
@@ -28,10 +30,7 @@ void scrivix::cli::installInterruptCleanup()
         action.sa_handler = onSignal;
         // The other stopping signals wait while the files are removed; the handler runs once, as
         // the default action is back in place on entry.
-        sigemptyset(&action.sa_mask);
-        for (const int other : kStoppingSignals) {
-            sigaddset(&action.sa_mask, other);
-        }
+        action.sa_mask = scrivix::base::stoppingSignalSet();
         action.sa_flags = SA_RESETHAND;
         ::sigaction(signal, &action, nullptr);
     }

@@ -4,6 +4,10 @@
 
 #include "ToolError.h"
 
+namespace scrivix::cli {
+
+using base::ToolError;
+
 void MarkOptions::addTo(CLI::App& command, MarkOptions& options)
 {
     command.add_option_function<std::string>(
@@ -23,3 +27,5 @@ void MarkOptions::check() const
         throw ToolError("--delimiter", "expected a text of one character or more");
     }
 }
+
+}  // namespace scrivix::cli

@@ -7,6 +7,8 @@ namespace CLI {
 class App;
 }
 
+namespace scrivix::cli {
+
 // The separation character and the delimiter given on the command line of a command that reads
 // part table files, for files that do not show them; each is taken as it is, and none is empty.
 struct MarkOptions {
@@ -19,3 +21,5 @@ struct MarkOptions {
     // An empty mark throws ToolError naming its option.
     void check() const;
 };
+
+}  // namespace scrivix::cli

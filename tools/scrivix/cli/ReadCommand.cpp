@@ -5,10 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ExitCodes.h"
 #include "FileBytes.h"
 #include "JobFolderWriter.h"
-#include "PartTableFileReading.h"
+#include "ReadingChoice.h"
 #include "ToolError.h"
+
+namespace scrivix::cli {
+
+using base::FileBytes;
+using base::ToolError;
 
 namespace fs = std::filesystem;
 
@@ -27,22 +33,20 @@ CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
     return read;
 }
 
-ReadCommand::ReadCommand(std::ostream& errors) : errors(errors) {}
-
-int ReadCommand::run(const Options& options)
+int ReadCommand::run(const Options& options, std::ostream&, std::ostream& errors)
 {
     options.marks.check();
     checkFolder(options.folder);
     const std::string name = outputName(options.file);
     FileBytes bytes;
     bytes.readOrThrow(options.file);
-    const scrivix::read::JobFolderReading reading = scrivix::read::readIntoJobFolder(
-        bytes.view(), options.file, name, options.marks.separation, options.marks.delimiter);
-    scrivix::read::writeJobFolder(options.folder, reading.files);
+    const read::JobFolderReading reading =
+        read::readIntoJobFolder(bytes.view(), options.file, name, options.marks.separation, options.marks.delimiter);
+    read::writeJobFolder(options.folder, reading.files);
     for (const ToolError& message : reading.messages) {
         errors << message.line() << "\n";
     }
-    return reading.exact ? 0 : 1;
+    return reading.exact ? ExitCodes::kExact : ExitCodes::kNotExact;
 }
 
 void ReadCommand::checkFolder(const std::string& folder)
@@ -71,8 +75,10 @@ std::string ReadCommand::outputName(const std::string& file)
     if (name.find('\\') != std::string::npos) {
         throw ToolError(file, "its name holds \"\\\", which a job's paths take for \"/\"; rename the file first");
     }
-    if (name == scrivix::read::kJobFile || name == scrivix::read::kTableFolder || name == scrivix::read::kBlockFolder) {
+    if (name == read::kJobFile || name == read::kTableFolder || name == read::kBlockFolder) {
         throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;
 }
+
+}  // namespace scrivix::cli

@@ -4,9 +4,17 @@
 
 #include <utility>
 
+#include "ExitCodes.h"
 #include "JobLoader.h"
 #include "JobRunner.h"
 #include "ProgressDisplay.h"
+
+namespace scrivix::cli {
+
+using base::ProgressDisplay;
+using host::JobRunner;
+using job::Job;
+using job::JobLoader;
 
 CLI::App* RunCommand::addTo(CLI::App& app, Options& options)
 {
@@ -16,11 +24,11 @@ CLI::App* RunCommand::addTo(CLI::App& app, Options& options)
     return run;
 }
 
-RunCommand::RunCommand(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
-
-int RunCommand::run(const Options& options)
+int RunCommand::run(const Options& options, std::ostream& out, std::ostream& errors)
 {
     ProgressDisplay progress;
     Job job = JobLoader(&progress).loadFile(options.job);
-    return JobRunner(out, errors).run(std::move(job));
+    return JobRunner(out, errors).run(std::move(job)) ? ExitCodes::kAllWritten : ExitCodes::kWriterFailed;
 }
+
+}  // namespace scrivix::cli

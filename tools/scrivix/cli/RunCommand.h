@@ -3,9 +3,9 @@
 // scrivix run JOB
 //
 // Loads the job file JOB (JSON), and every CSV table it names, checks it whole and runs every
-// section present in the order partTable, importProfile, entity. Exit codes: 0 everything
-// written, 1 a writer reported a failure (its messages on errors), 2 a fault of the job, which
-// then runs not at all.
+// section present in the order partTable, importProfile, entity. Exit codes (ExitCodes): 0 everything
+// written, 1 a writer reported a failure (its messages on errors), 2 a fault of the job, which then
+// runs not at all.
 
 #include <ostream>
 #include <string>
@@ -13,6 +13,8 @@
 namespace CLI {
 class App;
 }
+
+namespace scrivix::cli {
 
 class RunCommand {
 public:
@@ -24,13 +26,8 @@ public:
     static CLI::App* addTo(CLI::App& app, Options& options);
 
     // Entity lines without a file go to out; the writers' messages and the progress of large CSV
-    // tables to errors.
-    RunCommand(std::ostream& out, std::ostream& errors);
-
-    // A fault of the job throws ToolError.
-    int run(const Options& options);
-
-private:
-    std::ostream& out;
-    std::ostream& errors;
+    // tables to errors. A fault of the job throws ToolError.
+    static int run(const Options& options, std::ostream& out, std::ostream& errors);
 };
+
+}  // namespace scrivix::cli

@@ -2,9 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include "PtfFileReading.h"
+#include "ExitCodes.h"
 #include "PtfPlainText.h"
+#include "ReadingChoice.h"
 #include "ToolError.h"
+
+namespace scrivix::cli {
+
+using base::ToolError;
+using ptf::PtfModel;
 
 CLI::App* ShowCommand::addTo(CLI::App& app, Options& options)
 {
@@ -17,15 +23,18 @@ CLI::App* ShowCommand::addTo(CLI::App& app, Options& options)
     return show;
 }
 
-ShowCommand::ShowCommand(std::ostream& out) : out(out) {}
-
-int ShowCommand::run(const Options& options)
+int ShowCommand::run(const Options& options, std::ostream& out, std::ostream&)
 {
-    const PtfModel model = PtfFileReading::read(options.file, options.marks);
-    PtfPlainText(model).write(out);
+    const MarkOptions& marks = options.marks;
+    marks.check();
+    const PtfModel model =
+        read::chooseReadingOfFile(options.file, marks.separation, marks.delimiter, read::Check::ToChoose).model;
+    compare::PtfPlainText(model).write(out);
     out.flush();
     if (!out) {
         throw ToolError("standard output", "cannot be written");
     }
-    return 0;
+    return ExitCodes::kShown;
 }
+
+}  // namespace scrivix::cli

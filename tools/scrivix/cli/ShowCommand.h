@@ -8,7 +8,7 @@
 // versions shows the rows that changed and nothing of the widths. As git's text conversion of
 // part table files (docs/diff.md), `git diff` and `git log -p` show the changed rows only.
 //
-// Exit codes: 0 the content printed; 2 a fault (usage, FILE cannot be read, is not a part table
+// Exit codes (ExitCodes): 0 the content printed; 2 a fault (usage, FILE cannot be read, is not a part table
 // file or breaks off): one line "scrivix: PLACE: PROBLEM" on errors, and nothing on out.
 
 #include <ostream>
@@ -20,6 +20,8 @@ namespace CLI {
 class App;
 }
 
+namespace scrivix::cli {
+
 class ShowCommand {
 public:
     struct Options {
@@ -30,11 +32,8 @@ public:
     // Adds the command, its arguments and their help to the command line, which fills options.
     static CLI::App* addTo(CLI::App& app, Options& options);
 
-    explicit ShowCommand(std::ostream& out);
-
-    // A fault throws ToolError.
-    int run(const Options& options);
-
-private:
-    std::ostream& out;
+    // The lines go to out. A fault throws ToolError.
+    static int run(const Options& options, std::ostream& out, std::ostream& errors);
 };
+
+}  // namespace scrivix::cli

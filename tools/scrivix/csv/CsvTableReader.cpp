@@ -19,6 +19,12 @@
 #include "ToolError.h"
 #include "Utf8.h"
 
+namespace scrivix::csv {
+
+using base::ProgressDisplay;
+using base::TextPosition;
+using base::ToolError;
+
 namespace {
 
 constexpr unsigned char kCsvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
@@ -634,3 +640,5 @@ void CsvTableReader::fail(std::string_view bytes, std::size_t start, std::size_t
 {
     throw ToolError(TextPosition::of(bytes, offset, start).in(tableName), problem);
 }
+
+}  // namespace scrivix::csv

@@ -6,7 +6,12 @@
 #include <string_view>
 
 class LBTableEx;
+
+namespace scrivix::base {
 class ProgressDisplay;
+}
+
+namespace scrivix::csv {
 
 // Reads an RFC 4180 table (UTF-8) into a table of the base library with libcsv in strict mode. LF,
 // CR and CR LF end a line; a line break inside a quoted field belongs to the field; an empty line is a
@@ -44,8 +49,8 @@ public:
         std::size_t widestRow = 0;
     };
 
-    explicit CsvTableReader(std::string name, ProgressDisplay* progress = nullptr);
-    CsvTableReader(std::string name, ProgressDisplay* progress, Pieces pieces);
+    explicit CsvTableReader(std::string name, base::ProgressDisplay* progress = nullptr);
+    CsvTableReader(std::string name, base::ProgressDisplay* progress, Pieces pieces);
 
     // The fields are separated by separator, as a job says: the table is then read with it, whatever
     // its lines hold.
@@ -86,7 +91,7 @@ private:
                            const std::string& problem) const;
 
     std::string tableName;
-    ProgressDisplay* progress;
+    base::ProgressDisplay* progress;
     Pieces pieces;
     char separator = ',';
     bool separatorGiven = false;
@@ -94,3 +99,5 @@ private:
     bool oneFieldLinesRead = false;
     Findings found;
 };
+
+}  // namespace scrivix::csv

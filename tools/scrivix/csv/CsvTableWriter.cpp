@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace scrivix::csv {
+
 namespace {
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";
@@ -83,3 +85,5 @@ void CsvTableWriter::appendQuoted(std::string_view field)
     }
     written.push_back('"');
 }
+
+}  // namespace scrivix::csv

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace scrivix::csv {
+
 // RFC 4180 text of a table, as CsvTableReader reads it back cell for cell: fields joined by ",",
 // every row ended by CR LF. A field is quoted with '"', its quotes doubled, when it holds a comma, a
 // quote or a line break; so is a row's only field when it is empty (an empty line is a row without
@@ -37,3 +39,5 @@ private:
 
     std::string written;
 };
+
+}  // namespace scrivix::csv

@@ -12,6 +12,10 @@
 #include "OutputFile.h"
 #include "OutputMessage.h"
 
+namespace scrivix::host {
+
+using job::Job;
+
 namespace {
 
 // The file of an entity section is tested and reported as a part table file is.
@@ -151,3 +155,5 @@ LBListOb* EntitySection::makeQualifierList(const std::vector<bool>& qualifiers)
     }
     return list;
 }
+
+}  // namespace scrivix::host

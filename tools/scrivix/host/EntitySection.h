@@ -13,12 +13,14 @@ class LBStatus;
 class LDPort;
 class LDPortBundled;
 
+namespace scrivix::host {
+
 // The entity section of a job as the host holds it: its cells with their module ports and port
 // objects. The lines go into a file, through the same path test as a part table file, or to the
 // given stream when the section names no file.
 class EntitySection {
 public:
-    EntitySection(const Job::Entity& job, std::ostream& out);
+    EntitySection(const job::Job::Entity& job, std::ostream& out);
 
     // One entity writer visits every cell in order with the data model's traversal.
     void run(LBStatus& status);
@@ -32,11 +34,11 @@ private:
     std::string generate(LBStatus& status);
     void writeFile(const std::string& text, LBStatus& status);
 
-    static std::unique_ptr<LDCell> makeCell(const Job::Cell& cell);
-    static std::optional<std::string> sizeWithoutParameter(const Job::Cell& cell);
-    static bool takesPart(const Job::Member& member);
-    static LDPortBundled* makeBundle(const Job::Port& port);
-    static LDPort* makePortObject(const std::string& name, const Job::Member& member);
+    static std::unique_ptr<LDCell> makeCell(const job::Job::Cell& cell);
+    static std::optional<std::string> sizeWithoutParameter(const job::Job::Cell& cell);
+    static bool takesPart(const job::Job::Member& member);
+    static LDPortBundled* makeBundle(const job::Job::Port& port);
+    static LDPort* makePortObject(const std::string& name, const job::Job::Member& member);
     static LBListOb* makeAssociatedList(int count);
     static LBListOb* makeQualifierList(const std::vector<bool>& qualifiers);
 
@@ -46,3 +48,5 @@ private:
     std::vector<std::unique_ptr<LDCell>> cells;
     std::vector<std::string> cellWarnings;
 };
+
+}  // namespace scrivix::host

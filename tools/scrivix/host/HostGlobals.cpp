@@ -8,6 +8,8 @@
 
 namespace scrivix::host {
 
+using job::Job;
+
 namespace {
 
 void installTemplate(const Job::TemplateNode& templateNode)

@@ -4,6 +4,10 @@
 #include "LBStatus.h"
 #include "LDProfileFileWriter.h"
 
+namespace scrivix::host {
+
+using job::Job;
+
 ImportProfileSection::ImportProfileSection(const Job::ImportProfile& job) : path(job.file), overwrite(job.overwrite)
 {
     fillRecord(job);
@@ -43,3 +47,5 @@ void ImportProfileSection::fillRecord(const Job::ImportProfile& job)
     record.treatConsecutiveAsOne = job.treatConsecutiveAsOne;
     record.pinNumAsPinName = job.pinNumAsPinName;
 }
+
+}  // namespace scrivix::host

@@ -8,10 +8,12 @@
 
 class LBStatus;
 
+namespace scrivix::host {
+
 // The import-profile section of a job as the host holds it: the settings record and the path.
 class ImportProfileSection {
 public:
-    explicit ImportProfileSection(const Job::ImportProfile& job);
+    explicit ImportProfileSection(const job::Job::ImportProfile& job);
     ImportProfileSection(const ImportProfileSection&) = delete;
     ImportProfileSection& operator=(const ImportProfileSection&) = delete;
 
@@ -20,9 +22,11 @@ public:
     const std::string& file() const;
 
 private:
-    void fillRecord(const Job::ImportProfile& job);
+    void fillRecord(const job::Job::ImportProfile& job);
 
     std::string path;
     bool overwrite;
     LBProfileFileInfo record;
 };
+
+}  // namespace scrivix::host

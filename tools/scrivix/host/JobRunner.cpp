@@ -8,14 +8,18 @@
 #include "PartTableSection.h"
 #include "StatusPrinter.h"
 
+namespace scrivix::host {
+
+using job::Job;
+
 JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors(errors) {}
 
-int JobRunner::run(Job&& job)
+bool JobRunner::run(Job&& job)
 {
     for (const std::string& warning : job.warnings) {
-        errors << scrivix::base::oneLine("scrivix: warning: " + warning) << "\n";
+        errors << base::oneLine("scrivix: warning: " + warning) << "\n";
     }
-    scrivix::host::installGlobals(job);
+    installGlobals(job);
     bool failed = false;
     if (job.partTable) {
         failed = runPartTable(std::move(*job.partTable)) || failed;
@@ -30,7 +34,7 @@ int JobRunner::run(Job&& job)
         errors << "scrivix: standard output cannot be written\n";
         failed = true;
     }
-    return failed ? kWriterFailed : kAllWritten;
+    return !failed;
 }
 
 const std::vector<std::string>& JobRunner::writtenFiles() const { return written; }
@@ -65,7 +69,7 @@ bool JobRunner::runEntity(const Job::Entity& entity)
 {
     EntitySection section(entity, out);
     for (const std::string& warning : section.warnings()) {
-        errors << scrivix::base::oneLine("scrivix: warning: " + warning) << "\n";
+        errors << base::oneLine("scrivix: warning: " + warning) << "\n";
     }
     LBStatus status;
     section.run(status);
@@ -77,3 +81,5 @@ bool JobRunner::runEntity(const Job::Entity& entity)
     }
     return false;
 }
+
+}  // namespace scrivix::host

@@ -6,28 +6,28 @@
 
 #include "Job.h"
 
+namespace scrivix::host {
+
 // Runs a loaded job as the host does: installs its global data and templates, then every section
 // present in the order part table, import profile, entity, whatever an earlier one reported. The
 // messages of each section's status go to errors; entity lines without a file go to out.
 class JobRunner {
 public:
-    static constexpr int kAllWritten = 0;
-    static constexpr int kWriterFailed = 1;
-    static constexpr int kJobFault = 2;
-
     JobRunner(std::ostream& out, std::ostream& errors);
 
-    // kAllWritten, or kWriterFailed when any section reported a failure.
-    int run(Job&& job);
+    // true when every section wrote its files, false when any reported a failure.
+    bool run(job::Job&& job);
     // The files of the sections that reported no failure, in the order they were written.
     const std::vector<std::string>& writtenFiles() const;
 
 private:
-    bool runPartTable(Job::PartTable&& partTable);
-    bool runImportProfile(const Job::ImportProfile& importProfile);
-    bool runEntity(const Job::Entity& entity);
+    bool runPartTable(job::Job::PartTable&& partTable);
+    bool runImportProfile(const job::Job::ImportProfile& importProfile);
+    bool runEntity(const job::Job::Entity& entity);
 
     std::ostream& out;
     std::ostream& errors;
     std::vector<std::string> written;
 };
+
+}  // namespace scrivix::host

@@ -10,6 +10,10 @@
 #include "LDPtfLogPart.h"
 #include "LDPtfWriter.h"
 
+namespace scrivix::host {
+
+using job::Job;
+
 PartTableSection::PartTableSection(Job::PartTable&& job) : file(std::move(job.file)), overwrite(job.overwrite)
 {
     if (job.logicalParts) {
@@ -106,3 +110,5 @@ LBListOb* PartTableSection::makeDefaultPartNames(const Job::DefaultPartNames& na
     }
     return list;
 }
+
+}  // namespace scrivix::host

@@ -13,11 +13,13 @@ class LBListString;
 class LBStatus;
 class LDPtfLogPart;
 
+namespace scrivix::host {
+
 // The part-table section of a job as the host holds it: the list of logical parts (owning them),
 // the default part names, and the choice between one file and one file per part file name.
 class PartTableSection {
 public:
-    explicit PartTableSection(Job::PartTable&& job);
+    explicit PartTableSection(job::Job::PartTable&& job);
 
     // Drives the writer as the host does: constructor, init, and writePtfFile when init succeeded.
     void run(LBStatus& status);
@@ -27,11 +29,11 @@ public:
     std::vector<std::string> files() const;
 
     // The host's logical part of a job's, which takes the job's table; the caller owns it.
-    static LDPtfLogPart* makeLogicalPart(Job::LogicalPart&& part);
+    static LDPtfLogPart* makeLogicalPart(job::Job::LogicalPart&& part);
 
 private:
-    static LBListOb* makeNameValues(const Job::NameValues& entries);
-    static LBListOb* makeDefaultPartNames(const Job::DefaultPartNames& names);
+    static LBListOb* makeNameValues(const job::Job::NameValues& entries);
+    static LBListOb* makeDefaultPartNames(const job::Job::DefaultPartNames& names);
 
     std::optional<std::string> file;
     bool overwrite;
@@ -39,3 +41,5 @@ private:
     std::unique_ptr<LBListOb> defaultPartNames;
     std::vector<std::string> partFiles;  // each part's file, in list order
 };
+
+}  // namespace scrivix::host

@@ -5,6 +5,8 @@
 #include "OneLine.h"
 #include "OutputMessage.h"
 
+namespace scrivix::host {
+
 StatusPrinter::StatusPrinter(std::ostream& errors) : errors(errors) {}
 
 bool StatusPrinter::report(const LBStatus& status)
@@ -15,7 +17,7 @@ bool StatusPrinter::report(const LBStatus& status)
         if (message->getArgument(0) != nullptr) {
             line += std::string(message->getArgument(0)) + ": ";
         }
-        errors << scrivix::base::oneLine(line + wordingOf(message->getCode())) << "\n";
+        errors << base::oneLine(line + wordingOf(message->getCode())) << "\n";
     }
     return status.isFailed() || status.getMessageCount() > 0;
 }
@@ -33,3 +35,5 @@ std::string StatusPrinter::wordingOf(const std::string& code)
     }
     return "unknown message";
 }
+
+}  // namespace scrivix::host

@@ -5,6 +5,8 @@
 
 class LBStatus;
 
+namespace scrivix::host {
+
 // Shows the messages of a writer's status as the host does, one line each:
 // "scrivix: error CODE: TEXT: WORDING", WORDING being the host's text for the code.
 class StatusPrinter {
@@ -19,3 +21,5 @@ public:
 private:
     std::ostream& errors;
 };
+
+}  // namespace scrivix::host

@@ -7,6 +7,8 @@
 
 namespace scrivix::job {
 
+using csv::CsvTableReader;
+
 CellPlaces::CellPlaces(const CsvTableReader& reader, std::string_view bytes)
     : reader(&reader), bytes(bytes), name(reader.name())
 {
@@ -30,7 +32,7 @@ std::string CellPlaces::ofUnwritable(std::size_t row, std::size_t column) const
         return ofCell(row, column);
     }
     const std::size_t field = reader->fieldOffset(bytes, row, column);
-    return reader->placeOf(bytes, scrivix::base::firstControlCharacter(bytes, "\t", field));
+    return reader->placeOf(bytes, base::firstControlCharacter(bytes, "\t", field));
 }
 
 std::string CellPlaces::ofRow(std::size_t row) const

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+namespace scrivix::csv {
 class CsvTableReader;
+}
 
 namespace scrivix::job {
 
@@ -14,7 +16,7 @@ namespace scrivix::job {
 class CellPlaces {
 public:
     // A CSV table that reader read from bytes, without fault; both must outlive the places.
-    CellPlaces(const CsvTableReader& reader, std::string_view bytes);
+    CellPlaces(const csv::CsvTableReader& reader, std::string_view bytes);
     // A table of the job, at pointer.
     explicit CellPlaces(std::string pointer);
 
@@ -30,7 +32,7 @@ public:
     bool fromFile() const;
 
 private:
-    const CsvTableReader* reader = nullptr;
+    const csv::CsvTableReader* reader = nullptr;
     std::string_view bytes;
     std::string name;
 };

@@ -8,6 +8,8 @@
 
 #include "LBTableEx.h"
 
+namespace scrivix::job {
+
 // A job as the loader read and checked it: plain data, not yet the host libraries' objects, but for
 // the part row tables, which are read straight into the base library's table so that a table of
 // millions of cells is never copied. Paths hold "/" separators.
@@ -159,3 +161,5 @@ struct Job {
     std::optional<ImportProfile> importProfile;
     std::optional<Entity> entity;
 };
+
+}  // namespace scrivix::job

@@ -6,6 +6,7 @@
 #include "CellPlaces.h"
 #include "CsvTableReader.h"
 #include "FileBytes.h"
+#include "JobKeys.h"
 #include "LBFile.h"
 #include "LBString.h"
 #include "LBTableEx.h"
@@ -18,12 +19,16 @@
 #include "VerilogNames.h"
 #include "WrittenCells.h"
 
-using scrivix::job::CellPlaces;
-using scrivix::job::LineText;
-using scrivix::job::NamedTable;
-using scrivix::job::WrittenCells;
+namespace scrivix::job {
+
+using base::FileBytes;
+using base::ProgressDisplay;
+using base::ToolError;
+using csv::CsvTableReader;
 
 namespace {
+
+using Key = JobKeys;
 
 // A few bytes of a job must not stand for an unbounded amount of work: an associated count makes that
 // many port objects (and a column range, Job::kMostColumnsInRange, that many entries a line, and a
@@ -36,8 +41,8 @@ constexpr int kLeastWidth = PtfLayout::columnWidth(0);
 constexpr int kLeastLastKeyWidth = PtfLayout::columnWidth(PtfLayout::lastKeyMeasure(0, 0));
 
 // The keys of a logical part whose table names its columns.
-const char* const kNamedKeys[] = {"keyProperties", "injectedProperties", "additionalProperties", "commentColumn",
-                                  "lineColumn"};
+const char* const kNamedKeys[] = {JobKeys::kKeyProperties, JobKeys::kInjectedProperties, JobKeys::kAdditionalProperties,
+                                  JobKeys::kCommentColumn, JobKeys::kLineColumn};
 
 std::string lowered(std::string text)
 {
@@ -46,7 +51,11 @@ std::string lowered(std::string text)
     return text;
 }
 
-std::string partPlace(std::size_t index) { return "/partTable/logicalParts/" + std::to_string(index) + "/name"; }
+std::string partPlace(std::size_t index)
+{
+    return std::string("/") + Key::kPartTable + "/" + Key::kLogicalParts + "/" + std::to_string(index) + "/" +
+           Key::kName;
+}
 
 // The part rows named in warnings, at most; the rest are counted.
 constexpr std::size_t kMostRowsNamed = NamedTable::kMostRowsNamed;
@@ -71,21 +80,21 @@ Job JobLoader::loadText(const std::string& text, const std::string& sourceName)
 
 Job JobLoader::readJob(const JsonNode& root)
 {
-    root.expectObject({"globalData", "templates", "partTable", "importProfile", "entity"});
+    root.expectObject({Key::kGlobalData, Key::kTemplates, Key::kPartTable, Key::kImportProfile, Key::kEntity});
     Job job;
-    if (const auto node = root.find("globalData")) {
+    if (const auto node = root.find(Key::kGlobalData)) {
         job.globalData = readGlobalData(*node);
     }
-    if (const auto node = root.find("templates")) {
+    if (const auto node = root.find(Key::kTemplates)) {
         job.templates = readTemplates(*node);
     }
-    if (const auto node = root.find("partTable")) {
+    if (const auto node = root.find(Key::kPartTable)) {
         job.partTable = readPartTable(*node);
     }
-    if (const auto node = root.find("importProfile")) {
+    if (const auto node = root.find(Key::kImportProfile)) {
         job.importProfile = readImportProfile(*node);
     }
-    if (const auto node = root.find("entity")) {
+    if (const auto node = root.find(Key::kEntity)) {
         job.entity = readEntity(*node);
     }
     job.warnings = std::move(warnings);
@@ -115,8 +124,8 @@ std::vector<Job::TemplateNode> JobLoader::readTemplates(const JsonNode& node)
             templateNode.properties.push_back(readTemplateProperty(property));
             // The default part blocks are written from the names and values of this node's properties.
             if (path == PtfSyntax::kPropertyTemplatePath) {
-                LineText::of(property.require("name"), LineText::File::PartTable);
-                if (const auto value = property.find("value")) {
+                LineText::of(property.require(Key::kName), LineText::File::PartTable);
+                if (const auto value = property.find(Key::kValue)) {
                     LineText::of(*value, LineText::File::PartTable);
                 }
             }
@@ -128,26 +137,27 @@ std::vector<Job::TemplateNode> JobLoader::readTemplates(const JsonNode& node)
 
 Job::TemplateProperty JobLoader::readTemplateProperty(const JsonNode& node)
 {
-    node.expectObject({"name", "value", "context"});
-    return Job::TemplateProperty{node.require("name").text(), node.textOr("value", ""), node.textOr("context", "")};
+    node.expectObject({Key::kName, Key::kValue, Key::kContext});
+    return Job::TemplateProperty{node.require(Key::kName).text(), node.textOr(Key::kValue, ""),
+                                 node.textOr(Key::kContext, "")};
 }
 
 Job::PartTable JobLoader::readPartTable(const JsonNode& node)
 {
-    node.expectObject({"file", "overwrite", "logicalParts", "defaultPartNames"});
+    node.expectObject({Key::kFile, Key::kOverwrite, Key::kLogicalParts, Key::kDefaultPartNames});
     Job::PartTable partTable;
-    if (const auto file = node.find("file")) {
+    if (const auto file = node.find(Key::kFile)) {
         partTable.file = readOutputPath(*file);
     }
-    partTable.overwrite = node.flagOr("overwrite", false);
-    const auto parts = node.find("logicalParts");
+    partTable.overwrite = node.flagOr(Key::kOverwrite, false);
+    const auto parts = node.find(Key::kLogicalParts);
     if (parts && !parts->isNull()) {
         partTable.logicalParts.emplace();
         for (const JsonNode& part : parts->items()) {
             partTable.logicalParts->push_back(readLogicalPart(part));
         }
     }
-    const auto names = node.find("defaultPartNames");
+    const auto names = node.find(Key::kDefaultPartNames);
     if (names && !names->isNull()) {
         partTable.defaultPartNames = readDefaultPartNames(*names);
     }
@@ -157,15 +167,16 @@ Job::PartTable JobLoader::readPartTable(const JsonNode& node)
 
 Job::LogicalPart JobLoader::readLogicalPart(const JsonNode& node)
 {
-    node.expectObject({"name", "file", "globalProperties", "keyColumns", "injectedColumns", "additionalColumns",
-                       "firstPartRow", "table", "tableSeparator", "keyProperties", "injectedProperties",
-                       "additionalProperties", "commentColumn", "lineColumn"});
+    node.expectObject({Key::kName, Key::kFile, Key::kGlobalProperties, Key::kKeyColumns, Key::kInjectedColumns,
+                       Key::kAdditionalColumns, Key::kFirstPartRow, Key::kTable, Key::kTableSeparator,
+                       Key::kKeyProperties, Key::kInjectedProperties, Key::kAdditionalProperties, Key::kCommentColumn,
+                       Key::kLineColumn});
     Job::LogicalPart part;
-    part.name = LineText::of(node.require("name"), LineText::File::PartTable);
-    if (const auto file = node.find("file")) {
+    part.name = LineText::of(node.require(Key::kName), LineText::File::PartTable);
+    if (const auto file = node.find(Key::kFile)) {
         part.file = readPath(*file);
     }
-    const auto properties = node.find("globalProperties");
+    const auto properties = node.find(Key::kGlobalProperties);
     if (properties && !properties->isNull()) {
         part.globalProperties = readNameValues(*properties, LineText::File::PartTable);
     }
@@ -174,10 +185,10 @@ Job::LogicalPart JobLoader::readLogicalPart(const JsonNode& node)
     if (named) {
         readNamedColumns(node, part);
     } else {
-        part.keyColumns = readColumnRange(node, "keyColumns");
-        part.injectedColumns = readColumnRange(node, "injectedColumns");
-        part.additionalColumns = readColumnRange(node, "additionalColumns");
-        part.firstPartRow = node.integerOr("firstPartRow", 3);
+        part.keyColumns = readColumnRange(node, Key::kKeyColumns);
+        part.injectedColumns = readColumnRange(node, Key::kInjectedColumns);
+        part.additionalColumns = readColumnRange(node, Key::kAdditionalColumns);
+        part.firstPartRow = node.integerOr(Key::kFirstPartRow, 3);
     }
     readTable(node, part);
     return part;
@@ -204,7 +215,7 @@ std::optional<Job::ColumnRange> JobLoader::readColumnRange(const JsonNode& part,
 // columns, which name no column of it, and no first part row: every further row is one.
 void JobLoader::readNamedColumns(const JsonNode& node, Job::LogicalPart& part)
 {
-    for (const char* key : {"additionalColumns", "firstPartRow"}) {
+    for (const char* key : {Key::kAdditionalColumns, Key::kFirstPartRow}) {
         if (const auto given = node.find(key)) {
             given->fail(std::string("a table whose first row names its columns takes no ") + key +
                         ": its part rows are its further rows, its properties named in keyProperties, "
@@ -213,20 +224,20 @@ void JobLoader::readNamedColumns(const JsonNode& node, Job::LogicalPart& part)
     }
     Job::NamedColumns columns;
     namePlaces.clear();
-    columns.keysOutside = readOutsideRange(node, "keyColumns", "keyProperties");
-    if (const auto keys = node.find("keyProperties")) {
+    columns.keysOutside = readOutsideRange(node, Key::kKeyColumns, Key::kKeyProperties);
+    if (const auto keys = node.find(Key::kKeyProperties)) {
         columns.keys = readNamedProperties(*keys, Section::Key);
     }
-    columns.injectedOutside = readOutsideRange(node, "injectedColumns", "injectedProperties");
-    if (const auto injected = node.find("injectedProperties")) {
+    columns.injectedOutside = readOutsideRange(node, Key::kInjectedColumns, Key::kInjectedProperties);
+    if (const auto injected = node.find(Key::kInjectedProperties)) {
         columns.injected = readNamedProperties(*injected, Section::Injected);
     }
-    if (const auto additional = node.find("additionalProperties")) {
+    if (const auto additional = node.find(Key::kAdditionalProperties)) {
         columns.additional = readNamedProperties(*additional, Section::Additional);
     }
     for (const auto& [key, column] :
-         {std::pair<const char*, std::optional<std::string>*>{"commentColumn", &columns.comment},
-          std::pair<const char*, std::optional<std::string>*>{"lineColumn", &columns.line}}) {
+         {std::pair<const char*, std::optional<std::string>*>{Key::kCommentColumn, &columns.comment},
+          std::pair<const char*, std::optional<std::string>*>{Key::kLineColumn, &columns.line}}) {
         if (const auto given = node.find(key)) {
             *column = given->text();
             if (column->value().empty()) {
@@ -268,16 +279,17 @@ std::vector<Job::NamedProperty> JobLoader::readNamedProperties(const JsonNode& n
         const JsonNode column =
             item.isString()
                 ? item
-                : (section == Section::Key        ? item.expectObject({"column", "name", "mark", "default", "width"})
-                   : section == Section::Injected ? item.expectObject({"column", "name", "width"})
-                                                  : item.expectObject({"column", "name"}),
-                   item.require("column"));
+                : (section == Section::Key
+                       ? item.expectObject({Key::kColumn, Key::kName, Key::kMark, Key::kDefault, Key::kWidth})
+                   : section == Section::Injected ? item.expectObject({Key::kColumn, Key::kName, Key::kWidth})
+                                                  : item.expectObject({Key::kColumn, Key::kName}),
+                   item.require(Key::kColumn));
         property.column = column.text();
         if (property.column.empty()) {
             column.fail("expected the name of a column, not an empty string");
         }
         namePlaces.push_back(column.place());
-        const std::optional<JsonNode> name = item.isString() ? std::nullopt : item.find("name");
+        const std::optional<JsonNode> name = item.isString() ? std::nullopt : item.find(Key::kName);
         if (name) {
             property.name = LineText::of(*name, LineText::File::PartTable);
         } else {
@@ -287,19 +299,19 @@ std::vector<Job::NamedProperty> JobLoader::readNamedProperties(const JsonNode& n
             properties.push_back(std::move(property));
             continue;
         }
-        if (const auto mark = item.find("mark")) {
+        if (const auto mark = item.find(Key::kMark)) {
             property.mark = mark->text();
             if (*property.mark != "O" && *property.mark != "o") {
                 mark->fail("expected \"O\" or \"o\", the mark that makes a key property optional");
             }
         }
-        if (const auto value = item.find("default")) {
+        if (const auto value = item.find(Key::kDefault)) {
             if (!property.mark) {
                 value->fail("a default belongs to an optional key property: give its \"mark\" too");
             }
             property.defaultValue = LineText::of(*value, LineText::File::PartTable);
         }
-        if (const auto width = item.find("width")) {
+        if (const auto width = item.find(Key::kWidth)) {
             const bool lastKey = section == Section::Key && i + 1 == items.size();
             const int least = lastKey ? kLeastLastKeyWidth : kLeastWidth;
             property.width = width->integer();
@@ -315,9 +327,9 @@ std::vector<Job::NamedProperty> JobLoader::readNamedProperties(const JsonNode& n
 
 void JobLoader::readTable(const JsonNode& node, Job::LogicalPart& part)
 {
-    const JsonNode table = node.require("table");
+    const JsonNode table = node.require(Key::kTable);
     std::optional<char> separator;
-    if (const auto given = node.find("tableSeparator")) {
+    if (const auto given = node.find(Key::kTableSeparator)) {
         const std::string text = given->text();
         if (text != "," && text != ";" && text != "\t") {
             given->fail("expected \",\", \";\" or \"\\t\", the separator of the fields of a CSV table");
@@ -448,7 +460,9 @@ void JobLoader::warnOfSameNames(const Job::PartTable& partTable)
     if (partTable.defaultPartNames && partTable.file &&
         partTable.defaultPartNames->shape == Job::DefaultPartNames::Shape::Rows) {
         const Job::Rows& rows = partTable.defaultPartNames->rows;
-        const auto place = [](std::size_t row) { return "/partTable/defaultPartNames/" + std::to_string(row) + "/0"; };
+        const auto place = [](std::size_t row) {
+            return std::string("/") + Key::kPartTable + "/" + Key::kDefaultPartNames + "/" + std::to_string(row) + "/0";
+        };
         for (std::size_t r = 2; r < rows.size(); ++r) {
             for (std::size_t earlier = 1; earlier < r; ++earlier) {
                 if (rows[earlier][0] == rows[r][0]) {
@@ -494,49 +508,50 @@ Job::DefaultPartNames JobLoader::readDefaultPartNames(const JsonNode& node)
 
 Job::ImportProfile JobLoader::readImportProfile(const JsonNode& node)
 {
-    node.expectObject({"file", "overwrite", "startRowNumber", "startRowCondition", "startAfter", "startRowString",
-                       "endRowNumber", "endBefore", "endRowCondition", "endRowString", "textDelimiters",
-                       "textQualifier", "filterString", "otherDelimiter", "colTranslations", "generateSymbol",
-                       "setFirstRowAsHeader", "treatConsecutiveAsOne", "pinNumAsPinName"});
+    node.expectObject({Key::kFile, Key::kOverwrite, Key::kStartRowNumber, Key::kStartRowCondition, Key::kStartAfter,
+                       Key::kStartRowString, Key::kEndRowNumber, Key::kEndBefore, Key::kEndRowCondition,
+                       Key::kEndRowString, Key::kTextDelimiters, Key::kTextQualifier, Key::kFilterString,
+                       Key::kOtherDelimiter, Key::kColTranslations, Key::kGenerateSymbol, Key::kSetFirstRowAsHeader,
+                       Key::kTreatConsecutiveAsOne, Key::kPinNumAsPinName});
     Job::ImportProfile profile;
-    profile.file = readOutputPath(node.require("file"));
-    profile.overwrite = node.flagOr("overwrite", false);
+    profile.file = readOutputPath(node.require(Key::kFile));
+    profile.overwrite = node.flagOr(Key::kOverwrite, false);
     // Every value but the path goes into a line of the profile.
     const auto value = [&node](const char* key) {
         const auto given = node.find(key);
         return given ? LineText::of(*given, LineText::File::ImportProfile) : std::string();
     };
-    profile.startRowNumber = value("startRowNumber");
-    profile.startRowCondition = value("startRowCondition");
-    profile.startAfter = value("startAfter");
-    profile.startRowString = value("startRowString");
-    profile.endRowNumber = value("endRowNumber");
-    profile.endBefore = value("endBefore");
-    profile.endRowCondition = value("endRowCondition");
-    profile.endRowString = value("endRowString");
-    profile.textDelimiters = value("textDelimiters");
-    profile.textQualifier = value("textQualifier");
-    profile.filterString = value("filterString");
-    profile.otherDelimiter = value("otherDelimiter");
-    if (const auto translations = node.find("colTranslations")) {
+    profile.startRowNumber = value(Key::kStartRowNumber);
+    profile.startRowCondition = value(Key::kStartRowCondition);
+    profile.startAfter = value(Key::kStartAfter);
+    profile.startRowString = value(Key::kStartRowString);
+    profile.endRowNumber = value(Key::kEndRowNumber);
+    profile.endBefore = value(Key::kEndBefore);
+    profile.endRowCondition = value(Key::kEndRowCondition);
+    profile.endRowString = value(Key::kEndRowString);
+    profile.textDelimiters = value(Key::kTextDelimiters);
+    profile.textQualifier = value(Key::kTextQualifier);
+    profile.filterString = value(Key::kFilterString);
+    profile.otherDelimiter = value(Key::kOtherDelimiter);
+    if (const auto translations = node.find(Key::kColTranslations)) {
         profile.colTranslations = readNameValues(*translations, LineText::File::ImportProfile);
     }
-    profile.generateSymbol = node.flagOr("generateSymbol", false);
-    profile.setFirstRowAsHeader = node.flagOr("setFirstRowAsHeader", false);
-    profile.treatConsecutiveAsOne = node.flagOr("treatConsecutiveAsOne", false);
-    profile.pinNumAsPinName = node.flagOr("pinNumAsPinName", false);
+    profile.generateSymbol = node.flagOr(Key::kGenerateSymbol, false);
+    profile.setFirstRowAsHeader = node.flagOr(Key::kSetFirstRowAsHeader, false);
+    profile.treatConsecutiveAsOne = node.flagOr(Key::kTreatConsecutiveAsOne, false);
+    profile.pinNumAsPinName = node.flagOr(Key::kPinNumAsPinName, false);
     return profile;
 }
 
 Job::Entity JobLoader::readEntity(const JsonNode& node)
 {
-    node.expectObject({"file", "overwrite", "cells"});
+    node.expectObject({Key::kFile, Key::kOverwrite, Key::kCells});
     Job::Entity entity;
-    if (const auto file = node.find("file")) {
+    if (const auto file = node.find(Key::kFile)) {
         entity.file = readOutputPath(*file);
     }
-    entity.overwrite = node.flagOr("overwrite", false);
-    if (const auto cells = node.find("cells")) {
+    entity.overwrite = node.flagOr(Key::kOverwrite, false);
+    if (const auto cells = node.find(Key::kCells)) {
         VerilogNames moduleNames(VerilogNames::Scope::Modules);
         for (const JsonNode& cell : cells->items()) {
             entity.cells.push_back(readCell(cell, moduleNames));
@@ -548,12 +563,12 @@ Job::Entity JobLoader::readEntity(const JsonNode& node)
 // Every port of the cell takes its name in the module, whether or not it takes part in it.
 Job::Cell JobLoader::readCell(const JsonNode& node, VerilogNames& moduleNames)
 {
-    node.expectObject({"name", "sizedEntity", "ports"});
+    node.expectObject({Key::kName, Key::kSizedEntity, Key::kPorts});
     Job::Cell cell;
-    LineText::of(node.require("name"), LineText::File::Verilog);
-    cell.name = moduleNames.take(node.require("name"));
-    cell.sizedEntity = node.flagOr("sizedEntity", false);
-    if (const auto ports = node.find("ports")) {
+    LineText::of(node.require(Key::kName), LineText::File::Verilog);
+    cell.name = moduleNames.take(node.require(Key::kName));
+    cell.sizedEntity = node.flagOr(Key::kSizedEntity, false);
+    if (const auto ports = node.find(Key::kPorts)) {
         VerilogNames portNames(VerilogNames::Scope::Ports);
         for (const JsonNode& port : ports->items()) {
             cell.ports.push_back(readPort(port, portNames));
@@ -564,14 +579,14 @@ Job::Cell JobLoader::readCell(const JsonNode& node, VerilogNames& moduleNames)
 
 Job::Port JobLoader::readPort(const JsonNode& node, VerilogNames& portNames)
 {
-    node.expectObject({"name", "msb", "lsb", "sized", "members"});
+    node.expectObject({Key::kName, Key::kMsb, Key::kLsb, Key::kSized, Key::kMembers});
     Job::Port port;
-    LineText::of(node.require("name"), LineText::File::Verilog);
-    port.name = portNames.take(node.require("name"));
-    port.msb = node.integerOr("msb", -1);
-    port.lsb = node.integerOr("lsb", -1);
-    port.sized = node.flagOr("sized", false);
-    if (const auto members = node.find("members")) {
+    LineText::of(node.require(Key::kName), LineText::File::Verilog);
+    port.name = portNames.take(node.require(Key::kName));
+    port.msb = node.integerOr(Key::kMsb, -1);
+    port.lsb = node.integerOr(Key::kLsb, -1);
+    port.sized = node.flagOr(Key::kSized, false);
+    if (const auto members = node.find(Key::kMembers)) {
         for (const JsonNode& member : members->items()) {
             if (member.isNull()) {
                 port.members.emplace_back(std::nullopt);
@@ -585,15 +600,15 @@ Job::Port JobLoader::readPort(const JsonNode& node, VerilogNames& portNames)
 
 Job::Member JobLoader::readMember(const JsonNode& node)
 {
-    node.expectObject({"vlogMode", "direction", "associated", "qualifiers"});
+    node.expectObject({Key::kVlogMode, Key::kDirection, Key::kAssociated, Key::kQualifiers});
     Job::Member member;
-    if (const auto mode = node.find("vlogMode")) {
+    if (const auto mode = node.find(Key::kVlogMode)) {
         member.vlogMode = readVlogMode(*mode);
     }
-    if (const auto direction = node.find("direction")) {
+    if (const auto direction = node.find(Key::kDirection)) {
         member.direction = readDirection(*direction);
     }
-    if (const auto associated = node.find("associated")) {
+    if (const auto associated = node.find(Key::kAssociated)) {
         member.associated = std::nullopt;
         if (!associated->isNull()) {
             member.associated = associated->integer();
@@ -605,7 +620,7 @@ Job::Member JobLoader::readMember(const JsonNode& node)
             }
         }
     }
-    const auto qualifiers = node.find("qualifiers");
+    const auto qualifiers = node.find(Key::kQualifiers);
     if (qualifiers && !qualifiers->isNull()) {
         member.qualifiers.emplace();
         for (const JsonNode& qualifier : qualifiers->items()) {
@@ -680,3 +695,5 @@ std::string JobLoader::readOutputPath(const JsonNode& node)
     }
     return path;
 }
+
+}  // namespace scrivix::job

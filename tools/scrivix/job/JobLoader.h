@@ -7,12 +7,14 @@
 #include "LineText.h"
 
 class LBTableEx;
+
+namespace scrivix::base {
 class ProgressDisplay;
-class VerilogNames;
+}
 
 namespace scrivix::job {
 class CellPlaces;
-}
+class VerilogNames;
 
 // Reads a job file, and every CSV table it names, into a Job and checks it whole: the first fault
 // throws ToolError, so that nothing of a faulty job ever runs; what does not stop it becomes one of
@@ -21,7 +23,7 @@ class CellPlaces;
 // a table whose first row names its columns, from which the loader makes that layout.
 class JobLoader {
 public:
-    explicit JobLoader(ProgressDisplay* progress = nullptr);
+    explicit JobLoader(base::ProgressDisplay* progress = nullptr);
 
     Job loadFile(const std::string& path);
     // sourceName names the text in the places of faults of the text itself.
@@ -44,7 +46,7 @@ private:
     // checked: widest is the most cells of its rows; controls, whether a cell may hold a control
     // character; firstFieldText, whether column 0 may hold text.
     void layOut(Job::LogicalPart& part, std::unique_ptr<LBTableEx> source, std::size_t widest, bool controls,
-                bool firstFieldText, const scrivix::job::CellPlaces& places);
+                bool firstFieldText, const CellPlaces& places);
     void warnOfSameNames(const Job::PartTable& partTable);
     Job::DefaultPartNames readDefaultPartNames(const JsonNode& node);
     Job::ImportProfile readImportProfile(const JsonNode& node);
@@ -53,14 +55,16 @@ private:
     Job::Port readPort(const JsonNode& node, VerilogNames& portNames);
     Job::Member readMember(const JsonNode& node);
 
-    static Job::NameValues readNameValues(const JsonNode& node, scrivix::job::LineText::File file);
+    static Job::NameValues readNameValues(const JsonNode& node, LineText::File file);
     static Job::Row readStrings(const JsonNode& node);
     static int readDirection(const JsonNode& node);
     static std::string readVlogMode(const JsonNode& node);
     static std::string readPath(const JsonNode& node);
     static std::string readOutputPath(const JsonNode& node);
 
-    ProgressDisplay* progress;
+    base::ProgressDisplay* progress;
     std::vector<std::string> warnings;
     std::vector<std::string> namePlaces;  // of the part being read: where the job names its columns
 };
+
+}  // namespace scrivix::job

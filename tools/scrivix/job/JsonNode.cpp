@@ -5,6 +5,10 @@
 
 #include "ToolError.h"
 
+namespace scrivix::job {
+
+using base::ToolError;
+
 JsonNode::JsonNode(const Json& value, const std::string& sourceName, const std::set<std::string>& oversized)
     : JsonNode(value, Pointer(), sourceName, oversized)
 {
@@ -146,3 +150,5 @@ int JsonNode::integerOr(const char* key, int fallback) const
 std::string JsonNode::place() const { return pointer.empty() ? *sourceName : pointer.to_string(); }
 
 void JsonNode::fail(const std::string& problem) const { throw ToolError(place(), problem); }
+
+}  // namespace scrivix::job

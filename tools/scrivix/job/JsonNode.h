@@ -8,6 +8,8 @@
 
 #include "StrictJsonReader.h"
 
+namespace scrivix::job {
+
 // One value of a job document with its JSON pointer, read with the job format's type rules.
 // Every accessor throws ToolError naming the pointer when the value is not of the type asked for.
 class JsonNode {
@@ -50,3 +52,5 @@ private:
     const std::string* sourceName;
     const std::set<std::string>* oversized;
 };
+
+}  // namespace scrivix::job

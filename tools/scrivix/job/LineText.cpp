@@ -9,7 +9,7 @@ namespace scrivix::job {
 
 std::size_t LineText::unwritableAt(std::string_view text)
 {
-    const std::size_t at = scrivix::base::firstControlCharacter(text, "\t");
+    const std::size_t at = base::firstControlCharacter(text, "\t");
     return at < text.size() ? at : npos;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-class JsonNode;
-
 namespace scrivix::job {
+
+class JsonNode;
 
 // The values of a job that the writers write into a line of their files: a part table file, an import
 // profile, a Verilog file. Each is a file of lines of text, whose lines may hold the tab (a profile's

@@ -12,6 +12,8 @@
 
 namespace scrivix::job {
 
+using base::ToolError;
+
 namespace {
 
 constexpr std::size_t kUnreadColumn = 0;

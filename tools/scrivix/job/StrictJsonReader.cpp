@@ -6,6 +6,11 @@
 #include "ToolError.h"
 #include "Utf8.h"
 
+namespace scrivix::job {
+
+using base::TextPosition;
+using base::ToolError;
+
 namespace {
 
 bool looksLikeInteger(const std::string& literal) { return literal.find_first_of(".eE") == std::string::npos; }
@@ -90,7 +95,7 @@ public:
                      const nlohmann::detail::exception& exception) override
     {
         const std::size_t offset = position > 0 ? position - 1 : 0;
-        problem.emplace(TextPosition::of(text, offset, scrivix::base::byteOrderMarkLength(text)).in(sourceName),
+        problem.emplace(TextPosition::of(text, offset, base::byteOrderMarkLength(text)).in(sourceName),
                         syntaxProblem(exception.what()));
         return false;
     }
@@ -190,9 +195,9 @@ StrictJsonReader::StrictJsonReader(std::string sourceName) : sourceName(std::mov
 StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
 {
     oversized.clear();
-    const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(text);
-    if (check.kind == scrivix::base::Utf8Fault::Kind::InvalidUtf8) {
-        throw ToolError(TextPosition::of(text, check.offset, scrivix::base::byteOrderMarkLength(text)).in(sourceName),
+    const base::Utf8Fault check = base::firstUtf8Fault(text);
+    if (check.kind == base::Utf8Fault::Kind::InvalidUtf8) {
+        throw ToolError(TextPosition::of(text, check.offset, base::byteOrderMarkLength(text)).in(sourceName),
                         "invalid UTF-8");
     }
     Builder builder(text, sourceName, oversized);
@@ -207,3 +212,5 @@ StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
 }
 
 const std::set<std::string>& StrictJsonReader::oversizedIntegers() const { return oversized; }
+
+}  // namespace scrivix::job

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace scrivix::job {
+
 // Parses a job's JSON text into a document that keeps the order of object members, refusing what
 // the job format refuses beyond JSON itself: duplicate keys, NUL in strings or keys, and nesting
 // deeper than kMaxDepth. The text is checked for UTF-8 first. Faults are thrown as ToolError: faults
@@ -32,3 +34,5 @@ private:
     std::string sourceName;
     std::set<std::string> oversized;
 };
+
+}  // namespace scrivix::job

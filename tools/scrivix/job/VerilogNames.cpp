@@ -5,6 +5,8 @@
 #include "LDDomain.h"
 #include "LDStrategyPort.h"
 
+namespace scrivix::job {
+
 VerilogNames::VerilogNames(Scope scope) : scope(scope) {}
 
 std::string VerilogNames::take(const JsonNode& node)
@@ -44,3 +46,5 @@ std::string VerilogNames::identifierOf(const std::string& written)
     }
     return written;
 }
+
+}  // namespace scrivix::job

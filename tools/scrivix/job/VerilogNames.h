@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace scrivix::job {
+
 class JsonNode;
 
 // The names of one scope of an entity file as its Verilog text holds them: the modules of the file,
@@ -30,3 +32,5 @@ private:
     Scope scope;
     std::unordered_map<std::string, std::string> nameTaking;  // identifier -> the job's name
 };
+
+}  // namespace scrivix::job

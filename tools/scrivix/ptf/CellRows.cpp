@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace scrivix::ptf {
+
 void CellRows::reserve(std::size_t rows, std::size_t cells, std::size_t byteCount)
 {
     rowPlaces.reserve(rows);
@@ -75,3 +77,5 @@ void CellRows::layOut(std::vector<Place>&& cells, std::size_t cellsPerRow)
         rowPlaces[r] = RowPlace{r * cellsPerRow, cellsPerRow};
     }
 }
+
+}  // namespace scrivix::ptf

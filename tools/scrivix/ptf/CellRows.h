@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace scrivix::ptf {
+
 // The part rows of a table as the reader keeps them: the bytes of every cell in one buffer and, for
 // each cell, where they lie, so that millions of cells are a few allocations rather than a string
 // each. A row's cells are those added after it was started; a cell beyond a row's last reads as
@@ -50,3 +52,5 @@ private:
     std::vector<RowPlace> rowPlaces;
     std::size_t current = 0;  // the row that addCell adds to
 };
+
+}  // namespace scrivix::ptf

@@ -5,6 +5,8 @@
 #include "PtfSyntax.h"
 #include "TextEnds.h"
 
+namespace scrivix::ptf {
+
 namespace {
 
 constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
@@ -17,7 +19,7 @@ constexpr std::string_view kBeforeHeaderClose = kDefaultHeaderClose.substr(0, kD
 constexpr std::string_view kInjectedOpen = PtfSyntax::kInjectedOpen;
 constexpr std::string_view kEntryGap = PtfSyntax::kDefaultEntryGap;
 
-using scrivix::base::endsWith;
+using base::endsWith;
 
 }  // namespace
 
@@ -169,3 +171,5 @@ void DefaultPartBlockReader::note(std::size_t index, std::size_t byteInLine, con
 {
     problems.push_back(PtfModel::Problem{index, byteInLine, text});
 }
+
+}  // namespace scrivix::ptf

@@ -8,6 +8,8 @@
 #include "PtfFrame.h"
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 class PtfLines;
 
 // Reads the default part blocks of a file: the PART line with the name in the separation character,
@@ -38,3 +40,5 @@ private:
     const PtfModel::Marks& marks;
     std::vector<PtfModel::Problem>& problems;
 };
+
+}  // namespace scrivix::ptf

@@ -4,16 +4,20 @@
 #include <future>
 #include <utility>
 
-#include "PtfHeaderLine.h"
+#include "PtfHeaderLineReader.h"
 #include "PtfLayout.h"
 #include "PtfLineScanner.h"
 #include "PtfLines.h"
-#include "PtfPartRow.h"
+#include "PtfPartRowReader.h"
 #include "PtfSyntax.h"
 #include "StoppingSignals.h"
 #include "TextEnds.h"
 #include "ToolError.h"
 #include "Utf8.h"
+
+namespace scrivix::ptf {
+
+using base::ToolError;
 
 namespace {
 
@@ -22,8 +26,8 @@ constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
 constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
 constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
 
-using scrivix::base::endsWith;
-using scrivix::base::startsWith;
+using base::endsWith;
+using base::startsWith;
 
 }  // namespace
 
@@ -31,7 +35,7 @@ LogicalPartBlockReader::LogicalPartBlockReader(const PtfLines& lines, const std:
                                                const PtfModel::Marks& marks, std::vector<PtfModel::Problem>& problems,
                                                std::size_t smallestPiece)
     : lines(lines), fileName(fileName), marks(marks), problems(problems), smallestPiece(smallestPiece),
-      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation)))
+      separationLength(static_cast<long long>(base::characterCount(marks.separation)))
 {
 }
 
@@ -104,16 +108,16 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
 void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part)
 {
     part.headerLine = index;
-    PtfHeaderLine::Reading header = PtfHeaderLine::read(headerText, marks);
+    PtfHeaderLineReader::Reading header = PtfHeaderLineReader::read(headerText, marks);
     if (header.problem) {
         header.problem->line = index;
         fail(index, *header.problem);
     }
-    for (PtfHeaderLine::KeyEntry& entry : header.keys) {
+    for (PtfHeaderLineReader::KeyEntry& entry : header.keys) {
         part.widths.emplace_back().padsToWidthPlusOne(entry.length, entry.padding);
         part.keys.push_back(std::move(entry.heading));
     }
-    for (PtfHeaderLine::InjectedEntry& entry : header.injected) {
+    for (PtfHeaderLineReader::InjectedEntry& entry : header.injected) {
         part.widths.emplace_back().padsToWidthPlusOne(entry.nameLength, entry.padding);
         part.injected.push_back(std::move(entry.name));
     }
@@ -156,7 +160,7 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         std::vector<PtfModel::Problem> secondProblems;
         LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
         std::vector<std::size_t> secondDeferred;
-        std::future<void> later = scrivix::base::asyncWithoutStoppingSignals(
+        std::future<void> later = base::asyncWithoutStoppingSignals(
             [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); });
         try {
             readPiece(0, middle, part, header, deferred);
@@ -168,11 +172,11 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         join(part, std::move(second), secondReader, secondDeferred, deferred);
         problems.insert(problems.end(), secondProblems.begin(), secondProblems.end());
     }
-    PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    PtfPartRowReader row(marks, part.keys.size(), part.injected.size());
     const std::vector<long long> all = knownWidths(part);
     for (const std::size_t rowIndex : deferred) {
         const std::size_t i = lineOfRow(part, rowIndex);
-        if (row.read(lines.at(i), &all, false) == PtfPartRow::Outcome::Read) {
+        if (row.read(lines.at(i), &all, false) == PtfPartRowReader::Outcome::Read) {
             keepRow(row, rowIndex, part);
             for (const PtfModel::Problem& rowNote : row.notes()) {
                 note(i, rowNote.byteInLine, rowNote.text);
@@ -192,23 +196,23 @@ void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfMo
     const std::size_t lastLine = rowCount == 0 ? 0 : lineOfRow(part, end - 1);
     part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(lastLine).size() * rowCount / 2);
     part.pairs.reserve(rowCount);
-    PtfPartRow row(marks, part.keys.size(), part.injected.size());
+    PtfPartRowReader row(marks, part.keys.size(), part.injected.size());
     for (std::size_t r = first; r < end; ++r) {
         const std::size_t i = lineOfRow(part, r);
         const std::size_t rowIndex = part.rows.rowCount();
         part.rows.addRow();
         part.pairs.emplace_back();
         switch (row.read(lines.at(i), &header, true)) {
-        case PtfPartRow::Outcome::Read:
+        case PtfPartRowReader::Outcome::Read:
             keepRow(row, rowIndex, part);
             for (const PtfModel::Problem& rowNote : row.notes()) {
                 note(i, rowNote.byteInLine, rowNote.text);
             }
             break;
-        case PtfPartRow::Outcome::Deferred:
+        case PtfPartRowReader::Outcome::Deferred:
             deferred.push_back(rowIndex);
             break;
-        case PtfPartRow::Outcome::Failed:
+        case PtfPartRowReader::Outcome::Failed:
             keepUnreadRow(i, row.problem(), rowIndex, part);
             break;
         }
@@ -244,7 +248,7 @@ void LogicalPartBlockReader::join(PtfModel::LogicalBlock& part, PtfModel::Logica
 }
 
 // Cells: nothing in column 0, the comment, the key texts, the injected texts, the additional values.
-void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
+void LogicalPartBlockReader::keepRow(const PtfPartRowReader& row, std::size_t rowIndex, PtfModel::LogicalBlock& part)
 {
     const std::size_t keys = part.keys.size();
     CellRows& cells = part.rows;
@@ -257,7 +261,7 @@ void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex
     for (const std::string_view text : row.injectedTexts()) {
         cells.addCell(text);
     }
-    const std::vector<PtfPartRow::Measure>& keyMeasures = row.keyMeasures();
+    const std::vector<PtfPartRowReader::Measure>& keyMeasures = row.keyMeasures();
     for (std::size_t k = 0; k < keyMeasures.size(); ++k) {
         if (k + 1 == keys) {
             part.widths[k].padsToWidthPlusOne(keyMeasures[k].length, keyMeasures[k].padding);
@@ -267,7 +271,7 @@ void LogicalPartBlockReader::keepRow(const PtfPartRow& row, std::size_t rowIndex
             measure(part, k, keyMeasures[k].length - separationLength);
         }
     }
-    const std::vector<PtfPartRow::Measure>& injectedMeasures = row.injectedMeasures();
+    const std::vector<PtfPartRowReader::Measure>& injectedMeasures = row.injectedMeasures();
     for (std::size_t j = 0; j < injectedMeasures.size(); ++j) {
         part.widths[keys + j].padsToWidth(injectedMeasures[j].length, injectedMeasures[j].padding);
         measure(part, keys + j, injectedMeasures[j].length - separationLength);
@@ -301,8 +305,8 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
 // The last key column measures its text with the comment.
 long long LogicalPartBlockReader::lastKeyMeasure(std::string_view key, std::string_view comment)
 {
-    return PtfLayout::lastKeyMeasure(static_cast<long long>(scrivix::base::characterCount(key)),
-                                     static_cast<long long>(scrivix::base::characterCount(comment)));
+    return PtfLayout::lastKeyMeasure(static_cast<long long>(base::characterCount(key)),
+                                     static_cast<long long>(base::characterCount(comment)));
 }
 
 // The column's width as the texts measured so far ask for it.
@@ -315,7 +319,7 @@ std::vector<long long> LogicalPartBlockReader::knownWidths(const PtfModel::Logic
 {
     std::vector<long long> known;
     for (const WidthEvidence& evidence : part.widths) {
-        known.push_back(evidence.pinned() ? *evidence.pinned() : PtfPartRow::kUnknownWidth);
+        known.push_back(evidence.pinned() ? *evidence.pinned() : PtfPartRowReader::kUnknownWidth);
     }
     return known;
 }
@@ -345,3 +349,5 @@ void LogicalPartBlockReader::fail(std::size_t index, const PtfModel::Problem& pr
 {
     throw ToolError(lines.place(fileName, index, problem.byteInLine), problem.text);
 }
+
+}  // namespace scrivix::ptf

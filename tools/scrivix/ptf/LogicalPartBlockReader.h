@@ -11,8 +11,10 @@
 #include "PtfFrame.h"
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 class PtfLines;
-class PtfPartRow;
+class PtfPartRowReader;
 
 // Reads one logical-part block: the PART line, the global property lines (the name, the assignment,
 // the value and a blank, which editors take off), the header line and the part rows, with what their
@@ -39,7 +41,7 @@ private:
                    const std::vector<long long>& header, std::vector<std::size_t>& deferred);
     void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalPartBlockReader& secondReader,
               const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
-    void keepRow(const PtfPartRow& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
+    void keepRow(const PtfPartRowReader& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
     void keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                        PtfModel::LogicalBlock& part);
     // The widths that the lines read so far pin, of each key and injected column.
@@ -61,3 +63,5 @@ private:
     std::deque<std::string> names;  // the additional property names of the block, in order of first use
     std::unordered_map<std::string_view, std::size_t> nameIndex;
 };
+
+}  // namespace scrivix::ptf

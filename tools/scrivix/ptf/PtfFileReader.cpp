@@ -10,6 +10,11 @@
 #include "ToolError.h"
 #include "Utf8.h"
 
+namespace scrivix::ptf {
+
+using base::TextPosition;
+using base::ToolError;
+
 PtfFileReader::PtfFileReader(std::string_view text, std::string fileName, std::size_t piece)
     : fileName(std::move(fileName)), piece(piece), textLines(checked(text, this->fileName))
 {
@@ -45,10 +50,12 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
 // The job's texts are UTF-8 without NUL, and so is every file the writer writes from them.
 std::string_view PtfFileReader::checked(std::string_view text, const std::string& fileName)
 {
-    const scrivix::base::Utf8Fault check = scrivix::base::firstUtf8Fault(text);
-    if (check.kind != scrivix::base::Utf8Fault::Kind::None) {
-        throw ToolError(TextPosition::of(text, check.offset, scrivix::base::byteOrderMarkLength(text)).in(fileName),
-                        check.kind == scrivix::base::Utf8Fault::Kind::Nul ? "NUL character" : "invalid UTF-8");
+    const base::Utf8Fault check = base::firstUtf8Fault(text);
+    if (check.kind != base::Utf8Fault::Kind::None) {
+        throw ToolError(TextPosition::of(text, check.offset, base::byteOrderMarkLength(text)).in(fileName),
+                        check.kind == base::Utf8Fault::Kind::Nul ? "NUL character" : "invalid UTF-8");
     }
     return text;
 }
+
+}  // namespace scrivix::ptf

@@ -9,6 +9,8 @@
 #include "PtfLines.h"
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 // Reads a part table file as the part-table writer writes it: its frame at construction, then its
 // blocks with a given reading of the separation character and the delimiter. Faults that make the
 // text no part table file, or that show it broken off, throw ToolError naming FILE:LINE:COLUMN.
@@ -38,3 +40,5 @@ private:
     PtfLines textLines;
     PtfFrame frame;
 };
+
+}  // namespace scrivix::ptf

@@ -6,6 +6,8 @@
 
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 // Where the blocks of a part table file lie, as far as its lines tell without knowing the
 // separation character and the delimiter, and what of the frame's lines the writer does not write
 // (blanks at a line's end, a missing empty line, a byte-order mark). Lines are counted from 0.
@@ -27,3 +29,5 @@ struct PtfFrame {
     std::vector<Block> blocks;
     std::vector<PtfModel::Problem> problems;
 };
+
+}  // namespace scrivix::ptf

@@ -8,8 +8,14 @@
 #include "TextEnds.h"
 #include "ToolError.h"
 
+namespace scrivix::ptf {
+
+using base::ToolError;
+
 namespace {
 
+using base::endsWith;
+using base::startsWith;
 using PtfSyntax::kEndPart;
 using PtfSyntax::kFileEnd;
 using PtfSyntax::kFileHeader;
@@ -17,8 +23,6 @@ using PtfSyntax::kHeaderClose;
 using PtfSyntax::kHeaderOpen;
 using PtfSyntax::kPartLineOpen;
 using PtfSyntax::kSeparatorLine;
-using scrivix::base::endsWith;
-using scrivix::base::startsWith;
 
 const char* const kBlanksAtTheEnd = "blanks at the end of the line, which the writer does not write";
 const char* const kBlanksOnAnEmptyLine = "blanks on an empty line, which the writer does not write";
@@ -345,3 +349,5 @@ void PtfFrameReader::fail(std::size_t index, std::size_t byteInLine, const std::
 }
 
 void PtfFrameReader::failAtEnd(const std::string& problem) const { throw ToolError(lines.endPlace(fileName), problem); }
+
+}  // namespace scrivix::ptf

@@ -6,6 +6,8 @@
 
 #include "PtfFrame.h"
 
+namespace scrivix::ptf {
+
 class PtfLines;
 
 // Reads the frame of a part table file: the first line and the empty line after it, the blocks
@@ -49,3 +51,5 @@ private:
     std::string fileName;
     PtfFrame frame;
 };
+
+}  // namespace scrivix::ptf

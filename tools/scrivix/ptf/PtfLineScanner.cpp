@@ -5,6 +5,8 @@
 
 #include "Utf8.h"
 
+namespace scrivix::ptf {
+
 PtfLineScanner::PtfLineScanner(std::string_view line, const PtfModel::Marks& marks) : text(line), marks(marks) {}
 
 std::size_t PtfLineScanner::at() const { return place; }
@@ -102,7 +104,7 @@ std::size_t PtfLineScanner::findSeparation(std::size_t from) const
 
 long long PtfLineScanner::charactersFrom(std::size_t first) const
 {
-    return static_cast<long long>(scrivix::base::characterCount(text.substr(first, place - first)));
+    return static_cast<long long>(base::characterCount(text.substr(first, place - first)));
 }
 
 std::string PtfLineScanner::shown(std::string_view piece) { return "\"" + std::string(piece) + "\""; }
@@ -124,3 +126,5 @@ std::string PtfLineScanner::alternatives(const std::vector<std::string_view>& te
 }
 
 std::string PtfLineScanner::shown(char c) { return shown(std::string_view(&c, 1)); }
+
+}  // namespace scrivix::ptf

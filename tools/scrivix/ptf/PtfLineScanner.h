@@ -8,6 +8,8 @@
 
 #include "PtfModel.h"
 
+namespace scrivix::ptf {
+
 // Reads along one line of a block: the texts enclosed in the separation character, the blanks of
 // padding and the delimiter. Places are byte offsets in the line; lengths count characters as the
 // writer's strings count them.
@@ -51,3 +53,5 @@ private:
     const PtfModel::Marks& marks;
     std::size_t place = 0;
 };
+
+}  // namespace scrivix::ptf

@@ -5,7 +5,9 @@
 
 #include "Utf8.h"
 
-PtfLines::PtfLines(std::string_view text) : text(text), markLength(scrivix::base::byteOrderMarkLength(text))
+namespace scrivix::ptf {
+
+PtfLines::PtfLines(std::string_view text) : text(text), markLength(base::byteOrderMarkLength(text))
 {
     const char* const data = text.data();
     std::size_t from = markLength;
@@ -80,7 +82,7 @@ std::string PtfLines::withLfEnds() const
 
 std::string PtfLines::place(const std::string& name, std::size_t index, std::size_t byteInLine) const
 {
-    const std::size_t column = index < count() ? scrivix::base::characterCount(at(index).substr(0, byteInLine)) + 1 : 1;
+    const std::size_t column = index < count() ? base::characterCount(at(index).substr(0, byteInLine)) + 1 : 1;
     return name + ":" + std::to_string(index + 1) + ":" + std::to_string(column);
 }
 
@@ -91,3 +93,5 @@ std::string PtfLines::endPlace(const std::string& name) const
     }
     return place(name, count(), 0);
 }
+
+}  // namespace scrivix::ptf

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace scrivix::ptf {
+
 // The lines of a part table file. LF ends a line, and so does CR LF, whose CR is then no part of
 // the line; text after the last line end is a line of its own. A UTF-8 byte-order mark at the start
 // is no part of the first line either. The text must outlive the lines.
@@ -47,3 +49,5 @@ private:
     std::size_t lineEnds = 0;
     std::size_t markLength = 0;
 };
+
+}  // namespace scrivix::ptf

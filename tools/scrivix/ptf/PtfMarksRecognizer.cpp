@@ -6,13 +6,15 @@
 #include <unordered_set>
 #include <utility>
 
-#include "PtfHeaderLine.h"
+#include "PtfHeaderLineReader.h"
 #include "PtfLayout.h"
 #include "PtfLines.h"
-#include "PtfPartRow.h"
+#include "PtfPartRowReader.h"
 #include "PtfSyntax.h"
 #include "TextEnds.h"
 #include "Utf8.h"
+
+namespace scrivix::ptf {
 
 namespace {
 
@@ -45,7 +47,7 @@ bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == st
 long long pinnedWidth(long long length, long long padding)
 {
     return padding > 0 ? PtfLayout::widthPinnedBy(PtfLayout::Padding::PastWidth, length, padding)
-                       : PtfPartRow::kUnknownWidth;
+                       : PtfPartRowReader::kUnknownWidth;
 }
 
 bool hasLetterOrDigit(std::string_view text)
@@ -193,8 +195,8 @@ std::vector<std::string> PtfMarksRecognizer::separationsShown() const
         const std::string_view header = block.header;
         if (header.size() > kHeaderOpen.size() + kHeaderClose.size()) {
             const std::string_view entries = header.substr(kHeaderOpen.size());
-            return separationsOpening(
-                scrivix::base::startsWith(entries, kInjectedOpen) ? entries.substr(kInjectedOpen.size()) : entries);
+            return separationsOpening(base::startsWith(entries, kInjectedOpen) ? entries.substr(kInjectedOpen.size())
+                                                                               : entries);
         }
     }
     std::vector<std::string> ends;
@@ -213,7 +215,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsShown() const
 std::vector<std::string> PtfMarksRecognizer::delimitersShown(const std::string& candidate) const
 {
     for (const PtfFrame::Block& block : frame.blocks) {
-        std::vector<std::string> shown = PtfHeaderLine::delimitersShown(block.header, candidate);
+        std::vector<std::string> shown = PtfHeaderLineReader::delimitersShown(block.header, candidate);
         if (!shown.empty()) {
             return shown;
         }
@@ -235,27 +237,27 @@ bool PtfMarksRecognizer::fitsLogicalBlocks(Fit& fit) const
         if (!headersRead.insert(block.header).second && !rowsTried) {
             continue;
         }
-        const PtfHeaderLine::Reading header = PtfHeaderLine::read(block.header, marks);
+        const PtfHeaderLineReader::Reading header = PtfHeaderLineReader::read(block.header, marks);
         if (header.problem) {
             return false;
         }
         std::vector<long long> widths;
-        for (const PtfHeaderLine::KeyEntry& entry : header.keys) {
+        for (const PtfHeaderLineReader::KeyEntry& entry : header.keys) {
             widths.push_back(pinnedWidth(entry.length, entry.padding));
             fit.emptyNames += entry.heading.name.empty() ? 1 : 0;
             fit.namesHoldingIt += entry.heading.name.find(marks.separation) != std::string::npos ? 1 : 0;
             ++fit.entries;
         }
-        for (const PtfHeaderLine::InjectedEntry& entry : header.injected) {
+        for (const PtfHeaderLineReader::InjectedEntry& entry : header.injected) {
             widths.push_back(pinnedWidth(entry.nameLength, entry.padding));
             fit.emptyNames += entry.name.empty() ? 1 : 0;
             fit.namesHoldingIt += entry.name.find(marks.separation) != std::string::npos ? 1 : 0;
             ++fit.entries;
         }
-        PtfPartRow row(marks, header.keys.size(), header.injected.size());
+        PtfPartRowReader row(marks, header.keys.size(), header.injected.size());
         for (std::size_t i = block.headerLine + 2;
              rowsTried && i < block.rowsEnd && i < block.headerLine + 2 + kRowsTried; ++i) {
-            if (!lines.isBlank(i) && row.read(lines.at(i), &widths, false) == PtfPartRow::Outcome::Failed) {
+            if (!lines.isBlank(i) && row.read(lines.at(i), &widths, false) == PtfPartRowReader::Outcome::Failed) {
                 fit.rowsRead = false;
             }
         }
@@ -269,7 +271,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsOpening(std::string_view
 {
     std::vector<std::string> starts;
     for (std::size_t characters = 1; characters <= kLongestSeparation; ++characters) {
-        const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(text, characters);
+        const std::size_t bytes = base::byteOffsetOfCharacter(text, characters);
         const std::string_view start = text.substr(0, bytes);
         if (!isBlank(start)) {
             starts.emplace_back(start);
@@ -290,7 +292,7 @@ std::vector<std::string> PtfMarksRecognizer::separationsClosing(std::string_view
     for (std::size_t characters = 1; characters <= kLongestSeparation && start > 0; ++characters) {
         do {
             --start;
-        } while (start > 0 && scrivix::base::isContinuationByte(row[start]));
+        } while (start > 0 && base::isContinuationByte(row[start]));
         const std::string_view end = row.substr(start);
         if (!isBlank(end) && row.find(std::string(kAdditionalAssign) + std::string(end)) != std::string_view::npos) {
             ends.emplace_back(end);
@@ -306,7 +308,7 @@ std::vector<std::string> PtfMarksRecognizer::bordersOfPartNames() const
     const std::string_view first = lines.trimmedAfter(frame.blocks.front().partLine, kPartLineOpen.size());
     std::vector<std::string> borders;
     for (std::size_t characters = 1;; ++characters) {
-        const std::size_t bytes = scrivix::base::byteOffsetOfCharacter(first, characters);
+        const std::size_t bytes = base::byteOffsetOfCharacter(first, characters);
         if (bytes == 0 || 2 * bytes > first.size()) {
             break;
         }
@@ -378,3 +380,5 @@ PtfModel::Marks PtfMarksRecognizer::givenOrDefault() const
     }
     return marks;
 }
+
+}  // namespace scrivix::ptf

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "PtfFrame.h"
-#include "PtfHeaderLine.h"
+#include "PtfHeaderLineReader.h"
 #include "PtfModel.h"
+
+namespace scrivix::ptf {
 
 class PtfLines;
 
@@ -63,3 +65,5 @@ private:
     std::optional<std::string> separation;
     std::optional<std::string> delimiter;
 };
+
+}  // namespace scrivix::ptf

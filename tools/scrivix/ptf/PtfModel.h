@@ -10,6 +10,8 @@
 #include "PtfSyntax.h"
 #include "WidthEvidence.h"
 
+namespace scrivix::ptf {
+
 // What the reader took from a part table file, before it becomes a job: the texts the lines show,
 // and what their padding tells of the column widths.
 struct PtfModel {
@@ -89,3 +91,5 @@ struct PtfModel {
     PropertyTemplate propertyTemplate;
     std::vector<Problem> problems;
 };
+
+}  // namespace scrivix::ptf

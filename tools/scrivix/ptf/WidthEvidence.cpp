@@ -2,6 +2,8 @@
 
 #include "PtfLayout.h"
 
+namespace scrivix::ptf {
+
 void WidthEvidence::padsToWidthPlusOne(long long length, long long padding)
 {
     if (padding > 0) {
@@ -72,3 +74,5 @@ void WidthEvidence::atMost(long long width)
         least = width;
     }
 }
+
+}  // namespace scrivix::ptf

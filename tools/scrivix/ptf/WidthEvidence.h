@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace scrivix::ptf {
+
 // What the lines of a block show of the width of one key or injected column. An entry followed by
 // blanks pins the width exactly; an entry that fills its room without blanks only bounds it from
 // above, since a text longer than its column is written whole.
@@ -32,3 +34,5 @@ private:
     std::vector<std::pair<long long, std::size_t>> pins;  // width, entries pinning it
     std::optional<long long> least;
 };
+
+}  // namespace scrivix::ptf

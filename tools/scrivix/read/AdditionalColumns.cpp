@@ -6,6 +6,8 @@
 #include <queue>
 #include <unordered_set>
 
+namespace scrivix::read {
+
 AdditionalColumns::AdditionalColumns(std::size_t names) : places(names) {}
 
 void AdditionalColumns::add(const std::size_t* first, std::size_t count)
@@ -165,3 +167,5 @@ void AdditionalColumns::insert(std::size_t at, std::size_t name)
         places[columns[column]].push_back(column);
     }
 }
+
+}  // namespace scrivix::read

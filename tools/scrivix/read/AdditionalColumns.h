@@ -7,6 +7,8 @@
 
 #include "Job.h"
 
+namespace scrivix::read {
+
 // The additional columns of a table that give every part row its additional pairs, in their order:
 // a row shows the pairs of its non-empty additional cells in column order, so the columns' names
 // must hold each row's names in order. Rows are first all added, then placed.
@@ -19,7 +21,7 @@
 class AdditionalColumns {
 public:
     // A job's column range holds at most this many columns.
-    static constexpr std::size_t kMostColumns = Job::kMostColumnsInRange;
+    static constexpr std::size_t kMostColumns = job::Job::kMostColumnsInRange;
 
     explicit AdditionalColumns(std::size_t names);
 
@@ -46,3 +48,5 @@ private:
     std::vector<std::size_t> columns;              // name index of each column
     std::vector<std::vector<std::size_t>> places;  // the columns of each name, ascending
 };
+
+}  // namespace scrivix::read

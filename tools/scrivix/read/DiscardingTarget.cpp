@@ -7,11 +7,15 @@
 #include "NullDeviceLink.h"
 #include "ToolError.h"
 
+namespace scrivix::read {
+
+using base::ToolError;
+
 namespace fs = std::filesystem;
 
 DiscardingTarget::DiscardingTarget() : folder(makeScratchFolder()), file(folder + "/check.ptf")
 {
-    scrivix::read::linkToNullDevice(file);
+    linkToNullDevice(file);
 }
 
 DiscardingTarget::~DiscardingTarget()
@@ -39,3 +43,5 @@ std::string DiscardingTarget::makeScratchFolder()
     }
     throw ToolError((base / "scrivix-read-*").generic_string(), "cannot be created: " + error.message());
 }
+
+}  // namespace scrivix::read

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace scrivix::read {
+
 // A target for the part-table writer whose text is not kept: in a scratch folder of its own, a link
 // to the null device where the system has one (the writer takes it as an existing file that it may
 // replace, and writes into the device), else a scratch file. Both go with the object.
@@ -20,3 +22,5 @@ private:
     std::string folder;
     std::string file;
 };
+
+}  // namespace scrivix::read

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderBuild.h"
 #include "Job.h"
 
 // The folder that `scrivix read` makes: job.json, and under tables/ one CSV table for each logical
@@ -15,22 +16,17 @@ inline constexpr char kTableFolder[] = "tables";
 // The default part blocks that the job's property template does not write, each as the file holds it.
 inline constexpr char kBlockFolder[] = "blocks";
 
-struct FolderFile {
-    std::string path;  // in the folder
-    std::string text;
-};
-
 // The name of the file of a part in a folder of the job: the part's number among count (from 1,
 // with leading zeros), "-" and the part name with every character but the letters and digits of
 // any script and "-_." as "_", cut to 40 characters, then extension.
 std::string partFileName(std::size_t index, std::size_t count, const std::string& partName, const char* extension);
 // The files of a job whose part-table section holds logical parts or default part names, with the
 // CSV text of each logical part's table.
-std::vector<FolderFile> jobFolderFiles(const Job& job, std::vector<std::string>&& tables);
-// Creates the folder, and its missing parents, with the files in it; an empty folder there is
-// replaced. The folder appears whole or not at all: a fault throws ToolError naming the folder or
-// the file, with the system's reason, and removes what was made, and a stopping signal does the
-// same through the tool's interrupt clean-up.
-void writeJobFolder(const std::string& folder, const std::vector<FolderFile>& files);
+std::vector<base::FolderFile> jobFolderFiles(const job::Job& job, std::vector<std::string>&& tables);
+// Creates the folder, and its missing parents, with the files in it and tables/ (FolderBuild); an
+// empty folder there is replaced. The folder appears whole or not at all: a fault throws ToolError
+// naming the folder or the file, with the system's reason, and removes what was made, and a
+// stopping signal does the same through the tool's interrupt clean-up.
+void writeJobFolder(const std::string& folder, const std::vector<base::FolderFile>& files);
 
 }  // namespace scrivix::read

@@ -14,6 +14,14 @@
 #include "StoppingSignals.h"
 #include "Utf8.h"
 
+namespace scrivix::read {
+
+using csv::CsvTableWriter;
+using job::Job;
+using ptf::CellRows;
+using ptf::PtfModel;
+using ptf::WidthEvidence;
+
 namespace {
 
 using PtfLayout::columnWidth;
@@ -26,7 +34,7 @@ using PtfLayout::shortestCell;
 constexpr long long kNarrowest = columnWidth(0LL);
 constexpr long long kNarrowestLastKey = columnWidth(PtfLayout::lastKeyMeasure(0LL, 0LL));
 
-long long lengthOf(std::string_view text) { return static_cast<long long>(scrivix::base::characterCount(text)); }
+long long lengthOf(std::string_view text) { return static_cast<long long>(base::characterCount(text)); }
 
 std::string filler(long long length) { return std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '-'); }
 
@@ -35,8 +43,8 @@ std::string filler(long long length) { return std::string(length > 0 ? static_ca
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
                                        std::vector<PtfModel::Problem>& problems)
     : block(std::move(block)), problems(problems),
-      separationLength(static_cast<long long>(scrivix::base::characterCount(marks.separation))),
-      keys(this->block.keys.size()), injected(this->block.injected.size())
+      separationLength(static_cast<long long>(base::characterCount(marks.separation))), keys(this->block.keys.size()),
+      injected(this->block.injected.size())
 {
 }
 
@@ -60,12 +68,11 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     // from the same rows, which neither changes: for a large table the text is made on a thread of
     // its own meanwhile; a small one is done sooner than a thread starts.
     const Job::Rows head = headerRows();
-    const scrivix::job::NamedForm form(part, head, holdsLineTexts());
+    const job::NamedForm form(part, head, holdsLineTexts());
     part.named = form.columns();
     std::string csv;
     if (block.rows.rowCount() >= kRowsForAThread) {
-        std::future<std::string> text =
-            scrivix::base::asyncWithoutStoppingSignals([this, &form] { return csvOf(form); });
+        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &form] { return csvOf(form); });
         part.table = tableOf(head);
         csv = text.get();
     } else {
@@ -322,7 +329,7 @@ void LogicalPartBuilder::addFillers()
 void LogicalPartBuilder::addKeyFillerRow()
 {
     fillerRow.emplace(columns);
-    (*fillerRow)[0] = scrivix::job::NamedTable::kFillerRowMark;
+    (*fillerRow)[0] = job::NamedTable::kFillerRowMark;
     for (std::size_t k = 0; k < keys; ++k) {
         if (widths[k] > measured[k]) {
             (*fillerRow)[2 + k] = filler(widths[k] - (k + 1 == keys ? kNarrowestLastKey : kNarrowest));
@@ -399,7 +406,7 @@ bool LogicalPartBuilder::holdsLineTexts() const
 
 // The named table: its first row names the columns, and every further row is a part row, its
 // cells in the columns' order.
-std::string LogicalPartBuilder::csvOf(const scrivix::job::NamedForm& form) const
+std::string LogicalPartBuilder::csvOf(const job::NamedForm& form) const
 {
     const std::vector<std::size_t>& layout = form.layoutColumns();
     CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + 1) * (layout.size() + 2));
@@ -442,3 +449,5 @@ std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, s
     }
     return Job::ColumnRange{static_cast<int>(first), static_cast<int>(first + count - 1)};
 }
+
+}  // namespace scrivix::read

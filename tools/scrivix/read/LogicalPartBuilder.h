@@ -12,6 +12,8 @@ namespace scrivix::job {
 class NamedForm;
 }
 
+namespace scrivix::read {
+
 // Makes the logical part of a job from a block that was read, so that the writer writes the same
 // block again, and the CSV text of its table in the named form (NamedForm), which the part holds as
 // well. The table takes the job's plain layout: column 0 unread by the writer, 1 the comments, then
@@ -25,7 +27,7 @@ public:
     // The logical part, its table in the base library's table, and the CSV text of that table in the
     // named form.
     struct Built {
-        Job::LogicalPart part;
+        job::Job::LogicalPart part;
         std::string csv;
         std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
         // The columns whose entries the delimiter follows in a part row (all but the last of a
@@ -34,8 +36,8 @@ public:
         std::size_t delimitedWidened = 0;
     };
 
-    LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
-                       std::vector<PtfModel::Problem>& problems);
+    LogicalPartBuilder(ptf::PtfModel::LogicalBlock&& block, const ptf::PtfModel::Marks& marks,
+                       std::vector<ptf::PtfModel::Problem>& problems);
 
     Built build();
 
@@ -61,14 +63,14 @@ private:
     void addFillers();
     void addKeyFillerRow();
     void quoteHeaderCells(std::size_t key);
-    Job::Rows headerRows();
+    job::Job::Rows headerRows();
     bool holdsLineTexts() const;
-    std::string csvOf(const scrivix::job::NamedForm& form) const;
-    Job::Table tableOf(const Job::Rows& head) const;
-    std::optional<Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
+    std::string csvOf(const job::NamedForm& form) const;
+    job::Job::Table tableOf(const job::Job::Rows& head) const;
+    std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
-    PtfModel::LogicalBlock block;
-    std::vector<PtfModel::Problem>& problems;
+    ptf::PtfModel::LogicalBlock block;
+    std::vector<ptf::PtfModel::Problem>& problems;
     long long separationLength;
     std::size_t keys;
     std::size_t injected;
@@ -80,10 +82,12 @@ private:
     std::vector<std::string> injectedFillers;  // row 1 of each injected column
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
-    std::optional<Job::Row> fillerRow;
+    std::optional<job::Job::Row> fillerRow;
     std::size_t widened = 0;
     std::size_t delimited = 0;
     std::size_t delimitedWidened = 0;
     bool keysInNegativeColumns = false;  // the writer reads no cell of a negative column and keeps no width
     bool injectedInNegativeColumns = false;
 };
+
+}  // namespace scrivix::read

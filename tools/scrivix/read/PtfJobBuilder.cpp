@@ -8,6 +8,9 @@
 
 namespace scrivix::read {
 
+using job::Job;
+using ptf::PtfModel;
+
 namespace {
 
 void addMarks(const PtfModel::Marks& marks, Job& job)

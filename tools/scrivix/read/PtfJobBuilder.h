@@ -14,7 +14,7 @@
 namespace scrivix::read {
 
 struct BuiltJob {
-    Job job;
+    job::Job job;
     std::vector<std::string> tables;  // the CSV text of each logical part's table, in order
     // The columns given cells that no line shows, to be as wide as the file shows them.
     std::size_t widened = 0;
@@ -22,12 +22,13 @@ struct BuiltJob {
     // the file without widening.
     bool delimitedAllWidened = false;
     // What makes the model no job: a header of more entries than a job's column range holds.
-    std::optional<PtfModel::Problem> fault;
+    std::optional<ptf::PtfModel::Problem> fault;
 };
 
-BuiltJob buildJob(PtfModel& model, const std::string& outputName);
+BuiltJob buildJob(ptf::PtfModel& model, const std::string& outputName);
 // The same, the model left as it is: its blocks are copied, and what the job cannot hold is added to
 // problems.
-BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems);
+BuiltJob buildJob(const ptf::PtfModel& model, const std::string& outputName,
+                  std::vector<ptf::PtfModel::Problem>& problems);
 
 }  // namespace scrivix::read

@@ -9,11 +9,17 @@
 #include "HostGlobals.h"
 #include "LBListString.h"
 #include "LBStatus.h"
+#include "LineAlignment.h"
 #include "PartTableSection.h"
 #include "StatusPrinter.h"
 #include "ToolError.h"
 
 namespace scrivix::read {
+
+using base::ToolError;
+using host::PartTableSection;
+using host::StatusPrinter;
+using job::Job;
 
 namespace {
 
@@ -64,69 +70,6 @@ std::size_t firstDifference(std::string_view a, std::string_view b)
     return at;
 }
 
-// One step of an alignment of the file's lines with the written ones.
-enum class Step { Same, FileOnly, WrittenOnly };
-
-// The shortest alignment of a's lines with b's (Myers' difference algorithm), as steps: each of a's
-// lines kept or only in a, each of b's kept or only in b. Empty when more than kMostEdits lines
-// differ: the lines are then compared one by one.
-std::vector<Step> alignment(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
-{
-    const long long n = static_cast<long long>(a.size());
-    const long long m = static_cast<long long>(b.size());
-    const long long most = std::min<long long>(n + m, kMostEdits);
-    std::vector<std::vector<long long>> trace;
-    std::vector<long long> v(static_cast<std::size_t>(2 * most + 3), 0);
-    const auto at = [&](long long k) -> long long& { return v[static_cast<std::size_t>(k + most + 1)]; };
-    long long found = -1;
-    for (long long d = 0; d <= most && found < 0; ++d) {
-        for (long long k = -d; k <= d; k += 2) {
-            long long x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
-            long long y = x - k;
-            while (x < n && y < m && a[static_cast<std::size_t>(x)] == b[static_cast<std::size_t>(y)]) {
-                ++x;
-                ++y;
-            }
-            at(k) = x;
-            if (x >= n && y >= m) {
-                found = d;
-                break;
-            }
-        }
-        trace.emplace_back(v.begin() + (most + 1 - d), v.begin() + (most + 2 + d));
-    }
-    if (found < 0) {
-        return {};
-    }
-    std::vector<Step> steps;
-    long long x = n;
-    long long y = m;
-    for (long long d = found; d > 0; --d) {
-        const std::vector<long long>& before = trace[static_cast<std::size_t>(d - 1)];
-        const auto previous = [&](long long k) { return before[static_cast<std::size_t>(k + d - 1)]; };
-        const long long k = x - y;
-        const bool down = k == -d || (k != d && previous(k - 1) < previous(k + 1));
-        const long long priorK = down ? k + 1 : k - 1;
-        const long long priorX = previous(priorK);
-        const long long priorY = priorX - priorK;
-        while (x > priorX + (down ? 0 : 1) && y > priorY + (down ? 1 : 0)) {
-            steps.push_back(Step::Same);
-            --x;
-            --y;
-        }
-        steps.push_back(down ? Step::WrittenOnly : Step::FileOnly);
-        x = priorX;
-        y = priorY;
-    }
-    while (x > 0 && y > 0) {
-        steps.push_back(Step::Same);
-        --x;
-        --y;
-    }
-    std::reverse(steps.begin(), steps.end());
-    return steps;
-}
-
 // The differences of a run of lines only in the file and lines only in the writer's text: a line of
 // each in turn differs, more of the file's are not written, more of the writer's are missing from the
 // file, before the file's line fileLine.
@@ -169,8 +112,9 @@ Regeneration compareLines(std::string_view writtenText, std::string_view expecte
                                                    file.end() - static_cast<std::ptrdiff_t>(back));
     const std::vector<std::string_view> writtenMiddle(written.begin() + static_cast<std::ptrdiff_t>(front),
                                                       written.end() - static_cast<std::ptrdiff_t>(back));
+    using Step = match::LineAlignment::Step;
     Regeneration result;
-    const std::vector<Step> steps = alignment(fileMiddle, writtenMiddle);
+    const std::vector<Step> steps = match::LineAlignment::of(fileMiddle, writtenMiddle, kMostEdits);
     if (steps.empty() && !(fileMiddle.empty() && writtenMiddle.empty())) {
         addRun(result, file, written, front, fileMiddle.size(), front, writtenMiddle.size());
         return result;
@@ -195,8 +139,8 @@ Regeneration compareLines(std::string_view writtenText, std::string_view expecte
         std::size_t fileCount = 0;
         std::size_t writtenCount = 0;
         for (; i < steps.size() && steps[i] != Step::Same; ++i) {
-            fileCount += steps[i] == Step::FileOnly ? 1 : 0;
-            writtenCount += steps[i] == Step::WrittenOnly ? 1 : 0;
+            fileCount += steps[i] == Step::FirstOnly ? 1 : 0;
+            writtenCount += steps[i] == Step::SecondOnly ? 1 : 0;
         }
         addRun(result, file, written, inFile, fileCount, inWritten, writtenCount);
         inFile += fileCount;

@@ -29,6 +29,6 @@ struct Regeneration {
 };
 
 // expected: the file's text with LF line ends. The job's part-table section is used up.
-Regeneration checkRegeneration(Job&& job, std::string_view expected);
+Regeneration checkRegeneration(job::Job&& job, std::string_view expected);
 
 }  // namespace scrivix::read

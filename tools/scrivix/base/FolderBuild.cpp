@@ -1,0 +1,250 @@
+#include "FolderBuild.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "PendingRemovals.h"
+#include "StoppingSignals.h"
+#include "ToolError.h"
+#include "Umask.h"
+
+namespace scrivix::base {
+
+namespace {
+
+std::string reasonOf(int error) { return std::strerror(error); }
+
+std::string parentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class Build {
+public:
+    Build(const std::string& given, const std::vector<std::string>& folders, const std::vector<FolderFile>& files)
+        : given(given), folders(folders), files(files)
+    {
+    }
+
+    void run()
+    {
+        findPlace();
+        planPaths();
+        removals = std::make_unique<PendingRemovals>(paths);
+        removals->publish();
+        try {
+            makeParents();
+            makeHiddenFolder();
+            writeContent();
+            putInPlace();
+        } catch (...) {
+            removals->removeMade();
+            throw;
+        }
+        removals->keep();
+    }
+
+private:
+    void findPlace()
+    {
+        place = given;
+        while (place.size() > 1 && place.back() == '/') {
+            place.pop_back();
+        }
+        struct stat info {};
+        if (::stat(place.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            existed = true;
+            existingMode = info.st_mode & 07777;
+            if (char* real = ::realpath(place.c_str(), nullptr)) {
+                place = real;
+                std::free(real);
+            }
+        }
+        parent = parentOf(place);
+    }
+
+    // The missing parents, outermost first; the hidden folder beside the place; its folders; its files.
+    void planPaths()
+    {
+        std::vector<std::string> missing;
+        struct stat info {};
+        for (std::string folder = parent; ::stat(folder.c_str(), &info) != 0 && errno == ENOENT;
+             folder = parentOf(folder)) {
+            missing.push_back(folder);
+            if (folder == parentOf(folder)) {
+                break;
+            }
+        }
+        for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+            paths.push_back(PendingRemovals::Path{*folder, true});
+        }
+        parentsMissing = missing.size();
+        hidden = parent + "/." + baseNameOf(place) + kHiddenSuffix;
+        paths.push_back(PendingRemovals::Path{hidden, true});
+        // The folders given are there even without a file in them.
+        for (const std::string& folder : folders) {
+            addFolder(hidden + "/" + folder);
+        }
+        for (const FolderFile& file : files) {
+            const std::size_t slash = file.path.find('/');
+            if (slash != std::string::npos) {
+                addFolder(hidden + "/" + file.path.substr(0, slash));
+            }
+        }
+        firstFile = paths.size();
+        for (const FolderFile& file : files) {
+            paths.push_back(PendingRemovals::Path{hidden + "/" + file.path, false});
+        }
+    }
+
+    void addFolder(const std::string& folder)
+    {
+        if (std::none_of(paths.begin(), paths.end(),
+                         [&](const PendingRemovals::Path& path) { return path.text == folder; })) {
+            paths.push_back(PendingRemovals::Path{folder, true});
+        }
+    }
+
+    void makeParents()
+    {
+        for (std::size_t i = 0; i < parentsMissing; ++i) {
+            removals->making(i);
+            if (::mkdir(paths[i].text.c_str(), 0777) != 0 && errno != EEXIST) {
+                throw ToolError(paths[i].text, "the folder cannot be made: " + reasonOf(errno));
+            }
+        }
+    }
+
+    // mkdtemp fills in the name; every path below it takes the same name, in place.
+    void makeHiddenFolder()
+    {
+        const std::size_t index = parentsMissing;
+        // The pending removals must know of the folder before a stopping signal can come.
+        const StoppingSignalsBlocked held;
+        removals->making(index);
+        char* text = removals->text(index);
+        if (::mkdtemp(text) == nullptr) {
+            throw ToolError(given, "the folder cannot be made beside its place: " + reasonOf(errno));
+        }
+        hidden = text;
+        const std::size_t nameEnd = hidden.size();
+        for (std::size_t i = index + 1; i < paths.size(); ++i) {
+            std::memcpy(removals->text(i) + nameEnd - std::strlen(kHiddenSuffix) + 1,
+                        hidden.c_str() + nameEnd - std::strlen(kHiddenSuffix) + 1, std::strlen(kHiddenSuffix) - 1);
+            paths[i].text = removals->text(i);
+        }
+    }
+
+    void writeContent()
+    {
+        for (std::size_t i = parentsMissing + 1; i < firstFile; ++i) {
+            removals->making(i);
+            if (::mkdir(paths[i].text.c_str(), 0777) != 0) {
+                throw ToolError(given + "/" + paths[i].text.substr(hidden.size() + 1),
+                                "the folder cannot be made: " + reasonOf(errno));
+            }
+        }
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            removals->making(firstFile + f);
+            writeFile(paths[firstFile + f].text, files[f]);
+        }
+        const int folder = ::open(hidden.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool flushed = folder >= 0 && ::syncfs(folder) == 0;
+        const int error = errno;
+        if (folder >= 0) {
+            ::close(folder);
+        }
+        if (!flushed) {
+            throw ToolError(given, "cannot be flushed to disk: " + reasonOf(error));
+        }
+    }
+
+    void writeFile(const std::string& path, const FolderFile& file)
+    {
+        const std::string shown = given + "/" + file.path;
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0) {
+            throw ToolError(shown, "cannot be written: " + reasonOf(errno));
+        }
+        const char* data = file.text.data();
+        std::size_t left = file.text.size();
+        while (left > 0) {
+            const ssize_t written = ::write(descriptor, data, left);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                const int error = written < 0 ? errno : ENOSPC;
+                ::close(descriptor);
+                throw ToolError(shown, "cannot be written: " + reasonOf(error));
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        if (::close(descriptor) != 0) {
+            throw ToolError(shown, "cannot be written: " + reasonOf(errno));
+        }
+    }
+
+    // The hidden folder takes the permission bits of a folder made here (or of the empty one it
+    // replaces), and then the place; the parent is flushed, so that the move stays.
+    void putInPlace()
+    {
+        const mode_t mode = existed ? existingMode : (0777 & ~currentUmask());
+        if (::chmod(hidden.c_str(), mode) != 0) {
+            throw ToolError(given, "cannot be made: " + reasonOf(errno));
+        }
+        if (::rename(hidden.c_str(), place.c_str()) != 0) {
+            throw ToolError(given, "cannot be put in its place: " + reasonOf(errno));
+        }
+        removals->keep();
+        const int folder = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
+
+    // mkdtemp's pattern after the place's name.
+    static constexpr char kHiddenSuffix[] = ".XXXXXX";
+
+    const std::string& given;
+    const std::vector<std::string>& folders;
+    const std::vector<FolderFile>& files;
+    std::string place;
+    std::string parent;
+    bool existed = false;
+    mode_t existingMode = 0;
+    std::vector<PendingRemovals::Path> paths;
+    std::size_t parentsMissing = 0;
+    std::size_t firstFile = 0;
+    std::string hidden;
+    std::unique_ptr<PendingRemovals> removals;
+};
+
+}  // namespace
+
+void FolderBuild::make(const std::string& place, const std::vector<std::string>& folders,
+                       const std::vector<FolderFile>& files)
+{
+    Build(place, folders, files).run();
+}
+
+}  // namespace scrivix::base
