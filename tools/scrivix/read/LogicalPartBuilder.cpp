@@ -6,6 +6,8 @@
 #include "AdditionalColumns.h"
 #include "CsvTableWriter.h"
 #include "LBTableEx.h"
+#include "NamedForm.h"
+#include "NamedTable.h"
 #include "PtfLayout.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
@@ -60,14 +62,18 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
+    // The base library's table, of the plain layout, for the check; the CSV text of the named form
+    // comes from the same rows later, for the reading chosen alone.
     headRows = headerRows();
+    form.emplace(part, headRows, holdsLineTexts());
+    part.named = form->columns();
     part.table = tableOf(headRows);
     return Built{std::move(part), widened, delimited, delimitedWidened};
 }
 
 std::string LogicalPartBuilder::csv()
 {
-    std::string text = csvOf(headRows);
+    std::string text = csvOf(*form);
     block.rows = CellRows();
     return text;
 }
@@ -317,7 +323,7 @@ void LogicalPartBuilder::addFillers()
 void LogicalPartBuilder::addKeyFillerRow()
 {
     fillerRow.emplace(columns);
-    (*fillerRow)[0] = "(widths)";
+    (*fillerRow)[0] = job::NamedTable::kFillerRowMark;
     for (std::size_t k = 0; k < keys; ++k) {
         if (widths[k] > measured[k]) {
             (*fillerRow)[2 + k] = filler(widths[k] - (k + 1 == keys ? kNarrowestLastKey : kNarrowest));
@@ -381,14 +387,26 @@ Job::Rows LogicalPartBuilder::headerRows()
     return rows;
 }
 
-std::string LogicalPartBuilder::csvOf(const Job::Rows& head) const
+// Whether a part row holds a line that could not be split, in column 0.
+bool LogicalPartBuilder::holdsLineTexts() const
 {
-    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + head.size()) * (columns + 2));
-    for (const Job::Row& row : head) {
-        csv.addRow(row);
-    }
     for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        csv.addRow(block.rows.cellCount(r), [this, r](std::size_t c) { return block.rows.cell(r, c); });
+        if (!block.rows.cell(r, 0).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The named table: its first row names the columns, and every further row is a part row, its
+// cells in the columns' order.
+std::string LogicalPartBuilder::csvOf(const job::NamedForm& named) const
+{
+    const std::vector<std::size_t>& layout = named.layoutColumns();
+    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + 1) * (layout.size() + 2));
+    csv.addRow(named.header());
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        csv.addRow(layout.size(), [this, r, &layout](std::size_t c) { return block.rows.cell(r, layout[c]); });
     }
     return csv.text();
 }

@@ -6,20 +6,23 @@
 #include <vector>
 
 #include "Job.h"
+#include "NamedForm.h"
 #include "PtfModel.h"
 
 namespace scrivix::read {
 
 // Makes the logical part of a job from a block that was read, so that the writer writes the same
-// block again. The table takes the job's plain layout: column 0 unread by the writer, 1 the
-// comments, then the key, the injected and the additional columns. Widths that the texts alone do
+// block again, and the CSV text of its table in the named form (NamedForm), which the part holds as
+// well. The table takes the job's plain layout: column 0 unread by the writer, 1 the comments, then
+// the key, the injected and the additional columns. Widths that the texts alone do
 // not explain get cells that the measuring pass reads and no line shows: a text in row 1 of an
 // injected column, and for key columns a filler row between the header rows and the first part
 // row (firstPartRow then 4), or, in a table without part rows, quotes that the writer strips from
 // the header cells.
 class LogicalPartBuilder {
 public:
-    // The logical part, its table in the base library's table.
+    // The logical part, its table in the base library's table; csv then makes the CSV text of that
+    // table in the named form.
     struct Built {
         job::Job::LogicalPart part;
         std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
@@ -57,7 +60,8 @@ private:
     void addKeyFillerRow();
     void quoteHeaderCells(std::size_t key);
     job::Job::Rows headerRows();
-    std::string csvOf(const job::Job::Rows& head) const;
+    bool holdsLineTexts() const;
+    std::string csvOf(const job::NamedForm& named) const;
     job::Job::Table tableOf(const job::Job::Rows& head) const;
     std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
@@ -76,6 +80,7 @@ private:
     std::vector<long long> widths;
     std::optional<job::Job::Row> fillerRow;
     job::Job::Rows headRows;  // the rows before the part rows, once built
+    std::optional<job::NamedForm> form;  // the named form of the table, once built
     std::size_t widened = 0;
     std::size_t delimited = 0;
     std::size_t delimitedWidened = 0;
