@@ -8,6 +8,7 @@
 #include "ExitCodes.h"
 #include "FileBytes.h"
 #include "JobFolderWriter.h"
+#include "ProgressDisplay.h"
 #include "ReadingChoice.h"
 #include "ToolError.h"
 

@@ -4,6 +4,7 @@
 #include <future>
 #include <utility>
 
+#include "ProgressDisplay.h"
 #include "PtfHeaderLineReader.h"
 #include "PtfLayout.h"
 #include "PtfLineCursor.h"
@@ -26,6 +27,8 @@ constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
 constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
 constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
 constexpr char kAssignMark = '=';
+// The part rows read between two looks of the progress display, which redraws at each percent.
+constexpr std::size_t kRowsBetweenShows = 4096;
 
 using base::endsWith;
 using base::startsWith;
@@ -50,6 +53,7 @@ PtfModel::LogicalBlock LogicalPartBlockReader::read(const PtfFrame::Block& block
     readHeader(block.headerLine, block.header, part);
     readRows(block, part);
     part.additionalNames.assign(names.begin(), names.end());
+    rowsShown += part.rows.rowCount();
     return part;
 }
 
@@ -193,7 +197,7 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         std::future<void> later = base::asyncWithoutStoppingSignals(
             [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); });
         try {
-            readPiece(0, middle, part, header, deferred);
+            readPiece(0, middle, part, header, deferred, 2);
         } catch (...) {
             later.wait();
             throw;
@@ -219,7 +223,8 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
 
 // Rows first up to end onto the rows of part, read with the widths that the header pins.
 void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
-                                       const std::vector<long long>& header, std::vector<std::size_t>& deferred)
+                                       const std::vector<long long>& header, std::vector<std::size_t>& deferred,
+                                       std::size_t pieces)
 {
     const std::size_t rowCount = end - first;
     const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
@@ -228,6 +233,9 @@ void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfMo
     part.pairs.reserve(rowCount);
     PtfPartRowReader row(marks, part.keys.size(), part.injected.size());
     for (std::size_t r = first; r < end; ++r) {
+        if (progress != nullptr && (r - first) % kRowsBetweenShows == 0) {
+            showRowsRead(part, first, r, pieces);
+        }
         const std::size_t i = lineOfRow(part, r);
         const std::size_t rowIndex = part.rows.rowCount();
         part.rows.addRow();
@@ -248,6 +256,24 @@ void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfMo
         }
     }
 }
+
+// The bytes of the file up to the row, and the rows read: in a block read in pieces at once, as far
+// as the first piece has come in each.
+void LogicalPartBlockReader::showRowsRead(const PtfModel::LogicalBlock& part, std::size_t first, std::size_t row,
+                                          std::size_t pieces)
+{
+    const std::string_view text = lines.at(0);
+    const auto offsetOf = [&](std::size_t r) {
+        return static_cast<std::size_t>(lines.at(lineOfRow(part, r)).data() - text.data());
+    };
+    const std::size_t read = offsetOf(row) - offsetOf(first);
+    const std::size_t lastLine = lines.count() - 1;
+    const std::size_t total =
+        static_cast<std::size_t>(lines.at(lastLine).data() - text.data()) + lines.at(lastLine).size();
+    progress->bytesRead(fileName, offsetOf(first) + read * pieces, total, rowsShown + (row - first) * pieces);
+}
+
+void LogicalPartBlockReader::showProgress(base::ProgressDisplay* display) { progress = display; }
 
 // The second piece's rows after the first's: its additional names take this reader's indexes, its
 // width evidence and measures join the first's.

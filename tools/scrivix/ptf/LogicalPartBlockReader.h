@@ -12,6 +12,10 @@
 #include "PtfFrame.h"
 #include "PtfModel.h"
 
+namespace scrivix::base {
+class ProgressDisplay;
+}
+
 namespace scrivix::ptf {
 
 class PtfLines;
@@ -30,6 +34,8 @@ public:
                            std::vector<PtfModel::Problem>& problems, std::size_t smallestPiece);
 
     PtfModel::LogicalBlock read(const PtfFrame::Block& block);
+    // The part rows read are counted on progress, by the bytes of the file up to them.
+    void showProgress(base::ProgressDisplay* progress);
 
 private:
     void readPartLine(std::size_t index, PtfModel::LogicalBlock& part);
@@ -39,8 +45,11 @@ private:
     void readRows(const PtfFrame::Block& block, PtfModel::LogicalBlock& part);
     // Rows first up to end (indexes of part rows) onto part, read with the widths that the header
     // pins.
+    // pieces: of how many this is the first, for the progress display, which the first one alone
+    // tells.
     void readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
-                   const std::vector<long long>& header, std::vector<std::size_t>& deferred);
+                   const std::vector<long long>& header, std::vector<std::size_t>& deferred, std::size_t pieces = 1);
+    void showRowsRead(const PtfModel::LogicalBlock& part, std::size_t first, std::size_t row, std::size_t pieces);
     void join(PtfModel::LogicalBlock& part, PtfModel::LogicalBlock&& second, const LogicalPartBlockReader& secondReader,
               const std::vector<std::size_t>& secondDeferred, std::vector<std::size_t>& deferred);
     void keepRow(const PtfPartRowReader& row, std::size_t rowIndex, PtfModel::LogicalBlock& part);
@@ -63,6 +72,8 @@ private:
     const PtfModel::Marks& marks;
     std::vector<PtfModel::Problem>& problems;
     std::size_t smallestPiece;
+    base::ProgressDisplay* progress = nullptr;
+    std::size_t rowsShown = 0;  // the part rows read before this block, for the progress display
     long long separationLength;
     std::deque<std::string> names;  // the additional property names of the block, in order of first use
     std::unordered_map<std::string_view, std::size_t> nameIndex;

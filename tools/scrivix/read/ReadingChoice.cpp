@@ -327,10 +327,11 @@ ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<s
 
 JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,
                                    const std::optional<std::string>& separation,
-                                   const std::optional<std::string>& delimiter)
+                                   const std::optional<std::string>& delimiter, base::ProgressDisplay* progress)
 {
     refuseUnwritable(text, fileName);
-    const PtfFileReader reader(text, fileName);
+    PtfFileReader reader(text, fileName);
+    reader.showProgress(progress);
     const ExpectedText expected(reader.lines(), text);
     // The job of each reading is checked; the folder's files are made of the one chosen alone.
     struct Kept {

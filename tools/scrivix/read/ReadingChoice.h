@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JobFolderWriter.h"
+#include "ProgressDisplay.h"
 #include "PtfModel.h"
 #include "RegenerationCheck.h"
 #include "ToolError.h"
@@ -59,8 +60,10 @@ struct JobFolderReading {
     bool exact = false;
 };
 
+// progress, where given, counts the part rows read.
 JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,
                                    const std::optional<std::string>& separation,
-                                   const std::optional<std::string>& delimiter);
+                                   const std::optional<std::string>& delimiter,
+                                   base::ProgressDisplay* progress = nullptr);
 
 }  // namespace scrivix::read
