@@ -1,7 +1,6 @@
 #include "LogicalPartBlockReader.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 #include "ProgressDisplay.h"
@@ -11,9 +10,9 @@
 #include "PtfLines.h"
 #include "PtfPartRowReader.h"
 #include "PtfSyntax.h"
-#include "StoppingSignals.h"
 #include "TextEnds.h"
 #include "ToolError.h"
+#include "TwoPieces.h"
 #include "Utf8.h"
 
 namespace scrivix::ptf {
@@ -194,15 +193,8 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         std::vector<PtfModel::Problem> secondProblems;
         LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
         std::vector<std::size_t> secondDeferred;
-        std::future<void> later = base::asyncWithoutStoppingSignals(
-            [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); });
-        try {
-            readPiece(0, middle, part, header, deferred, 2);
-        } catch (...) {
-            later.wait();
-            throw;
-        }
-        later.get();
+        base::readInTwoPieces([&] { readPiece(0, middle, part, header, deferred, 2); },
+                              [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); }, [] {});
         join(part, std::move(second), secondReader, secondDeferred, deferred);
         problems.insert(problems.end(), secondProblems.begin(), secondProblems.end());
     }
