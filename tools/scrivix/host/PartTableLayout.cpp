@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "DefaultPartBlock.h"
-#include "LDPtfLogPart.h"
 #include "LogicalPartBlock.h"
 #include "PartTableSection.h"
 #include "PtfSyntax.h"
@@ -25,11 +24,12 @@ void PartTableLayout::appendStart(std::string& text) const
     text.append("\n\n");
 }
 
-void PartTableLayout::appendLogicalPart(Job::LogicalPart& part, std::string& text) const
+std::unique_ptr<LDPtfLogPart> PartTableLayout::appendLogicalPart(Job::LogicalPart& part, std::string& text) const
 {
-    const std::unique_ptr<LDPtfLogPart> logicalPart(PartTableSection::makeLogicalPart(part, std::move(part.table)));
+    std::unique_ptr<LDPtfLogPart> logicalPart(PartTableSection::makeLogicalPart(part, std::move(part.table)));
     LogicalPartBlock(separation, delimiter).append(logicalPart.get(), text);
     text.push_back('\n');
+    return logicalPart;
 }
 
 void PartTableLayout::appendDefaultPart(const std::string& name, std::string& text) const

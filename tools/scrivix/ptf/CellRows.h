@@ -11,7 +11,9 @@ namespace scrivix::ptf {
 // The part rows of a table as the reader keeps them: the bytes of every cell in one buffer and, for
 // each cell, where they lie, so that millions of cells are a few allocations rather than a string
 // each. A row's cells are those added after it was started; a cell beyond a row's last reads as
-// empty. Rows may be started in any order (a row read late keeps its place).
+// empty. Rows may be started in any order (a row read late keeps its place). Rows read in pieces at
+// once are joined by keeping each piece's buffers as they are (a segment each), so that a join
+// copies nothing.
 class CellRows {
 public:
     struct Place {
@@ -35,11 +37,6 @@ public:
     std::string_view cell(std::size_t row, std::size_t column) const;
     // Replaces the text of a cell that the row holds.
     void setCell(std::size_t row, std::size_t column, std::string_view text);
-    // The places of the row's cells, cellCount of them.
-    const Place* places(std::size_t row) const;
-    // Every row anew, in order: cells holds the places of all rows' cells one row after another, each
-    // row cellsPerRow of them.
-    void layOut(std::vector<Place>&& cells, std::size_t cellsPerRow);
 
 private:
     struct RowPlace {
@@ -47,10 +44,20 @@ private:
         std::size_t count = 0;
     };
 
-    std::string bytes;
-    std::vector<Place> cellPlaces;
-    std::vector<RowPlace> rowPlaces;
-    std::size_t current = 0;  // the row that addCell adds to
+    struct Segment {
+        std::string bytes;
+        std::vector<Place> cellPlaces;
+        std::vector<RowPlace> rowPlaces;
+        std::size_t firstRow = 0;  // of all rows
+    };
+
+    // The index of the segment that holds the row, whose index becomes the row's in it.
+    std::size_t segmentOf(std::size_t& row) const;
+    Segment& lastSegment();
+
+    std::vector<Segment> segments;
+    std::size_t current = 0;  // the segment and its row that addCell adds to
+    std::size_t currentRow = 0;
 };
 
 }  // namespace scrivix::ptf

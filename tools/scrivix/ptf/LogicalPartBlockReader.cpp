@@ -28,6 +28,8 @@ constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
 constexpr char kAssignMark = '=';
 // The part rows read between two looks of the progress display, which redraws at each percent.
 constexpr std::size_t kRowsBetweenShows = 4096;
+// The part rows of a piece read before room is made for the additional pairs of the rest.
+constexpr std::size_t kRowsThatTellThePairs = 1024;
 
 using base::endsWith;
 using base::startsWith;
@@ -221,10 +223,21 @@ void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfMo
     const std::size_t rowCount = end - first;
     const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
     const std::size_t lastLine = rowCount == 0 ? 0 : lineOfRow(part, end - 1);
-    part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(lastLine).size() * rowCount / 2);
+    // Room for the cells of the first rows, then for the rest's once those tell their pairs.
+    const std::size_t firstRows = rowCount > 2 * kRowsThatTellThePairs ? kRowsThatTellThePairs : rowCount;
+    part.rows.reserve(rowCount, firstRows * (cellsPerRow + 2),
+                      rowCount == 0 ? 0 : lines.at(lastLine).size() * rowCount / 2);
     part.pairs.reserve(rowCount);
     PtfPartRowReader row(marks, part.keys.size(), part.injected.size());
+    const std::size_t pairsBefore = part.pairNames.size();
     for (std::size_t r = first; r < end; ++r) {
+        // Once the first rows tell how many additional pairs a row holds, room for the rest's.
+        if (r - first == kRowsThatTellThePairs && rowCount > 2 * kRowsThatTellThePairs) {
+            const std::size_t rest = rowCount - kRowsThatTellThePairs;
+            const std::size_t pairs = (part.pairNames.size() - pairsBefore) * rest / kRowsThatTellThePairs * 17 / 16;
+            part.rows.reserve(0, rest * cellsPerRow + pairs, 0);
+            part.pairNames.reserve(part.pairNames.size() + pairs);
+        }
         if (progress != nullptr && (r - first) % kRowsBetweenShows == 0) {
             showRowsRead(part, first, r, pieces);
         }

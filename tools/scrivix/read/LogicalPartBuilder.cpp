@@ -5,6 +5,7 @@
 
 #include "AdditionalColumns.h"
 #include "CsvTableWriter.h"
+#include "LBString.h"
 #include "LBTableEx.h"
 #include "NamedForm.h"
 #include "NamedTable.h"
@@ -68,55 +69,81 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     form.emplace(part, headRows, holdsLineTexts());
     part.named = form->columns();
     part.table = tableOf(headRows);
+    freeRows();
     return Built{std::move(part), widened, delimited, delimitedWidened};
 }
 
-std::string LogicalPartBuilder::csv()
+void LogicalPartBuilder::freeRows()
 {
-    std::string text = csvOf(*form);
     block.rows = CellRows();
-    return text;
+    std::vector<PtfModel::Pairs>().swap(block.pairs);
+    std::vector<std::size_t>().swap(block.pairNames);
+    additional.reset();
+}
+
+// The named table: its first row names the columns, and every further row is a part row, its cells
+// in the columns' order, as the base library's table holds them after the rows before the part rows.
+std::string LogicalPartBuilder::csv(const LBTableEx& table) const
+{
+    const std::vector<std::size_t>& layout = form->layoutColumns();
+    const unsigned int first = static_cast<unsigned int>(headRows.size());
+    const unsigned int rows = table.getRowCount();
+    CsvTableWriter text(textBytes + (rows + 1) * (layout.size() + 2));
+    text.addRow(form->header());
+    LBString cell;
+    for (unsigned int r = first; r < rows; ++r) {
+        text.addRow(layout.size(), [&](std::size_t c) {
+            table.getCell(r, static_cast<int>(layout[c]), cell);
+            return std::string_view(cell.getChar(), cell.getByteLength());
+        });
+    }
+    return text.text();
 }
 
 // Each row is laid out anew: its cells up to the injected ones as they are, then one cell for each
 // additional column, each value in the column that the layout gives it.
 void LogicalPartBuilder::placeAdditionalValues()
 {
-    AdditionalColumns layout(block.additionalNames.size());
+    additional = std::make_unique<AdditionalColumns>(block.additionalNames.size());
     const std::size_t rows = block.rows.rowCount();
     for (std::size_t r = 0; r < rows; ++r) {
-        layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count);
+        additional->add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count);
     }
-    for (const std::size_t name : layout.names()) {
+    for (const std::size_t name : additional->names()) {
         additionalNames.push_back(block.additionalNames[name]);
     }
-    const std::size_t firstAdditional = 2 + keys + injected;
-    columns = firstAdditional + additionalNames.size();
-    std::vector<CellRows::Place> laidOut;
-    laidOut.reserve(rows * columns);
+    columns = 2 + keys + injected + additionalNames.size();
     std::vector<std::size_t> placed;
     for (std::size_t r = 0; r < rows; ++r) {
-        const CellRows::Place* cells = block.rows.places(r);
         const PtfModel::Pairs pairs = block.pairs[r];
-        const std::size_t start = laidOut.size();
-        laidOut.insert(laidOut.end(), cells, cells + firstAdditional);
-        laidOut.resize(start + columns);
-        layout.place(block.pairNames.data() + pairs.first, pairs.count, placed);
+        additional->place(block.pairNames.data() + pairs.first, pairs.count, placed);
         if (std::find(placed.begin(), placed.end(), std::string::npos) != placed.end()) {
             problems.push_back(PtfModel::Problem{lineOfRow(r), 0,
                                                  "more additional properties than the " +
                                                      std::to_string(AdditionalColumns::kMostColumns) +
                                                      " columns of a job's column range can hold"});
         }
-        for (std::size_t p = 0; p < pairs.count; ++p) {
-            if (placed[p] != std::string::npos) {
-                laidOut[start + firstAdditional + placed[p]] = cells[firstAdditional + p];
-            }
+    }
+}
+
+// A part row in the table's columns: its cells up to the injected ones as the row holds them, then
+// each additional value in the column that the layout gives it. The rows keep their cells in the
+// line's order, so that no second copy of every row's places is made.
+void LogicalPartBuilder::rowCells(std::size_t row, std::vector<std::string_view>& cells,
+                                  std::vector<std::size_t>& placed) const
+{
+    const std::size_t firstAdditional = 2 + keys + injected;
+    cells.assign(columns, std::string_view());
+    for (std::size_t c = 0; c < firstAdditional; ++c) {
+        cells[c] = block.rows.cell(row, c);
+    }
+    const PtfModel::Pairs pairs = block.pairs[row];
+    additional->place(block.pairNames.data() + pairs.first, pairs.count, placed);
+    for (std::size_t p = 0; p < pairs.count; ++p) {
+        if (placed[p] != std::string::npos) {
+            cells[firstAdditional + placed[p]] = block.rows.cell(row, firstAdditional + p);
         }
     }
-    block.rows.layOut(std::move(laidOut), columns);
-    std::vector<PtfModel::Pairs>().swap(block.pairs);
-    std::vector<std::size_t>().swap(block.pairNames);
 }
 
 void LogicalPartBuilder::makeHeaderCells()
@@ -398,35 +425,25 @@ bool LogicalPartBuilder::holdsLineTexts() const
     return false;
 }
 
-// The named table: its first row names the columns, and every further row is a part row, its
-// cells in the columns' order.
-std::string LogicalPartBuilder::csvOf(const job::NamedForm& named) const
-{
-    const std::vector<std::size_t>& layout = named.layoutColumns();
-    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + 1) * (layout.size() + 2));
-    csv.addRow(named.header());
-    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        csv.addRow(layout.size(), [this, r, &layout](std::size_t c) { return block.rows.cell(r, layout[c]); });
-    }
-    return csv.text();
-}
-
 // The header rows, then the part rows, whose cells go over one by one.
-Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head) const
+Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head)
 {
     auto table = std::make_unique<LBTableEx>();
     const std::size_t rows = head.size() + block.rows.rowCount();
-    table->reserve(rows, rows * columns, block.rows.textBytes());
+    textBytes = block.rows.textBytes();
+    table->reserve(rows, rows * columns, textBytes);
     for (const Job::Row& row : head) {
         table->addRow();
         for (const std::string& cell : row) {
             table->addCell(cell.data(), cell.size());
         }
     }
+    std::vector<std::string_view> cells;
+    std::vector<std::size_t> placed;
     for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
         table->addRow();
-        for (std::size_t c = 0; c < block.rows.cellCount(r); ++c) {
-            const std::string_view cell = block.rows.cell(r, c);
+        rowCells(r, cells, placed);
+        for (const std::string_view cell : cells) {
             table->addCell(cell.data(), cell.size());
         }
     }

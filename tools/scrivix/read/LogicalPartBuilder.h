@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AdditionalColumns.h"
 #include "Job.h"
+#include "LBTableEx.h"
 #include "NamedForm.h"
 #include "PtfModel.h"
 
@@ -35,14 +38,15 @@ public:
     LogicalPartBuilder(ptf::PtfModel::LogicalBlock&& block, const ptf::PtfModel::Marks& marks,
                        std::vector<ptf::PtfModel::Problem>& problems);
 
+    // The rows read are given up once their table is made.
     Built build();
-    // The CSV text of the table that build made, from the same rows; once, after build, which the
-    // rows then leave.
-    std::string csv();
+    // The CSV text of the table that build made, in the named form.
+    std::string csv(const LBTableEx& table) const;
 
 private:
     static constexpr long long kUnbounded = -1;
     void placeAdditionalValues();
+    void rowCells(std::size_t row, std::vector<std::string_view>& cells, std::vector<std::size_t>& placed) const;
     std::size_t lineOfRow(std::size_t row) const;
     void makeHeaderCells();
     void measure();
@@ -61,8 +65,8 @@ private:
     void quoteHeaderCells(std::size_t key);
     job::Job::Rows headerRows();
     bool holdsLineTexts() const;
-    std::string csvOf(const job::NamedForm& named) const;
-    job::Job::Table tableOf(const job::Job::Rows& head) const;
+    void freeRows();
+    job::Job::Table tableOf(const job::Job::Rows& head);
     std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
     ptf::PtfModel::LogicalBlock block;
@@ -70,7 +74,8 @@ private:
     long long separationLength;
     std::size_t keys;
     std::size_t injected;
-    std::size_t columns = 0;  // of the table
+    std::size_t columns = 0;                        // of the table
+    std::unique_ptr<AdditionalColumns> additional;  // the columns of each row's additional pairs
     std::vector<std::string> additionalNames;
     std::vector<std::string> keyNameCells;
     std::vector<std::string> keyDefaultCells;
@@ -79,7 +84,8 @@ private:
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
     std::optional<job::Job::Row> fillerRow;
-    job::Job::Rows headRows;  // the rows before the part rows, once built
+    job::Job::Rows headRows;             // the rows before the part rows, once built
+    std::size_t textBytes = 0;           // of the part rows' cells
     std::optional<job::NamedForm> form;  // the named form of the table, once built
     std::size_t widened = 0;
     std::size_t delimited = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Job.h"
+#include "LBTableEx.h"
 #include "PtfModel.h"
 
 // Makes the job that writes a file that was read: one part-table section into outputName with
@@ -22,9 +23,10 @@ struct BuiltJob {
     BuiltJob& operator=(BuiltJob&&) noexcept;
     ~BuiltJob();
 
-    // The CSV text of each logical part's table, in order, made from the rows that were read: once,
-    // for the reading that is kept, whose rows it then gives up.
-    std::vector<std::string> tables();
+    // The CSV text of each logical part's table, in order, made from the table: once, for the
+    // reading that is kept. tablesOf: the tables as the check left them, where it took them from
+    // the job (else the job's own).
+    std::vector<std::string> tables(const std::vector<const LBTableEx*>& tablesOf = {});
 
     job::Job job;
     // What makes each logical part's table and its CSV text.

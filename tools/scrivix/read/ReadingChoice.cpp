@@ -1,6 +1,7 @@
 #include "ReadingChoice.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "ControlCharacters.h"
@@ -337,6 +338,8 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     struct Kept {
         BuiltJob built;
         std::vector<base::FolderFile> blocks;
+        // The tables of the job's logical parts, as the check's layout left them.
+        std::vector<std::unique_ptr<LDPtfLogPart>> laidOut;
     };
     Trial<Kept> chosen = bestTrial<Kept>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
         Trial<Kept> trial;
@@ -347,12 +350,17 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
         trial.delimitedAllWidened = built.delimitedAllWidened;
-        trial.check = checkRegeneration(trial.kept.built.job, model.marks, expected.view());
+        trial.check = checkRegeneration(trial.kept.built.job, model.marks, expected.view(), &trial.kept.laidOut);
         trial.problems = std::move(model.problems);
         return trial;
     });
     JobFolderReading reading;
-    reading.files = jobFolderFiles(chosen.kept.built.job, chosen.kept.built.tables());
+    std::vector<const LBTableEx*> tables;
+    for (const std::unique_ptr<LDPtfLogPart>& part : chosen.kept.laidOut) {
+        tables.push_back(part->getPartRowTable());
+    }
+    reading.files = jobFolderFiles(chosen.kept.built.job, chosen.kept.built.tables(tables));
+    chosen.kept.laidOut.clear();
     reading.files.insert(reading.files.end(), chosen.kept.blocks.begin(), chosen.kept.blocks.end());
     if (!chosen.check.exact && reader.showsBlocks()) {
         addMarksAssumed(chosen.marks, fileName, separation, delimiter, reading.messages);

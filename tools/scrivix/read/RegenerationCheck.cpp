@@ -162,7 +162,8 @@ private:
 
 }  // namespace
 
-Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected)
+Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected,
+                               std::vector<std::unique_ptr<LDPtfLogPart>>* laidOut)
 {
     host::installGlobals(job);
     const host::PartTableLayout layout(marks.separation, marks.delimiter);
@@ -172,8 +173,11 @@ Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std:
     Job::PartTable& section = *job.partTable;
     if (section.logicalParts) {
         for (Job::LogicalPart& part : *section.logicalParts) {
-            layout.appendLogicalPart(part, text.piece());
+            std::unique_ptr<LDPtfLogPart> logicalPart = layout.appendLogicalPart(part, text.piece());
             text.pieceDone();
+            if (laidOut != nullptr) {
+                laidOut->push_back(std::move(logicalPart));
+            }
         }
     } else if (section.defaultPartNames) {
         for (const std::string& name : host::PartTableLayout::defaultBlockNames(*section.defaultPartNames)) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "Job.h"
+#include "LDPtfLogPart.h"
 #include "PtfModel.h"
 
 // Lays out the part table file that a job's part-table section writes, in memory, by the writer's
@@ -33,7 +35,9 @@ struct Regeneration {
 };
 
 // expected: the file's text with LF line ends; marks: the writer's marks of the job. The tables of
-// the job's logical parts are used up; the job's globals are installed for the property template.
-Regeneration checkRegeneration(job::Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected);
+// the job's logical parts go into the host's logical parts that the blocks are laid out from, which
+// go into laidOut where given; the job's globals are installed for the property template.
+Regeneration checkRegeneration(job::Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected,
+                               std::vector<std::unique_ptr<LDPtfLogPart>>* laidOut = nullptr);
 
 }  // namespace scrivix::read
