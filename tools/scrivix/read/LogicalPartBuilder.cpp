@@ -73,12 +73,21 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     return Built{std::move(part), widened, delimited, delimitedWidened};
 }
 
+// All but what the CSV text is made with goes: a file of many small parts keeps a builder for each
+// until the reading is chosen.
 void LogicalPartBuilder::freeRows()
 {
-    block.rows = CellRows();
-    std::vector<PtfModel::Pairs>().swap(block.pairs);
-    std::vector<std::size_t>().swap(block.pairNames);
+    headRowCount = headRows.size();
+    block = PtfModel::LogicalBlock();
     additional.reset();
+    for (std::vector<std::string>* texts :
+         {&additionalNames, &keyNameCells, &keyDefaultCells, &injectedNameCells, &injectedFillers}) {
+        std::vector<std::string>().swap(*texts);
+    }
+    std::vector<long long>().swap(measured);
+    std::vector<long long>().swap(widths);
+    Job::Rows().swap(headRows);
+    fillerRow.reset();
 }
 
 // The named table: its first row names the columns, and every further row is a part row, its cells
@@ -86,7 +95,7 @@ void LogicalPartBuilder::freeRows()
 std::string LogicalPartBuilder::csv(const LBTableEx& table) const
 {
     const std::vector<std::size_t>& layout = form->layoutColumns();
-    const unsigned int first = static_cast<unsigned int>(headRows.size());
+    const unsigned int first = static_cast<unsigned int>(headRowCount);
     const unsigned int rows = table.getRowCount();
     CsvTableWriter text(textBytes + (rows + 1) * (layout.size() + 2));
     text.addRow(form->header());

@@ -84,7 +84,8 @@ private:
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
     std::optional<job::Job::Row> fillerRow;
-    job::Job::Rows headRows;             // the rows before the part rows, once built
+    job::Job::Rows headRows;  // the rows before the part rows, once built
+    std::size_t headRowCount = 0;
     std::size_t textBytes = 0;           // of the part rows' cells
     std::optional<job::NamedForm> form;  // the named form of the table, once built
     std::size_t widened = 0;
