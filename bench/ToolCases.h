@@ -33,10 +33,14 @@ void addToolCases(int rows);
 // with 0 only when its job writes the file again byte for byte.
 void addToolReadCase();
 
-// Many small parts: `scrivix run` of a job of 10,000 logical parts of three part rows each (tables in
-// the job), and `scrivix read` of the file it writes into a fresh folder of 10,000 CSV tables, both
+// Many small parts: `scrivix run` of a job of parts logical parts of three part rows each (tables in
+// the job), and `scrivix read` of the file it writes into a fresh folder of as many CSV tables, both
 // on two processors. The read exits with 0 only when its job writes the file again byte for byte.
-void addManyPartsCases();
+void addManyPartsCases(int parts);
+
+// `scrivix read` of a file of one part row whose last additional value is 1 MB: of one letter, and
+// dense with both marks ("'|'" over and over), each on two processors.
+void addDenseValueCases();
 
 // `scrivix diff` of the file that tool_run/1000000 writes and the file of the same job with an
 // injected text changed in every 100th part row (one of them longer than its column, so that the
