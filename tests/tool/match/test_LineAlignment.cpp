@@ -12,14 +12,19 @@ using scrivix::match::LineAlignment;
 namespace {
 
 // The steps as text: "=" a line of each kept, "-" a line only in the first, "+" one only in the second.
-std::string stepsOf(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second,
-                    long long mostEdits)
+std::string textOf(const std::vector<LineAlignment::Step>& steps)
 {
     std::string text;
-    for (const LineAlignment::Step step : LineAlignment::of(first, second, mostEdits)) {
+    for (const LineAlignment::Step step : steps) {
         text += step == LineAlignment::Step::Same ? '=' : step == LineAlignment::Step::FirstOnly ? '-' : '+';
     }
     return text;
+}
+
+std::string stepsOf(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second,
+                    long long mostEdits)
+{
+    return textOf(LineAlignment::of(first, second, mostEdits));
 }
 
 // Whether the steps take every line of both in order, and the kept ones are equal.
@@ -93,11 +98,7 @@ namespace {
 std::string anchoredSteps(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second,
                           long long mostEdits)
 {
-    std::string text;
-    for (const LineAlignment::Step step : LineAlignment::anchored(first, second, mostEdits)) {
-        text += step == LineAlignment::Step::Same ? '=' : step == LineAlignment::Step::FirstOnly ? '-' : '+';
-    }
-    return text;
+    return textOf(LineAlignment::anchored(first, second, mostEdits));
 }
 
 }  // namespace

@@ -231,31 +231,11 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
     const std::size_t commentAt = line.find(std::string(separation) + std::string(kCommentOpen), textStart);
     if (commentAt != std::string_view::npos) {
         const std::size_t commentStart = commentAt + separation.size() + kCommentOpen.size();
-        // A comment that the line does not close runs to where the key section may end, its padding
-        // kept apart, as if it were closed there.
-        for (std::size_t end = sectionEndAfter(commentStart); end != std::string_view::npos;
-             end = sectionEndAfter(end + 1)) {
-            if (!takesAnotherTry()) {
-                break;
-            }
-            const std::size_t textEnd = end - cursor.blanksBefore(end, commentStart);
-            keyValues[keys - 1] = line.substr(textStart, commentAt - textStart);
-            comment = true;
-            commentValue = line.substr(commentStart, textEnd - commentStart);
+        keyValues[keys - 1] = line.substr(textStart, commentAt - textStart);
+        return readUnclosedComment(commentStart, [&](std::size_t textEnd, std::size_t end) {
             keyEntries[keys - 1] =
                 Measure{cursor.charactersBetween(start, textEnd) + 1, static_cast<long long>(end - textEnd)};
-            const std::size_t notesBefore = rowNotes.size();
-            if (readAfterKeys(end)) {
-                rowNotes.insert(rowNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore),
-                                PtfModel::Problem{0, commentStart, commentNotClosed()});
-                return true;
-            }
-            rowNotes.resize(notesBefore);
-            pairs.clear();
-        }
-        comment = false;
-        commentValue = std::string_view();
-        return fail(commentStart, [&] { return commentNotClosed(); });
+        });
     }
     const std::size_t close = line.find(separation, textStart);
     const std::size_t after = close + separation.size();
@@ -334,7 +314,15 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
         pairs.clear();
         comment = false;
     }
-    // Not closed: the comment runs to where the section may end, as if it were closed there.
+    return readUnclosedComment(commentStart, [](std::size_t, std::size_t) {});
+}
+
+// A comment that the line does not close runs to where the key section may end, its padding kept
+// apart, as if it were closed there: each such end in turn until the rest reads; noted where one
+// does. measured(textEnd, end) takes what the entry shows of the width.
+template <typename Measured>
+bool PtfPartRowReader::readUnclosedComment(std::size_t commentStart, Measured measured)
+{
     for (std::size_t end = sectionEndAfter(commentStart); end != std::string_view::npos;
          end = sectionEndAfter(end + 1)) {
         if (!takesAnotherTry()) {
@@ -343,6 +331,7 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
         const std::size_t textEnd = end - cursor.blanksBefore(end, commentStart);
         comment = true;
         commentValue = line.substr(commentStart, textEnd - commentStart);
+        measured(textEnd, end);
         const std::size_t notesBefore = rowNotes.size();
         if (readAfterKeys(end)) {
             rowNotes.insert(rowNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore),
@@ -351,8 +340,9 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
         }
         rowNotes.resize(notesBefore);
         pairs.clear();
-        comment = false;
     }
+    comment = false;
+    commentValue = std::string_view();
     return fail(commentStart, [&] { return commentNotClosed(); });
 }
 

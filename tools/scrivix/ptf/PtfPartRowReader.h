@@ -74,6 +74,8 @@ private:
 
     void takeTextsFrom(std::string_view text);
     static std::string commentNotClosed();
+    template <typename Measured>
+    bool readUnclosedComment(std::size_t commentStart, Measured measured);
     bool readKey(std::size_t k, std::size_t start);
     bool readLastKey(std::size_t start);
     bool readLastKeyEndingAt(std::size_t start, std::size_t sectionEnd, bool fitting);
