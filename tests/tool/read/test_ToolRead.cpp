@@ -632,7 +632,8 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(readFile(dir.file("out/f.ptf")), oneBlock(":'K'             ;", " 'v'             \n '' (~not a row) \n"));
+    EXPECT_EQ(readFile(dir.file("out/f.ptf")),
+              oneBlock(":'K'             ;", " 'v'             \n '' (~not a row) \n"));
 }
 
 TEST(ToolRead, CrLfLineEndsAreReadAndNamedOnce)
@@ -671,7 +672,7 @@ std::string readingOf(const std::string& text, std::size_t piece)
     try {
         const PtfFileReader reader(text, "f.ptf", piece);
         PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
-        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
+        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf", piece);
         std::string reading;
         for (const scrivix::base::FolderFile& file : scrivix::read::jobFolderFiles(built.job, built.tables())) {
             reading += "== " + file.path + "\n" + file.text;
@@ -693,7 +694,8 @@ std::string readingOf(const std::string& text, std::size_t piece)
 
 }  // namespace
 
-// A large block is read in two pieces at once; pieces of a row or two show that the pieces, joined,
+// A large block is read in two pieces at once, and its table and CSV text made so; pieces of a row or
+// two show that the pieces, joined,
 // give the job and the problems of one reading: rows whose comment waits for the width, additional
 // names that the second piece sees first, lines that cannot be split, and a fault in either piece.
 TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)

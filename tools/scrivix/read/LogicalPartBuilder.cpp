@@ -11,6 +11,7 @@
 #include "NamedTable.h"
 #include "PtfLayout.h"
 #include "PtfSyntax.h"
+#include "TwoPieces.h"
 #include "Utf8.h"
 
 namespace scrivix::read {
@@ -40,8 +41,8 @@ std::string filler(long long length) { return std::string(length > 0 ? static_ca
 }  // namespace
 
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
-                                       std::vector<PtfModel::Problem>& problems)
-    : block(std::move(block)), problems(problems),
+                                       std::vector<PtfModel::Problem>& problems, std::size_t piece)
+    : block(std::move(block)), problems(problems), piece(piece),
       separationLength(static_cast<long long>(base::characterCount(marks.separation))), keys(this->block.keys.size()),
       injected(this->block.injected.size())
 {
@@ -95,18 +96,34 @@ void LogicalPartBuilder::freeRows()
 std::string LogicalPartBuilder::csv(const LBTableEx& table) const
 {
     const std::vector<std::size_t>& layout = form->layoutColumns();
-    const unsigned int first = static_cast<unsigned int>(headRowCount);
+    const auto first = static_cast<unsigned int>(headRowCount);
     const unsigned int rows = table.getRowCount();
-    CsvTableWriter text(textBytes + (rows + 1) * (layout.size() + 2));
-    text.addRow(form->header());
-    LBString cell;
-    for (unsigned int r = first; r < rows; ++r) {
-        text.addRow(layout.size(), [&](std::size_t c) {
-            table.getCell(r, static_cast<int>(layout[c]), cell);
-            return std::string_view(cell.getChar(), cell.getByteLength());
-        });
+    const auto rowsOf = [&](CsvTableWriter& text, unsigned int from, unsigned int to) {
+        LBString cell;
+        for (unsigned int r = from; r < to; ++r) {
+            text.addRow(layout.size(), [&](std::size_t c) {
+                table.getCell(r, static_cast<int>(layout[c]), cell);
+                return std::string_view(cell.getChar(), cell.getByteLength());
+            });
+        }
+    };
+    const std::size_t expected = textBytes + (rows + 1) * (layout.size() + 2);
+    const unsigned int partRows = rows > first ? rows - first : 0;
+    if (partRows < piece) {
+        CsvTableWriter text(expected);
+        text.addRow(form->header());
+        rowsOf(text, first, rows);
+        return text.text();
     }
-    return text.text();
+    // A large table's text in two pieces at once, joined in order.
+    const unsigned int middle = first + partRows / 2;
+    CsvTableWriter text(expected);
+    CsvTableWriter second(expected / 2);
+    text.addRow(form->header());
+    base::readInTwoPieces([&] { rowsOf(text, first, middle); }, [&] { rowsOf(second, middle, rows); }, [] {});
+    std::string joined = text.text();
+    joined += second.text();
+    return joined;
 }
 
 // Each row is laid out anew: its cells up to the injected ones as they are, then one cell for each
@@ -435,28 +452,43 @@ bool LogicalPartBuilder::holdsLineTexts() const
 }
 
 // The header rows, then the part rows, whose cells go over one by one.
+// A large table is made in two pieces at once, the second moved onto the first's end.
 Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head)
 {
     auto table = std::make_unique<LBTableEx>();
-    const std::size_t rows = head.size() + block.rows.rowCount();
+    const std::size_t partRows = block.rows.rowCount();
     textBytes = block.rows.textBytes();
-    table->reserve(rows, rows * columns, textBytes);
+    const std::size_t middle = partRows >= piece ? partRows / 2 : partRows;
+    const std::size_t firstRows = head.size() + middle;
+    table->reserve(firstRows, firstRows * columns, textBytes * middle / (partRows == 0 ? 1 : partRows));
     for (const Job::Row& row : head) {
         table->addRow();
         for (const std::string& cell : row) {
             table->addCell(cell.data(), cell.size());
         }
     }
+    if (middle == partRows) {
+        addRows(*table, 0, partRows);
+        return table;
+    }
+    LBTableEx second;
+    second.reserve(partRows - middle, (partRows - middle) * columns, textBytes - textBytes * middle / partRows);
+    base::readInTwoPieces([&] { addRows(*table, 0, middle); }, [&] { addRows(second, middle, partRows); }, [] {});
+    table->appendRows(second);
+    return table;
+}
+
+void LogicalPartBuilder::addRows(LBTableEx& table, std::size_t first, std::size_t end) const
+{
     std::vector<std::string_view> cells;
     std::vector<std::size_t> placed;
-    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        table->addRow();
+    for (std::size_t r = first; r < end; ++r) {
+        table.addRow();
         rowCells(r, cells, placed);
         for (const std::string_view cell : cells) {
-            table->addCell(cell.data(), cell.size());
+            table.addCell(cell.data(), cell.size());
         }
     }
-    return table;
 }
 
 std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count, bool negative) const

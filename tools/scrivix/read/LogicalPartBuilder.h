@@ -35,8 +35,10 @@ public:
         std::size_t delimitedWidened = 0;
     };
 
+    // piece: the least part rows of a table made in two pieces (kRowsForTwoPieces unless a test asks
+    // for pieces of a few rows).
     LogicalPartBuilder(ptf::PtfModel::LogicalBlock&& block, const ptf::PtfModel::Marks& marks,
-                       std::vector<ptf::PtfModel::Problem>& problems);
+                       std::vector<ptf::PtfModel::Problem>& problems, std::size_t piece);
 
     // The rows read are given up once their table is made.
     Built build();
@@ -66,11 +68,14 @@ private:
     job::Job::Rows headerRows();
     bool holdsLineTexts() const;
     void freeRows();
+    // The part rows from first up to end onto table.
+    void addRows(LBTableEx& table, std::size_t first, std::size_t end) const;
     job::Job::Table tableOf(const job::Job::Rows& head);
     std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
     ptf::PtfModel::LogicalBlock block;
     std::vector<ptf::PtfModel::Problem>& problems;
+    std::size_t piece;
     long long separationLength;
     std::size_t keys;
     std::size_t injected;

@@ -97,7 +97,7 @@ PtfModel::LogicalBlock taken(Block& block)
 }
 
 template <typename Model>
-BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
+BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems, std::size_t piece)
 {
     BuiltJob built;
     Job& job = built.job;
@@ -119,7 +119,7 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
                 return built;
             }
             const std::size_t headerLine = block.headerLine;
-            auto builder = std::make_unique<LogicalPartBuilder>(taken(block), model.marks, problems);
+            auto builder = std::make_unique<LogicalPartBuilder>(taken(block), model.marks, problems, piece);
             LogicalPartBuilder::Built part = builder->build();
             if (const std::optional<PtfModel::Problem> fault = tooWide(part.part, headerLine)) {
                 built.fault = fault;
@@ -154,16 +154,16 @@ std::vector<std::string> BuiltJob::tables(const std::vector<const LBTableEx*>& t
     return texts;
 }
 
-BuiltJob buildJob(PtfModel& model, const std::string& outputName)
+BuiltJob buildJob(PtfModel& model, const std::string& outputName, std::size_t piece)
 {
-    BuiltJob built = build(model, outputName, model.problems);
+    BuiltJob built = build(model, outputName, model.problems, piece);
     model.logicalBlocks.clear();
     return built;
 }
 
 BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
 {
-    return build(model, outputName, problems);
+    return build(model, outputName, problems, kRowsForTwoPieces);
 }
 
 }  // namespace scrivix::read

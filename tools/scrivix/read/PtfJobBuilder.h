@@ -17,6 +17,9 @@ namespace scrivix::read {
 
 class LogicalPartBuilder;
 
+// A table of at least this many part rows is made, and its CSV text, in two pieces at once.
+inline constexpr std::size_t kRowsForTwoPieces = 100000;
+
 struct BuiltJob {
     BuiltJob();
     BuiltJob(BuiltJob&&) noexcept;
@@ -40,7 +43,8 @@ struct BuiltJob {
     std::optional<ptf::PtfModel::Problem> fault;
 };
 
-BuiltJob buildJob(ptf::PtfModel& model, const std::string& outputName);
+// piece: the least part rows of a table made in two pieces at once (LogicalPartBuilder).
+BuiltJob buildJob(ptf::PtfModel& model, const std::string& outputName, std::size_t piece = kRowsForTwoPieces);
 // The same, the model left as it is: its blocks are copied, and what the job cannot hold is added to
 // problems.
 BuiltJob buildJob(const ptf::PtfModel& model, const std::string& outputName,
