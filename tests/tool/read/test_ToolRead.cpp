@@ -695,9 +695,9 @@ std::string readingOf(const std::string& text, std::size_t piece)
 }  // namespace
 
 // A large block is read in two pieces at once, and its table and CSV text made so; pieces of a row or
-// two show that the pieces, joined,
-// give the job and the problems of one reading: rows whose comment waits for the width, additional
-// names that the second piece sees first, lines that cannot be split, and a fault in either piece.
+// two show that the pieces, joined, give the job and the problems of one reading: rows whose comment
+// waits for the width, additional names that the second piece sees first, lines that cannot be
+// split, and a fault in either piece.
 TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
 {
     std::vector<std::string> texts;
