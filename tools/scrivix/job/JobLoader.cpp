@@ -40,8 +40,8 @@ Job JobLoader::loadFile(const std::string& path)
 Job JobLoader::loadText(const std::string& text, const std::string& sourceName)
 {
     StrictJsonReader reader(sourceName);
-    const StrictJsonReader::Json document = reader.read(text);
-    return readJob(JsonNode(document, sourceName, reader.oversizedIntegers()));
+    const JsonDocument document = reader.read(text);
+    return readJob(JsonNode(document.root(), sourceName, reader.oversizedIntegers()));
 }
 
 Job JobLoader::readJob(const JsonNode& root)
