@@ -69,15 +69,24 @@ bool EntitySection::takesPart(const Job::Member& member)
     return member.associated && *member.associated > 0;
 }
 
+// A writer whose status failed has lines without the text that a format was to give them (a module
+// without its module line): nothing of them is written.
 void EntitySection::run(LBStatus& status)
 {
     if (!path) {
-        out << generate(status);
+        const std::string text = generate(status);
+        if (!status.isFailed()) {
+            out << text;
+        }
         return;
     }
     LBString checked(path->c_str());
-    if (OutputFile::checkPath(&checked, overwrite, kPathCodes, &status)) {
-        writeFile(generate(status), status);
+    if (!OutputFile::checkPath(&checked, overwrite, kPathCodes, &status)) {
+        return;
+    }
+    const std::string text = generate(status);
+    if (!status.isFailed()) {
+        writeFile(text, status);
     }
 }
 
