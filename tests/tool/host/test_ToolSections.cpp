@@ -108,12 +108,14 @@ TEST(ToolSections, AnExistingFileWithoutOverwriteIsRefusedAndKept)
 TEST(ToolSections, AFileNameThatHoldsControlCharactersStaysOnOneLine)
 {
     TempDir dir;
-    writeFile(dir.file("a\nb\tc\x1b.ptf"), "keep\n");
-    const ToolRun run =
-        runJob(dir, R"({"partTable": {"file": "a\nb\tc\u001b.ptf", "logicalParts": [)" + onePart("A", "") + "]}}");
+    // DEL is a control character too, and "~" before it the last that is not.
+    writeFile(dir.file("a\nb\tc\x1b~\x7f.ptf"), "keep\n");
+    const ToolRun run = runJob(dir, R"({"partTable": {"file": "a\nb\tc\u001b~\u007f.ptf", "logicalParts": [)" +
+                                        onePart("A", "") + "]}}");
     EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
-    EXPECT_EQ(run.err, "scrivix: error 138: a\\nb\\tc\\u001b.ptf: the file exists and overwriting is not allowed\n");
-    EXPECT_EQ(readFile(dir.file("a\nb\tc\x1b.ptf")), "keep\n");
+    EXPECT_EQ(run.err,
+              "scrivix: error 138: a\\nb\\tc\\u001b~\\u007f.ptf: the file exists and overwriting is not allowed\n");
+    EXPECT_EQ(readFile(dir.file("a\nb\tc\x1b~\x7f.ptf")), "keep\n");
 }
 
 // The command line's own faults too.
