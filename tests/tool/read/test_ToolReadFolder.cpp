@@ -136,3 +136,28 @@ TEST(ToolReadFolder, AnEmptyFolderKeepsItsMode)
     EXPECT_EQ(run.exitCode, ExitCodes::kExact) << run.err;
     EXPECT_EQ(modeOf(dir.file("new")), 0750u);
 }
+
+// FILE is written into the folder under its own name, beside the job's own files: a name of theirs,
+// in any case (which a disk that ignores case takes for the same name), is refused.
+TEST(ToolReadFolder, ANameOfTheJobFolderIsRefusedInAnyCase)
+{
+    for (const std::string name :
+         {"job.json", "JOB.JSON", "Job.Json", "tables", "Tables", "TABLES", "blocks", "BLOCKS", "table\xC5\xBF"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        writeFile(dir.file(name), emptyFile);
+        const ToolRun run = ToolRun::of({"read", name, "out"}, dir.path());
+        EXPECT_EQ(run.exitCode, ExitCodes::kFault);
+        EXPECT_EQ(run.err, "scrivix: " + name +
+                               ": its name is one that the job folder takes for itself; rename the file first\n");
+        EXPECT_FALSE(fs::exists(dir.file("out")));
+    }
+    for (const std::string name : {"job.jso", "tables.ptf", "xblocks", "job.json.ptf"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        writeFile(dir.file(name), emptyFile);
+        const ToolRun run = ToolRun::of({"read", name, "out"}, dir.path());
+        EXPECT_EQ(run.exitCode, ExitCodes::kExact) << run.err;
+        EXPECT_EQ(FolderContents::of(dir.file("out")), jobFolder);
+    }
+}
