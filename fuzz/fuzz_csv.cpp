@@ -2,8 +2,9 @@
 // once in two, the second piece searched from an offset that the input's first two bytes choose.
 //
 // Besides "no crash, no leak, no hang", it checks that both readings give the same table (every cell
-// and its character count) or the same fault line, and that a fault is one line "scrivix: PLACE:
-// PROBLEM".
+// and its character count) and the same findings, or the same fault line; that a fault is one line
+// "scrivix: PLACE: PROBLEM"; and that a reading which finds no control character in its fields holds
+// none, so that the job loader may trust it and search no cell.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +25,19 @@ namespace {
 
 const char* const kTarget = "fuzz_csv";
 
+// U+0000 to U+001F.
+const char kControls[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                            16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
 // Every cell of the table with its count, or the fault's line; the widest row of a short text has
 // fewer cells than the text has bytes.
 std::vector<std::string> outcomeOf(const std::string& text, CsvTableReader::Pieces pieces)
 {
     std::unique_ptr<LBTableEx> table;
+    CsvTableReader reader("t.csv", nullptr, pieces);
+    reader.countFields();
     try {
-        table = CsvTableReader("t.csv", nullptr, pieces).parse(text);
+        table = reader.parse(text);
     } catch (const ToolError& error) {
         const std::string line = error.line();
         if (line.rfind("scrivix: t.csv:", 0) != 0 || line.find('\n') != std::string::npos) {
@@ -38,13 +45,23 @@ std::vector<std::string> outcomeOf(const std::string& text, CsvTableReader::Piec
         }
         return {line};
     }
+    const CsvTableReader::Findings& found = reader.findings();
     std::vector<std::string> cells;
+    cells.push_back(std::to_string(found.controlsInFields) + std::to_string(found.firstFieldText) + " widest " +
+                    std::to_string(found.widestRow));
     LBString cell;
     const int columns = static_cast<int>(text.size()) + 1;
     for (unsigned int r = 0; r < table->getRowCount(); ++r) {
         for (int c = 0; c < columns; ++c) {
             table->getCell(r, c, cell);
-            cells.push_back(std::string(cell.getChar(), cell.getByteLength()) + "#" + std::to_string(cell.getLength()));
+            const std::string bytes(cell.getChar(), cell.getByteLength());
+            if (!found.controlsInFields && bytes.find_first_of(std::string(kControls, 32)) != std::string::npos) {
+                propertyFailed(kTarget, "a field holds a control character that the reading did not find");
+            }
+            if (c >= static_cast<int>(found.widestRow) && !bytes.empty()) {
+                propertyFailed(kTarget, "a row holds more fields than the widest row counted");
+            }
+            cells.push_back(bytes + "#" + std::to_string(cell.getLength()));
         }
         cells.push_back("end of row");
     }

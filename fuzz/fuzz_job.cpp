@@ -3,7 +3,8 @@
 //
 // The job's output paths are moved into the scratch folder before it runs, so that no input can
 // write elsewhere. CSV tables are read from the scratch folder's "in" folder, which holds a few
-// tables of every kind (good, ragged, unterminated quote, invalid UTF-8, NUL, byte-order mark);
+// tables of every kind (good, ragged, unterminated quote, invalid UTF-8, NUL, byte-order mark, first
+// rows that name the columns, other separators, UTF-16, control characters);
 // an input that names a CSV table by a path with a "/" is passed over, so that no input reads
 // anything else. The loader runs with that folder as the current directory, so give libFuzzer an
 // absolute -artifact_prefix (scripts/fuzz.sh does).
@@ -61,6 +62,12 @@ void prepareTables()
     writeTable("nul.csv", std::string("a\rb,c\0d\n", 8));
     writeTable("bom.csv", "\xEF\xBB\xBF\"a\",b\n");
     writeTable("empty.csv", "");
+    writeTable("named.csv",
+               "VALUE,TOL,comment,PN,DESCR,NOTE\r\n10K,1%,,R-1,THIN,x\r\n22K,,pull-up,R-2,,\r\n,,,,,y\r\n");
+    writeTable("semicolon.csv", "VALUE;TOL;comment\r\n10K;\"1;5\";\r\n");
+    writeTable("tabs.csv", "VALUE\tPN\n10K\tR-1\n");
+    writeTable("utf16.csv", std::string("\xFF\xFEV\0A\0", 6));
+    writeTable("controls.csv", "VALUE,PN\n\"a\nb\",R\x1b\n,\"c\r\"\n");
 }
 
 // Whether every CSV table the job might name lies in the input folder: each string under a key
@@ -219,14 +226,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream errors;
     JobRunner runner(out, errors);
     const bool allWritten = runner.run(std::move(job));
-    // Warnings, one line each for a cell of the entity section, go with any outcome; any other
-    // message only with a failed write.
+    // Warnings, one line each (of the job's tables and parts, of a cell of the entity section), go
+    // with any outcome; any other message only with a failed write.
     std::istringstream messages(errors.str());
     for (std::string line; std::getline(messages, line);) {
         if (line.rfind("scrivix: ", 0) != 0) {
             propertyFailed(kTarget, "a message line does not start with \"scrivix: \": " + line);
         }
-        const bool warning = line.rfind("scrivix: warning: /entity/cells/", 0) == 0;
+        const bool warning = line.rfind("scrivix: warning: ", 0) == 0;
         if (allWritten && !warning) {
             propertyFailed(kTarget, "a run that wrote everything printed messages: " + errors.str());
         }

@@ -3,7 +3,7 @@
 module COUNTER (CLK,Q,D);
 	input CLK;
 	output [7:0] Q;
-	input [size-1:0] D;
+	input [3:0] D;
 
 
 

@@ -15,20 +15,31 @@ using scrivix::csv::CsvTableReader;
 namespace {
 
 // What a reading gives: every cell of every row (a row as its cells joined by "|", with the character
-// count of each), or the fault's line.
+// count of each) and what the reader found beside them, or the fault's line.
 struct Outcome {
     std::vector<std::string> rows;
     std::string fault;
+    std::string findings;
 
-    bool operator==(const Outcome& other) const { return rows == other.rows && fault == other.fault; }
+    bool operator==(const Outcome& other) const
+    {
+        return rows == other.rows && fault == other.fault && findings == other.findings;
+    }
 };
+
+std::string findingsOf(const CsvTableReader::Findings& found)
+{
+    return std::string(found.controlsInFields ? "controls" : "no controls") + ", " +
+           (found.firstFieldText ? "first fields with text" : "first fields empty") + ", widest " +
+           std::to_string(found.widestRow);
+}
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
 {
     if (!outcome.fault.empty()) {
         return out << "fault " << outcome.fault;
     }
-    out << outcome.rows.size() << " rows:";
+    out << outcome.findings << "; " << outcome.rows.size() << " rows:";
     for (const std::string& row : outcome.rows) {
         out << " [" << row << "]";
     }
@@ -55,9 +66,13 @@ Outcome outcomeOf(const LBTableEx& table)
 Outcome read(const std::string& text, CsvTableReader::Pieces pieces)
 {
     try {
-        return outcomeOf(*CsvTableReader("t.csv", nullptr, pieces).parse(text));
+        CsvTableReader reader("t.csv", nullptr, pieces);
+        reader.countFields();
+        Outcome outcome = outcomeOf(*reader.parse(text));
+        outcome.findings = findingsOf(reader.findings());
+        return outcome;
     } catch (const ToolError& error) {
-        return Outcome{{}, error.line()};
+        return Outcome{{}, error.line(), ""};
     }
 }
 
@@ -127,14 +142,15 @@ TEST(CsvTableReader, OneReadingKeepsEveryCellAndPlacesEachFault)
         {texts()[1],
          {{row({"a", "b"}), row({"c", "d\ne"}), row({}), row({"\""}), row({"  spaced  ", "x"}), row({"y"}),
            row({"last"})},
-          ""}},
-        {texts()[3], {{}, "scrivix: t.csv:3:3: a quoted field is not closed"}},
-        {texts()[4], {{}, "scrivix: t.csv:5:4: a quote inside an unquoted field"}},
-        {texts()[5], {{}, "scrivix: t.csv:3:6: a quoted field must end at a comma or a line end"}},
-        {texts()[6], {{}, "scrivix: t.csv:3:4: invalid UTF-8"}},
-        {texts()[7], {{}, "scrivix: t.csv:3:4: NUL character"}},
-        {texts()[8], {{}, "scrivix: t.csv:3:1: invalid UTF-8"}},
-        {texts()[9], {{}, "scrivix: t.csv:4:1: invalid UTF-8"}},
+          "",
+          "controls, first fields with text, widest 2"}},
+        {texts()[3], {{}, "scrivix: t.csv:3:3: a quoted field is not closed", ""}},
+        {texts()[4], {{}, "scrivix: t.csv:5:4: a quote inside an unquoted field", ""}},
+        {texts()[5], {{}, "scrivix: t.csv:3:6: a quoted field must end at a comma or a line end", ""}},
+        {texts()[6], {{}, "scrivix: t.csv:3:4: not UTF-8 (a Windows code page?)", ""}},
+        {texts()[7], {{}, "scrivix: t.csv:3:4: NUL character", ""}},
+        {texts()[8], {{}, "scrivix: t.csv:3:1: not UTF-8 (a Windows code page?)", ""}},
+        {texts()[9], {{}, "scrivix: t.csv:4:1: not UTF-8 (a Windows code page?)", ""}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readInOnePiece(c.text), c.expected) << c.text;
@@ -163,5 +179,110 @@ TEST(CsvTableReader, ALargeTextIsReadInTwoPiecesInOrder)
         table->getCell(r, 2, cell);
         EXPECT_EQ(cell.getLength(), 2);
     }
-    EXPECT_EQ(outcomeOf(*table), readInOnePiece(text));
+    EXPECT_EQ(outcomeOf(*table).rows, readInOnePiece(text).rows);
+}
+
+// Whether a field may hold a control character: found in the reading's own pass, so that a table
+// without one is never searched cell by cell; a line end between fields is none.
+TEST(CsvTableReader, FindingsTellWhatTheFieldsMayHold)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string findings;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF line ends", ",,K\r\n,,v\r\n\r\n", "no controls, first fields empty, widest 3"},
+        {"LF and CR line ends", "a,b\nc\rd,e,f", "no controls, first fields with text, widest 3"},
+        {"a line feed in a quoted field", ",,K\r\n,\"a\nb\",v\r\n", "controls, first fields empty, widest 3"},
+        {"a CR LF in a quoted field", ",\"a\r\nb\"\r\n", "controls, first fields empty, widest 2"},
+        {"a lone CR in a quoted field", ",\"a\rb\"\n", "controls, first fields empty, widest 2"},
+        {"a tab", ",,K\tx\r\n", "controls, first fields empty, widest 3"},
+        {"an escape", ",,K\x1b\r\n", "controls, first fields empty, widest 3"},
+        {"text in a first field", "x,,K\n,,\n", "no controls, first fields with text, widest 3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readInOnePiece(c.text).findings, c.findings) << c.what;
+    }
+}
+
+// The place of a field, for the faults and warnings of its cell: after a byte-order mark, across
+// quoted line breaks, CR LF line ends and rows without cells.
+TEST(CsvTableReader, EachFieldIsPlacedAtItsLineAndColumn)
+{
+    const std::string text = "\xEF\xBB\xBF"
+                             "a,b\r\n"
+                             "\"c\r\nd\",e\r\n"
+                             "\r\n"
+                             "\xCE\xA9,\"f\"\"g\",h\n"
+                             "last";
+    CsvTableReader reader("t.csv");
+    reader.parse(text);
+    const std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> places = {
+        {{0, 0}, "t.csv:1:1"},  {{0, 1}, "t.csv:1:3"}, {{1, 0}, "t.csv:2:1"},
+        {{1, 1}, "t.csv:3:4"},  {{2, 0}, "t.csv:4:1"}, {{3, 1}, "t.csv:5:3"},
+        {{3, 2}, "t.csv:5:10"}, {{4, 0}, "t.csv:6:1"}, {{4, 3}, "t.csv:6:5"}};
+    for (const auto& [cell, place] : places) {
+        EXPECT_EQ(reader.placeOf(text, reader.fieldOffset(text, cell.first, cell.second)), place)
+            << cell.first << ", " << cell.second;
+    }
+    EXPECT_EQ(reader.lineOf(text, reader.fieldOffset(text, 3, 0)), "t.csv:5");
+}
+
+// A table saved with another separator: refused where its lines hold one field each with ";" or a
+// tab between texts, read with the separator where the job gives it.
+TEST(CsvTableReader, AnotherSeparatorIsRefusedUnlessGiven)
+{
+    const auto cells = [](const LBTableEx& table) {
+        std::string all;
+        LBString cell;
+        for (unsigned int r = 0; r < table.getRowCount(); ++r) {
+            for (int c = 0; c < 4; ++c) {
+                table.getCell(r, c, cell);
+                all += std::string(cell.getChar()) + (c < 3 ? "|" : "\n");
+            }
+        }
+        return all;
+    };
+    struct Case {
+        std::string text;
+        char separator;
+        std::string refusal;  // without a separator given
+        std::string cells;    // with it
+    };
+    const std::vector<Case> cases = {
+        {";;K\r\n;\"a;b\";v\r\n", ';',
+         "scrivix: t.csv:1: fields separated by ';'? The table holds no \",\", and \";\" between its texts: "
+         "\"tableSeparator\": \";\" in the job reads it so",
+         "||K|\n|a;b|v|\n"},
+        {"K\tL\n1\t\"2.5\"\n", '\t',
+         "scrivix: t.csv:1: fields separated by tabs? The table holds no \",\", and tabs between its texts: "
+         "\"tableSeparator\": \"\\t\" in the job reads it so",
+         "K|L||\n1|2.5||\n"},
+    };
+    for (const Case& c : cases) {
+        try {
+            CsvTableReader("t.csv").parse(c.text);
+            ADD_FAILURE() << "not refused: " << c.text;
+        } catch (const ToolError& error) {
+            EXPECT_EQ(error.line(), c.refusal);
+        }
+        CsvTableReader given("t.csv");
+        given.separatedBy(c.separator);
+        EXPECT_EQ(cells(*given.parse(c.text)), c.cells);
+    }
+    // One field a line without such a separator, or a separator anywhere: read as it is.
+    for (const char* text : {"a\nb;\n;c\n", "a,b\nc;d\n"}) {
+        EXPECT_NO_THROW(CsvTableReader("t.csv").parse(text)) << text;
+    }
+}
+
+TEST(CsvTableReader, TextsSavedAsUtf16AreNamed)
+{
+    const std::string utf16 = "scrivix: t.csv:1:1: saved as UTF-16? A table is read as UTF-8";
+    for (const std::string& text : {std::string("\xFF\xFE,\0", 4), std::string("\xFE\xFF\0,", 4),
+                                    std::string("K\0,\0", 4), std::string("\0K\0,", 4)}) {
+        EXPECT_EQ(readInOnePiece(text).fault, utf16);
+    }
+    EXPECT_EQ(readInOnePiece(std::string("\0\0", 2)).fault, "scrivix: t.csv:1:1: NUL character");
 }

@@ -34,25 +34,26 @@ std::string runJob(const TempDir& dir, const std::string& job)
 // The CSV file and the inline table hold the same cells, so the two part table files must match.
 TEST(ToolCsvTables, ACsvTableGivesTheSameFileAsTheSameRowsInline)
 {
+    // Column 0, which the writer does not read, holds the line breaks that no line of the file can.
     const std::string csv = "\xEF\xBB\xBF\"\",,NAME,PN,NOTE\r\n"  // byte-order mark, then a quoted first field
                             ",,,,\n"
-                            "\n"                                   // an empty line: a row without cells
-                            "x,,\"a,b\",P-1,\"line1\nline2\"\r\n"  // an embedded comma and line feed
+                            "\n"                                      // an empty line: a row without cells
+                            "\"line1\nline2\",,\"a,b\",P-1,note\r\n"  // an embedded line feed and comma
                             ",,Gr\xC3\xBC\xC3\x9F"
                             "e \xE2\x82\xAC,\"P-\"\"2\"\"\",   spaced  \r"  // UTF-8, doubled quotes, blanks
                             ",\"note, with comma\",c,P-3,\n"
-                            ",,\"d\r\ne\",P-4,x";  // a CR LF inside a field; no line end at the end
+                            "\"d\r\ne\",,d,P-4,x";  // a CR LF inside a field; no line end at the end
     const std::string inlineRows =
-        R"([["", "", "NAME", "PN", "NOTE"], ["", "", "", "", ""], [], ["x", "", "a,b", "P-1", "line1\nline2"], )"
+        R"([["", "", "NAME", "PN", "NOTE"], ["", "", "", "", ""], [], ["line1\nline2", "", "a,b", "P-1", "note"], )"
         R"(["", "", "Grüße €", "P-\"2\"", "   spaced  "], ["", "note, with comma", "c", "P-3", ""], )"
-        R"(["", "", "d\r\ne", "P-4", "x"]])";
+        R"(["d\r\ne", "", "d", "P-4", "x"]])";
     TempDir dir;
     writeFile(dir.file("table.csv"), csv);
     runJob(dir, jobWithTable("from-csv.ptf", "\"table.csv\""));
     runJob(dir, jobWithTable("inline.ptf", inlineRows));
     const std::string fromCsv = readFile(dir.file("from-csv.ptf"));
     EXPECT_EQ(fromCsv, readFile(dir.file("inline.ptf")));
-    EXPECT_NE(fromCsv.find("NOTE = 'line1\nline2'"), std::string::npos) << fromCsv;
+    EXPECT_NE(fromCsv.find("'a,b'"), std::string::npos) << fromCsv;
     EXPECT_NE(fromCsv.find("'Grüße €'"), std::string::npos) << fromCsv;
 }
 

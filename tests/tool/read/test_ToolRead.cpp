@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CsvTableReader.h"
+#include "CsvTableWriter.h"
 #include "ExitCodes.h"
 #include "FolderContents.h"
 #include "JobFolderWriter.h"
+#include "LBString.h"
+#include "LBTableEx.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "RandomPtfJob.h"
@@ -20,6 +25,8 @@
 #include "Unprivileged.h"
 
 using scrivix::base::ToolError;
+using scrivix::csv::CsvTableReader;
+using scrivix::csv::CsvTableWriter;
 using scrivix::ptf::PtfFileReader;
 using scrivix::ptf::PtfModel;
 
@@ -78,8 +85,10 @@ std::string withCrLf(const std::string& text)
 struct Coverage {
     std::size_t files = 0;
     std::size_t crLf = 0;
-    std::size_t fillerRows = 0;
-    std::size_t injectedFillers = 0;
+    std::size_t keyWidths = 0;       // parts with a key column's width, which a filler row gives
+    std::size_t injectedWidths = 0;  // parts with an injected column's width
+    std::size_t propertyNames = 0;   // properties whose name is not their column's
+    std::size_t reordered = 0;       // tables whose columns were put in another order
     std::size_t defaultBlocks = 0;
     std::size_t otherMarks = 0;
     std::size_t negativeKeys = 0;
@@ -88,28 +97,78 @@ struct Coverage {
     std::size_t markedLastValues = 0;  // last additional values that hold one
 };
 
-void count(const std::string& readFolder, Coverage& coverage)
+bool anyWithMember(const nlohmann::json& properties, const char* member)
 {
-    const std::string job = readFile(readFolder + "/job.json");
-    coverage.fillerRows += job.find("\"firstPartRow\": 4") != std::string::npos ? 1 : 0;
-    coverage.defaultBlocks += job.find("\"defaultPartNames\"") != std::string::npos ? 1 : 0;
-    coverage.otherMarks += job.find("\"globalData\"") != std::string::npos ? 1 : 0;
-    coverage.negativeKeys += job.find("\"keyColumns\": [-") != std::string::npos ? 1 : 0;
-    for (const std::string& path : FolderContents::of(readFolder)) {
-        if (path.rfind("tables/", 0) == 0 && path.size() > 7) {
-            const std::string table = readFile(readFolder + "/" + path);
-            const std::size_t secondRow = table.find("\r\n") + 2;
-            const std::string row1 = table.substr(secondRow, table.find("\r\n", secondRow) - secondRow);
-            coverage.injectedFillers += row1.find("---") != std::string::npos ? 1 : 0;
+    for (const nlohmann::json& property : properties) {
+        if (property.is_object() && property.contains(member)) {
+            return true;
         }
     }
+    return false;
+}
+
+void count(const std::string& readFolder, Coverage& coverage)
+{
+    const nlohmann::json job = nlohmann::json::parse(readFile(readFolder + "/job.json"));
+    coverage.defaultBlocks += job["partTable"].contains("defaultPartNames") ? 1 : 0;
+    coverage.otherMarks += job.contains("globalData") ? 1 : 0;
+    for (const nlohmann::json& part : job["partTable"].value("logicalParts", nlohmann::json::array())) {
+        const nlohmann::json none = nlohmann::json::array();
+        const nlohmann::json& keys = part.contains("keyProperties") ? part["keyProperties"] : none;
+        const nlohmann::json& injected = part.contains("injectedProperties") ? part["injectedProperties"] : none;
+        const nlohmann::json& additional = part.contains("additionalProperties") ? part["additionalProperties"] : none;
+        coverage.keyWidths += anyWithMember(keys, "width") ? 1 : 0;
+        coverage.injectedWidths += anyWithMember(injected, "width") ? 1 : 0;
+        coverage.propertyNames +=
+            anyWithMember(keys, "name") || anyWithMember(injected, "name") || anyWithMember(additional, "name") ? 1 : 0;
+        coverage.negativeKeys += part.contains("keyColumns") ? 1 : 0;
+    }
+}
+
+// Each table of the folder with its columns in another order, drawn from seed, as a spreadsheet
+// moves them: the job names them, so the file it writes stays the same.
+std::size_t reorderColumns(const std::string& readFolder, std::uint64_t seed)
+{
+    std::size_t reordered = 0;
+    for (const std::string& path : FolderContents::of(readFolder)) {
+        if (path.rfind("tables/", 0) != 0 || path.size() <= 7) {
+            continue;
+        }
+        const std::string file = readFolder + "/" + path;
+        const std::string text = readFile(file);
+        CsvTableReader reader(path);
+        reader.separatedBy(',');
+        reader.countFields();
+        const std::unique_ptr<LBTableEx> table = reader.parse(text);
+        const std::size_t columns = reader.findings().widestRow;
+        std::vector<std::size_t> order(columns);
+        for (std::size_t c = 0; c < columns; ++c) {
+            order[c] = c;
+        }
+        for (std::size_t c = columns; c > 1; --c) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            std::swap(order[c - 1], order[(seed >> 33) % c]);
+        }
+        CsvTableWriter written;
+        LBString cell;
+        for (unsigned int r = 0; r < table->getRowCount(); ++r) {
+            written.addRow(columns, [&](std::size_t c) {
+                table->getCell(r, static_cast<int>(order[c]), cell);
+                return std::string_view(cell.getChar(), cell.getByteLength());
+            });
+        }
+        writeFile(file, written.text());
+        reordered += columns > 1 ? 1 : 0;
+    }
+    return reordered;
 }
 
 }  // namespace
 
 // Each job is written, each file it writes is read (now and then with CR LF line ends), and the job
-// read is run inside its folder: the file must come out byte for byte as the first run wrote it,
-// also where its comments and last values hold the separation character or the delimiter.
+// read is run inside its folder (every other time with the columns of its tables in another order):
+// the file must come out byte for byte as the first run wrote it, also where its comments and last
+// values hold the separation character or the delimiter.
 TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
 {
     TempDir dir;
@@ -145,8 +204,16 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
             if (read.exitCode == ExitCodes::kFault) {
                 continue;
             }
+            if ((seed + f) % 2 == 0) {
+                coverage.reordered += reorderColumns(readFolder, seed);
+            }
             const ToolRun again = runJobFileInProcess(readFolder);
             EXPECT_EQ(again.exitCode, ExitCodes::kAllWritten) << context << "\n" << again.err;
+            // The generator gives parts of one file the same name now and then; nothing else is said.
+            std::istringstream said(again.err);
+            for (std::string line; std::getline(said, line);) {
+                EXPECT_NE(line.find("a reader of the file cannot tell them apart"), std::string::npos) << context;
+            }
             const bool exact = readFile(readFolder + "/" + name) == text;
             EXPECT_TRUE(exact) << context << "\nread job: " << readFile(readFolder + "/job.json")
                                << "\nwritten again:\n"
@@ -158,15 +225,19 @@ TEST(ToolRead, JobsOfManyShapesAreWrittenReadAndWrittenAgainByteForByte)
         }
     }
     std::cout << "round trip: " << coverage.files << " files read, " << coverage.exact << " written again exactly ("
-              << coverage.crLf << " with CR LF line ends); " << coverage.markedComments << " comments and "
-              << coverage.markedLastValues << " last values hold a mark\n";
+              << coverage.crLf << " with CR LF line ends, " << coverage.reordered << " tables with their columns "
+              << "reordered); " << coverage.markedComments << " comments and " << coverage.markedLastValues
+              << " last values hold a mark; parts with key widths " << coverage.keyWidths << ", injected widths "
+              << coverage.injectedWidths << ", named properties " << coverage.propertyNames << "\n";
     EXPECT_EQ(coverage.exact, coverage.files);
     EXPECT_GT(coverage.files, 500U);
     EXPECT_GT(coverage.crLf, 20U);
     EXPECT_GT(coverage.markedComments, 50U);
     EXPECT_GT(coverage.markedLastValues, 50U);
-    EXPECT_GT(coverage.fillerRows, 20U);
-    EXPECT_GT(coverage.injectedFillers, 20U);
+    EXPECT_GT(coverage.keyWidths, 20U);
+    EXPECT_GT(coverage.injectedWidths, 20U);
+    EXPECT_GT(coverage.propertyNames, 20U);
+    EXPECT_GT(coverage.reordered, 100U);
     EXPECT_GT(coverage.defaultBlocks, 20U);
     EXPECT_GT(coverage.otherMarks, 50U);
     EXPECT_GT(coverage.negativeKeys, 3U);
@@ -223,18 +294,21 @@ TEST(ToolRead, TheDemoFilesComeBackByteForByte)
               (std::vector<std::string>{"job.json", "logical-parts.ptf", "tables", "tables/1-RES_0402.csv",
                                         "tables/2-DRV.csv"}));
     EXPECT_EQ(readFile(dir.file("read-logical-parts.ptf/tables/1-RES_0402.csv")),
-              ",,VALUE,TOL,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER\r\n"
-              ",,,5%,,,,\r\n"
-              ",,,O,,,,\r\n"
-              ",,10K,1%,R-0001,R0402,THIN FILM,\r\n"
-              ",,22K,5%,R-0002,R0402,,S1\r\n"
-              ",pull-up,4.7K,5%,R-0003,R0402,,\r\n");
+              "VALUE,TOL,comment,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER\r\n"
+              "10K,1%,,R-0001,R0402,THIN FILM,\r\n"
+              "22K,5%,,R-0002,R0402,,S1\r\n"
+              "4.7K,5%,pull-up,R-0003,R0402,,\r\n");
+    const std::string job = readFile(dir.file("read-logical-parts.ptf/job.json"));
+    EXPECT_NE(job.find(R"("keyProperties": ["VALUE", {"column": "TOL", "mark": "O", "default": "5%"}],)"),
+              std::string::npos)
+        << job;
 }
 
 // Widths that no line explains: a part row before the first one written, a text in row 1 of an
 // injected column, quotes around a header cell, and a comment that the writer would clear in the
-// table read, unless a key cell keeps the quotes it had.
-TEST(ToolRead, HiddenWidthsComeBackAsFillerCells)
+// table read, unless a key cell keeps the quotes it had. The widths go into the job, and the key
+// cell into the table with its quotes.
+TEST(ToolRead, HiddenWidthsComeBackAsWidthsOfTheJob)
 {
     TempDir dir;
     writeFile(dir.file("job.json"), R"({"partTable": {"file": "f.ptf", "logicalParts": [{
@@ -246,14 +320,13 @@ TEST(ToolRead, HiddenWidthsComeBackAsFillerCells)
     const std::string original = readFile(dir.file("f.ptf"));
     const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
     ASSERT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
-    EXPECT_EQ(readFile(dir.file("out/tables/1-CAP.csv")), ",,VALUE,VOLTAGE,PN\r\n"
-                                                          ",,,,---------------------\r\n"
-                                                          ",,,,\r\n"
-                                                          "(widths),,--------------------,,\r\n"
-                                                          ",,100n,16V,C-1\r\n"
-                                                          ",,1u,25V,C-2\r\n"
-                                                          ",\"CAP-2u2,25V\",\"\"\"2u2\"\"\",25V,C-3\r\n");
-    EXPECT_NE(readFile(dir.file("out/job.json")).find("\"firstPartRow\": 4"), std::string::npos);
+    EXPECT_EQ(readFile(dir.file("out/tables/1-CAP.csv")), "VALUE,VOLTAGE,comment,PN\r\n"
+                                                          "100n,16V,,C-1\r\n"
+                                                          "1u,25V,,C-2\r\n"
+                                                          "\"\"\"2u2\"\"\",25V,\"CAP-2u2,25V\",C-3\r\n");
+    const std::string job = readFile(dir.file("out/job.json"));
+    EXPECT_NE(job.find(R"("keyProperties": [{"column": "VALUE", "width": 23}, "VOLTAGE"],)"), std::string::npos) << job;
+    EXPECT_NE(job.find(R"("injectedProperties": [{"column": "PN", "width": 24}],)"), std::string::npos) << job;
     EXPECT_EQ(runReadJob(dir), original);
 }
 
@@ -365,6 +438,15 @@ TEST(ToolRead, FaultsOfTheFileOrTheFolderAreOneLineAndMakeNoFolder)
          {},
          "f.ptf:11:1: a default part block among logical-part blocks"},
         {"invalid UTF-8", h + "\nPART 'A\xFF'\n", {}, "f.ptf:3:8: invalid UTF-8"},
+        // What no line of a job's part table file holds, which no job writes again.
+        {"a control character in a text",
+         h + "\nPART 'A\x04'\n",
+         {},
+         "f.ptf:3:8: the control character U+0004, which a line of a part table file cannot hold"},
+        {"a CR that ends no line",
+         h + "\nPART 'A\rB'\n",
+         {},
+         "f.ptf:3:8: a line break, which a line of a part table file cannot hold"},
         {"a NUL character", h + std::string("\nPART '\0'\n", 11), {}, "f.ptf:3:7: NUL character"},
         {"an empty separation character",
          h + "\nEND.\n\n",
@@ -488,7 +570,7 @@ TEST(ToolRead, AValueHoldingTheDelimiterFromAnotherProgramIsReadAndItsLinesNamed
     EXPECT_EQ(read.err, defaultMarksAssumed + "scrivix: f.ptf:6:11: the job writes this line differently from here\n"
                                               "scrivix: f.ptf:8:11: the job writes this line differently from here\n"
                                               "scrivix: f.ptf:9:12: the job writes this line differently from here\n");
-    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,VALUE,TOL\r\n,,,\r\n,,,\r\n,,10K,1%\r\n,,4.7K|500,5%\r\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), "VALUE,TOL,comment\r\n10K,1%,\r\n4.7K|500,5%,\r\n");
 }
 
 // The same value, as the writer would have written it, comes back exactly.
@@ -538,9 +620,16 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
         EXPECT_EQ(read.err, c.errors) << c.what;
         EXPECT_TRUE(fileExists(dir.file("out/job.json"))) << c.what;
     }
+    // The line that could not be split stands in a column of its own, which the job names; the job
+    // writes the row empty, and says so.
     TempDir dir;
     readThroughTool(dir, oneBlock(":'K'     ;", " 'v'     \nnot a row\n"));
-    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), ",,K\r\n,,\r\n,,\r\n,,v\r\nnot a row,,\r\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), "K,comment,line\r\nv,,\r\n,,not a row\r\n");
+    EXPECT_NE(readFile(dir.file("out/job.json")).find(R"("lineColumn": "line")"), std::string::npos);
+    const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "scrivix: warning: tables/1-RES.csv:3: the part row's properties are all empty, and its "
+                       "column \"line\", which no property reads, holds text: it is written as an empty part row\n");
 }
 
 TEST(ToolRead, CrLfLineEndsAreReadAndNamedOnce)

@@ -35,8 +35,8 @@ const std::string written =
     "END.\n"
     "\n";
 
-const std::string header = ",,VALUE,PART_NUMBER,DESCR,SUPPLIER\r\n,,,,,\r\n,,,,,\r\n";
-const std::string writtenCells = header + ",fine,10K,R-1,THIN,S1\r\n,,22K,R-2,,S2\r\n";
+const std::string header = "VALUE,comment,PART_NUMBER,DESCR,SUPPLIER\r\n";
+const std::string writtenCells = header + "10K,fine,R-1,THIN,S1\r\n22K,,R-2,,S2\r\n";
 const std::string writtenProperties = R"("globalProperties": [["CLASS", "DISCRETE"]],)";
 const std::string marksAssumed = "scrivix: f.ptf: read with the separation character \"'\" and the delimiter \"|\", "
                                  "which --separation and --delimiter set\n";
@@ -65,11 +65,11 @@ std::vector<Edit> edits()
     return {
         {"none", "", "", ExitCodes::kExact, ""},
         {"a comment with the separation character", "(~fine)  ", "(~it's)  ", ExitCodes::kExact, "",
-         header + ",it's,10K,R-1,THIN,S1\r\n,,22K,R-2,,S2\r\n"},
+         header + "10K,it's,R-1,THIN,S1\r\n22K,,R-2,,S2\r\n"},
         {"a last value with the separation character", "SUPPLIER = 'S2'", "SUPPLIER = 'Driver's chip'",
-         ExitCodes::kExact, "", header + ",fine,10K,R-1,THIN,S1\r\n,,22K,R-2,,Driver's chip\r\n"},
+         ExitCodes::kExact, "", header + "10K,fine,R-1,THIN,S1\r\n22K,,R-2,,Driver's chip\r\n"},
         {"a key with the separation character", " '22K'          =", " '2'2K'         =", ExitCodes::kExact, "",
-         header + ",fine,10K,R-1,THIN,S1\r\n,,2'2K,R-2,,S2\r\n"},
+         header + "10K,fine,R-1,THIN,S1\r\n2'2K,,R-2,,S2\r\n"},
         {"a part row that starts with a tab", "\n '22K'", "\n\t'22K'", ExitCodes::kNotExact,
          "scrivix: f.ptf:10:1: " + notExactly + "the part row starts with a tab, where the writer writes a blank\n"},
         {"blanks after a part row", "'S2'\n", "'S2'   \n", ExitCodes::kNotExact,
@@ -159,10 +159,9 @@ TEST(ToolReadEdits, TheMarksOfAWrittenFileAreFoundWithoutOptions)
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
         EXPECT_EQ(read.exitCode, ExitCodes::kExact);
         EXPECT_EQ(read.err, "");
-        EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")),
-                  ",,VALUE,TOL,PART_NUMBER,JEDEC,DESCR,SUPPLIER\r\n,,,,,,,\r\n,,,,,,,\r\n"
-                  ",fine,10K,1%,R-1,R0402,THIN,S1\r\n,," +
-                      std::string(pair.key) + ",5%,R-2,R0603,,S2\r\n");
+        EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), "VALUE,TOL,comment,PART_NUMBER,JEDEC,DESCR,SUPPLIER\r\n"
+                                                              "10K,1%,fine,R-1,R0402,THIN,S1\r\n" +
+                                                                  std::string(pair.key) + ",5%,,R-2,R0603,,S2\r\n");
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
         EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), text);
@@ -171,7 +170,7 @@ TEST(ToolReadEdits, TheMarksOfAWrittenFileAreFoundWithoutOptions)
 
 // The additional columns of a table read: one per name wherever one order of the names fits every
 // row, whatever columns the job that wrote the file had; a name twice in a row, or rows that order
-// two names both ways, take a column more.
+// two names both ways, take a column more, whose name is made unique (the job gives the property's).
 TEST(ToolReadEdits, AdditionalColumnsAreOnePerNameWhereTheRowsAllowIt)
 {
     struct Case {
@@ -192,10 +191,10 @@ TEST(ToolReadEdits, AdditionalColumnsAreOnePerNameWhereTheRowsAllowIt)
         {"three names in a circle",
          {"A", "B", "C", "A"},
          {{"", "b", "c", ""}, {"a", "b", "", ""}, {"", "", "c", "a"}},
-         "A,B,C,A"},
+         "A,B,C,A (2)"},
         {"the first used first where the rows leave it open", {"X", "Y"}, {{"x", ""}, {"", "y"}}, "X,Y"},
-        {"a name twice in a row", {"A", "A"}, {{"1", "2"}, {"3", ""}}, "A,A"},
-        {"two names in both orders", {"A", "B", "A"}, {{"a", "b", ""}, {"", "b", "a"}}, "A,B,A"},
+        {"a name twice in a row", {"A", "A"}, {{"1", "2"}, {"3", ""}}, "A,A (2)"},
+        {"two names in both orders", {"A", "B", "A"}, {{"a", "b", ""}, {"", "b", "a"}}, "A,B,A (2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +219,7 @@ TEST(ToolReadEdits, AdditionalColumnsAreOnePerNameWhereTheRowsAllowIt)
         const ToolRun read = ToolRun::of({"read", "f.ptf", "out"}, dir.path());
         EXPECT_EQ(read.exitCode, ExitCodes::kExact) << read.err;
         const std::string table = readFile(dir.file("out/tables/1-P.csv"));
-        EXPECT_EQ(table.substr(0, table.find("\r\n")), ",,K," + c.readNames);
+        EXPECT_EQ(table.substr(0, table.find("\r\n")), "K,comment," + c.readNames);
         const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
         EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << run.err;
         EXPECT_EQ(readFile(dir.file("out/f.ptf")), readFile(dir.file("f.ptf")));

@@ -14,17 +14,6 @@ unsigned char byteAt(std::string_view text, std::size_t at) { return static_cast
 
 bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
-// Of the eight bytes from at, the high bit of each that is NUL or beyond ASCII, and perhaps of a
-// byte above a NUL: the lowest bit set marks the first byte there is to check, and 0 means none.
-std::uint64_t bytesToCheck(std::string_view text, std::size_t at)
-{
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    return ((word - ones) | word) & highBits;
-}
-
 // The place, 0 to 7, of the byte whose high bit is the lowest one set in marks (not 0), in the order
 // the bytes were loaded.
 std::size_t firstMarked(std::uint64_t marks)
@@ -70,6 +59,35 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
         if (!inRange(byteAt(text, at + k), 0x80U, 0xBFU)) {
             return 0;
         }
+    }
+    return length;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// How many bytes of a word have their high bit set in marks, which has no other bits.
+std::size_t markedCount(std::uint64_t marks) { return static_cast<std::size_t>((((marks >> 7) * kOnes) >> 56)); }
+
+// One byte of scanUtf8 that the eight-byte test marked, or one of the last bytes; how far it reads,
+// 0 at a fault.
+std::size_t scanByte(std::string_view text, std::size_t at, Utf8Scan& scan)
+{
+    const unsigned char byte = byteAt(text, at);
+    if (byte >= 0x20U && byte < 0x80U) {
+        return 1;
+    }
+    if (byte == 0) {
+        scan.fault = Utf8Fault{Utf8Fault::Kind::Nul, at};
+        return 0;
+    }
+    if (byte < 0x20U) {
+        ++scan.controls;
+        return 1;
+    }
+    const std::size_t length = sequenceLength(text, at);
+    if (length == 0) {
+        scan.fault = Utf8Fault{Utf8Fault::Kind::InvalidUtf8, at};
     }
     return length;
 }
@@ -136,28 +154,39 @@ bool isLetterOrDigit(char32_t codePoint)
 
 std::size_t byteOrderMarkLength(std::string_view text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
 
-Utf8Fault firstUtf8Fault(std::string_view text, std::size_t from)
+Utf8Fault firstUtf8Fault(std::string_view text, std::size_t from) { return scanUtf8(text, from).fault; }
+
+// Eight bytes at a time, as firstUtf8Fault, where a byte below 0x20 marks its eight bytes too: a
+// word of ASCII alone is then taken whole, its control characters counted by their lanes.
+Utf8Scan scanUtf8(std::string_view text, std::size_t from)
 {
+    Utf8Scan scan;
+    scan.fault.offset = text.size();
     std::size_t i = from;
     while (i < text.size()) {
         if (text.size() - i >= 8) {
-            const std::uint64_t marks = bytesToCheck(text, i);
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            const std::uint64_t marks = ((word - kOnes * 0x20U) | word) & kHighBits;
             if (marks == 0) {
+                i += 8;
+                continue;
+            }
+            if ((word & kHighBits) == 0 && ((word - kOnes) & ~word & kHighBits) == 0) {
+                // ASCII without NUL: each lane below 0x20 is a control character, borrowing from none.
+                scan.controls += markedCount(~((word | kHighBits) - kOnes * 0x20U) & kHighBits);
                 i += 8;
                 continue;
             }
             i += firstMarked(marks);
         }
-        if (text[i] == '\0') {
-            return Utf8Fault{Utf8Fault::Kind::Nul, i};
-        }
-        const std::size_t length = sequenceLength(text, i);
+        const std::size_t length = scanByte(text, i, scan);
         if (length == 0) {
-            return Utf8Fault{Utf8Fault::Kind::InvalidUtf8, i};
+            return scan;
         }
         i += length;
     }
-    return Utf8Fault{Utf8Fault::Kind::None, text.size()};
+    return scan;
 }
 
 }  // namespace scrivix::base

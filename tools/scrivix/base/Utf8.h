@@ -39,4 +39,14 @@ struct Utf8Fault {
 // The first fault of text from byte from on.
 Utf8Fault firstUtf8Fault(std::string_view text, std::size_t from = 0);
 
+// The reading of firstUtf8Fault, which counts as well the C0 control characters of the text (U+0001
+// to U+001F; NUL is a fault): a reader of a text of lines learns in the same pass whether any stands
+// but where its lines end. Up to the fault, where there is one.
+struct Utf8Scan {
+    Utf8Fault fault;
+    std::size_t controls = 0;
+};
+
+Utf8Scan scanUtf8(std::string_view text, std::size_t from = 0);
+
 }  // namespace scrivix::base

@@ -6,42 +6,43 @@ namespace scrivix::cli {
 
 namespace {
 
+// The logical parts' tables, each a named table as `scrivix read` writes one, in the job's folder.
+const char* const kResistorsTable = "tables/1-RES_0402.csv";
+const char* const kResistors = "VALUE,TOL,comment,PART_NUMBER,JEDEC_TYPE,DESCR,SUPPLIER\r\n"
+                               "10K,1%,,R-0001,R0402,THIN FILM,\r\n"
+                               "22K,5%,\"res_0402-22k,5%\",R-0002,R0402,,S1\r\n"
+                               "4.7K,5%,pull-up,R-0003,R0402,,\r\n";
+const char* const kDriversTable = "tables/2-DRV.csv";
+const char* const kDrivers = "PACK,SPEED,comment,PN\r\n"
+                             "SOIC,FAST,,X-11\r\n"
+                             "QFN,SLOW,,X-12\r\n";
+
 const char* const kLogicalPartsJob = R"json({
   "partTable": {
     "file": "logical-parts.ptf",
+    "overwrite": true,
     "logicalParts": [
       {
         "name": "RES_0402",
         "globalProperties": [["CLASS", "DISCRETE"], ["PINCOUNT", "2"]],
-        "keyColumns": [2, 3],
-        "injectedColumns": [4, 5],
-        "additionalColumns": [6, 7],
-        "firstPartRow": 3,
-        "table": [
-          ["", "", "VALUE", "TOL", "PART_NUMBER", "JEDEC_TYPE", "DESCR", "SUPPLIER"],
-          ["", "", "", "5%"],
-          ["", "", "", "O"],
-          ["", "", "10K", "1%", "R-0001", "R0402", "THIN FILM", ""],
-          ["", "res_0402-22k,5%", "22K", "5%", "R-0002", "R0402", "", "S1"],
-          ["", "pull-up", "4.7K", "5%", "R-0003", "R0402", "", ""]
-        ]
+        "keyProperties": ["VALUE", {"column": "TOL", "mark": "O", "default": "5%"}],
+        "commentColumn": "comment",
+        "injectedProperties": ["PART_NUMBER", "JEDEC_TYPE"],
+        "additionalProperties": ["DESCR", "SUPPLIER"],
+        "table": "tables/1-RES_0402.csv"
       },
       {
         "name": "DRV",
-        "keyColumns": [2, 3],
-        "injectedColumns": [4, 4],
-        "table": [
-          ["", "", "PACK", "SPEED", "PN"],
-          [],
-          ["", "", "", "o"],
-          ["", "", "SOIC", "FAST", "X-11"],
-          ["", "", "QFN", "SLOW", "X-12"]
-        ]
+        "keyProperties": ["PACK", {"column": "SPEED", "mark": "o"}],
+        "commentColumn": "comment",
+        "injectedProperties": ["PN"],
+        "table": "tables/2-DRV.csv"
       }
     ]
   },
   "importProfile": {
     "file": "import-profile.txt",
+    "overwrite": true,
     "startRowNumber": "2",
     "startAfter": "1",
     "startRowString": "Pin",
@@ -59,14 +60,14 @@ const char* const kLogicalPartsJob = R"json({
   },
   "entity": {
     "file": "entity.v",
+    "overwrite": true,
     "cells": [
       {
         "name": "COUNTER",
         "ports": [
           {"name": "CLK", "members": [{"direction": "input"}]},
           {"name": "Q", "msb": 7, "lsb": 0, "members": [{"vlogMode": "OUTPUT", "direction": "output"}]},
-          {"name": "D", "msb": 3, "lsb": 0, "sized": true,
-           "members": [{"direction": "input"}, {"vlogMode": "Input"}]}
+          {"name": "D", "msb": 3, "lsb": 0, "members": [{"direction": "input"}, {"vlogMode": "Input"}]}
         ]
       },
       {
@@ -97,19 +98,25 @@ const char* const kDefaultPartJob = R"json({
   },
   "partTable": {
     "file": "default-part.ptf",
+    "overwrite": true,
     "defaultPartNames": ["ABC"]
   }
 })json";
 
-// Every section's file moved into folder, and overwriting allowed.
+// Every path of the job, its sections' files and its tables, moved into folder: the job that the
+// demo runs from anywhere. (The folder's own job.json runs inside the folder.)
 std::string placedIn(const std::string& folder, const std::string& json)
 {
+    const std::string separator = folder == "/" ? "" : "/";
     nlohmann::ordered_json job = nlohmann::ordered_json::parse(json);
     for (const char* section : {"partTable", "importProfile", "entity"}) {
         if (job.contains(section)) {
-            const std::string separator = folder == "/" ? "" : "/";
             job[section]["file"] = folder + separator + job[section]["file"].get<std::string>();
-            job[section]["overwrite"] = true;
+        }
+    }
+    if (job.contains("partTable") && job["partTable"].contains("logicalParts")) {
+        for (nlohmann::ordered_json& part : job["partTable"]["logicalParts"]) {
+            part["table"] = folder + separator + part["table"].get<std::string>();
         }
     }
     return job.dump(2);
@@ -123,8 +130,13 @@ std::vector<DemoJobText> demoJobTexts(const std::string& givenFolder)
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
-    return {DemoJobText{"bundled job 1 (logical parts, import profile, entity)", placedIn(folder, kLogicalPartsJob)},
-            DemoJobText{"bundled job 2 (default part)", placedIn(folder, kDefaultPartJob)}};
+    return {DemoJobText{"bundled job 1 (logical parts, import profile, entity)",
+                        placedIn(folder, kLogicalPartsJob),
+                        {DemoFile{"job.json", std::string(kLogicalPartsJob) + "\n"},
+                         DemoFile{kResistorsTable, kResistors}, DemoFile{kDriversTable, kDrivers}}},
+            DemoJobText{"bundled job 2 (default part)",
+                        placedIn(folder, kDefaultPartJob),
+                        {DemoFile{"default-part-job.json", std::string(kDefaultPartJob) + "\n"}}}};
 }
 
 }  // namespace scrivix::cli

@@ -47,9 +47,10 @@ bool holdsBlanks(std::string_view bytes)
 // The parser that a piece drives, freed on every way out.
 class Parser {
 public:
-    explicit Parser(bool keepBlanks)
+    Parser(bool keepBlanks, char separator)
     {
         csv_init(&parser, kCsvOptions);
+        csv_set_delim(&parser, static_cast<unsigned char>(separator));
         if (keepBlanks) {
             csv_set_space_func(&parser, noBlanks);
         }
@@ -63,11 +64,6 @@ public:
 
 private:
     csv_parser parser;
-};
-
-struct Fault {
-    std::size_t offset;
-    std::string problem;
 };
 
 // The high bit of every byte of the eight bytes at at that equals byte, the other bits clear.
@@ -101,8 +97,8 @@ bool oddQuotes(std::string_view bytes, std::size_t from, std::size_t to)
 }
 
 // About as many rows and cells as the bytes from .. to - 1 hold, counted from their line breaks and
-// commas: every row but the last ends at a line break (CR LF being one), and every cell but the last
-// at a comma or a line break. Room made for these is a guess that holds for most tables (a comma or
+// separators: every row but the last ends at a line break (CR LF being one), and every cell but the
+// last at a separator or a line break. Room made for these is a guess that holds for most tables (a comma or
 // a line break inside quotes counts as well); a table that needs more grows.
 struct Bounds {
     std::size_t rows;
@@ -155,8 +151,9 @@ std::size_t lineFeedsOf(std::string_view bytes, std::size_t from, std::size_t to
 // the returns. In other texts a return is part of a CR LF pair or rare, and is not counted. The
 // commas of a long text are counted in its first lines, and the cells of the rest taken as many per
 // line and a sixteenth more.
-Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
+Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to, char separator)
 {
+    const auto separatorByte = static_cast<unsigned char>(separator);
     constexpr std::size_t sampleBytes = std::size_t{1} << 16;
     const std::size_t lineFeeds = lineFeedsOf(bytes, from, to);
     const std::size_t lineBreaks = lineFeeds > 0 ? lineFeeds : countOf(bytes, from, to, '\r');
@@ -164,16 +161,43 @@ Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to)
         const std::size_t sampleEnd = from + sampleBytes;
         const std::size_t sampleLines = lineFeedsOf(bytes, from, sampleEnd);
         if (sampleLines > 0) {
-            const std::size_t sampleCells = sampleLines + countOf(bytes, from, sampleEnd, ',');
+            const std::size_t sampleCells = sampleLines + countOf(bytes, from, sampleEnd, separatorByte);
             const double perLine = static_cast<double>(sampleCells) / static_cast<double>(sampleLines);
             const auto cells = static_cast<std::size_t>(perLine * static_cast<double>(lineBreaks + 1) * 17 / 16);
             return Bounds{lineBreaks + 1, cells + 1};
         }
     }
-    return Bounds{lineBreaks + 1, lineBreaks + countOf(bytes, from, to, ',') + 1};
+    return Bounds{lineBreaks + 1, lineBreaks + countOf(bytes, from, to, separatorByte) + 1};
+}
+
+// A separator that stands between two characters of one line.
+bool betweenTexts(std::string_view bytes, std::size_t at, std::size_t start)
+{
+    const auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    return at > start && at + 1 < bytes.size() && !isLineEnd(bytes[at - 1]) && !isLineEnd(bytes[at + 1]);
 }
 
 }  // namespace
+
+struct CsvTableReader::Fault {
+    std::size_t offset;
+    std::string problem;
+};
+
+// Where rows end: libcsv reports every line break as the end of a row, and the LF of a CR LF pair
+// ends no row of its own.
+struct CsvTableReader::RowEnds {
+    bool rowOpen = false;
+    int previousTerminator = 0;
+
+    // Whether the line break ends a row, which is then closed (rowOpen false).
+    bool endsRow(int terminator)
+    {
+        const bool secondHalfOfCrLf = terminator == '\n' && previousTerminator == '\r' && !rowOpen;
+        previousTerminator = terminator;
+        return !secondHalfOfCrLf;
+    }
+};
 
 // The bytes and rows that all pieces have read, for the progress display.
 struct CsvTableReader::Counts {
@@ -185,10 +209,11 @@ struct CsvTableReader::Counts {
 // fault of the text: it keeps the first fault of its encoding and the first of its syntax.
 class CsvTableReader::Piece {
 public:
-    // keepBlanks: whether the text holds blanks or tabs, which the fields keep.
-    Piece(std::string_view bytes, std::size_t from, bool keepBlanks, Counts& counts)
-        : table(std::make_unique<LBTableEx>()), bytes(bytes), keepBlanks(keepBlanks), start(from), from(from),
-          parser(keepBlanks), counts(counts)
+    // keepBlanks: whether the text holds blanks or tabs, which the fields keep; countFields: whether
+    // the fields of each row are counted.
+    Piece(std::string_view bytes, std::size_t from, bool keepBlanks, char separator, bool countFields, Counts& counts)
+        : table(std::make_unique<LBTableEx>()), bytes(bytes), keepBlanks(keepBlanks), separator(separator),
+          countFields(countFields), start(from), from(from), parser(keepBlanks, separator), counts(counts)
     {
     }
     Piece(const Piece&) = delete;
@@ -198,15 +223,16 @@ public:
     // others follow end with a line feed, so that no character of the text is cut in two.
     void read(std::size_t to, const std::function<void()>& told)
     {
-        const base::Utf8Fault check = base::firstUtf8Fault(bytes.substr(0, to), from);
-        if (check.kind == base::Utf8Fault::Kind::InvalidUtf8) {
-            encodingFault = Fault{check.offset, "invalid UTF-8"};
-        } else if (check.kind == base::Utf8Fault::Kind::Nul) {
-            encodingFault = Fault{check.offset, "NUL character"};
+        const scrivix::base::Utf8Scan scan = scrivix::base::scanUtf8(bytes.substr(0, to), from);
+        controls = scan.controls;
+        if (scan.fault.kind == scrivix::base::Utf8Fault::Kind::InvalidUtf8) {
+            encodingFault = Fault{scan.fault.offset, "not UTF-8 (a Windows code page?)"};
+        } else if (scan.fault.kind == scrivix::base::Utf8Fault::Kind::Nul) {
+            encodingFault = Fault{scan.fault.offset, "NUL character"};
         } else {
             // Room for the piece's table at once; its cells hold fewer bytes than the text, which
             // has their delimiters too, unless many are short and keep a count beside their text.
-            const Bounds bounds = boundsOf(bytes, from, to);
+            const Bounds bounds = boundsOf(bytes, from, to, separator);
             table->reserve(bounds.rows, bounds.cells, to - from);
             cells.emplace(*table);
             readOn(to, told);
@@ -220,11 +246,13 @@ public:
         std::size_t counted = from;
         while (from < to && !syntaxFault) {
             const std::size_t end = to - from < kBytesPerCount ? to : from + kBytesPerCount;
-            const std::size_t taken = csv_parse(&csv, bytes.data() + from, end - from, onField, onRowEnd, this);
+            const std::size_t taken = csv_parse(&csv, bytes.data() + from, end - from,
+                                                countFields ? onCountedField : onField, onRowEnd, this);
             if (csv_error(&csv) == CSV_EPARSE) {
                 const std::size_t offset = from + taken;
-                syntaxFault = Fault{offset, bytes[offset] == '"' ? "a quote inside an unquoted field"
-                                                                 : "a quoted field must end at a comma or a line end"};
+                syntaxFault = Fault{offset, bytes[offset] == '"'
+                                                ? "a quote inside an unquoted field"
+                                                : "a quoted field must end at " + separatorName() + " or a line end"};
             } else if (csv_error(&csv) != CSV_SUCCESS) {
                 syntaxFault = Fault{from + taken, csv_strerror(csv_error(&csv))};
             }
@@ -245,7 +273,8 @@ public:
     // quote that opened it rather than at the end of the text.
     void finish()
     {
-        if (!encodingFault && !syntaxFault && csv_fini(&parser.get(), onField, onRowEnd, this) != 0) {
+        if (!encodingFault && !syntaxFault &&
+            csv_fini(&parser.get(), countFields ? onCountedField : onField, onRowEnd, this) != 0) {
             syntaxFault = Fault{openingQuoteOfOpenField(), "a quoted field is not closed"};
         }
         closeCells();
@@ -259,13 +288,20 @@ public:
     bool endsAtRowBoundary() const
     {
         const csv_parser& csv = parser.get();
-        return !encodingFault && !syntaxFault && !rowOpen && previousTerminator == '\n' && csv.quoted == 0 &&
-               csv.entry_pos == 0;
+        return !encodingFault && !syntaxFault && !rowEnds.rowOpen && rowEnds.previousTerminator == '\n' &&
+               csv.quoted == 0 && csv.entry_pos == 0;
     }
 
     std::optional<Fault> encodingFault;
     std::optional<Fault> syntaxFault;
     std::unique_ptr<LBTableEx> table;
+    // The control characters of the piece's bytes, and the line breaks among them that libcsv
+    // reported, every one outside a quoted field: fewer where a field holds a line break, a tab or
+    // another control character.
+    std::size_t controls = 0;
+    std::size_t reportedLineBreaks = 0;
+    bool firstFieldText = false;
+    std::size_t widestRow = 0;
 
 private:
     // The bytes read again from the piece's start in stretches that end at each quote, with a parser
@@ -273,7 +309,7 @@ private:
     // the last one after which the parser is inside a new quoted field.
     std::size_t openingQuoteOfOpenField() const
     {
-        Parser scan(keepBlanks);
+        Parser scan(keepBlanks, separator);
         csv_parser& csv = scan.get();
         std::size_t fields = 0;
         std::size_t opening = start;
@@ -296,42 +332,57 @@ private:
         ++*static_cast<std::size_t*>(fields);
     }
 
+    std::string separatorName() const
+    {
+        return separator == '\t' ? "a tab" : separator == ';' ? "a semicolon" : "a comma";
+    }
+
     static void onField(void* field, std::size_t size, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
-        if (!piece->rowOpen) {
+        if (!piece->rowEnds.rowOpen) {
             piece->cells->addRow();
-            piece->rowOpen = true;
+            piece->rowEnds.rowOpen = true;
+            piece->firstFieldText |= size > 0;
         }
         piece->cells->add(static_cast<const char*>(field), size);
     }
 
-    // libcsv reports every line break as a row end; the LF of a CR LF pair ends no row of its own.
+    static void onCountedField(void* field, std::size_t size, void* self)
+    {
+        auto* piece = static_cast<Piece*>(self);
+        piece->fieldsInRow = piece->rowEnds.rowOpen ? piece->fieldsInRow + 1 : 1;
+        piece->widestRow = std::max(piece->widestRow, piece->fieldsInRow);
+        onField(field, size, self);
+    }
+
     static void onRowEnd(int terminator, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
-        const bool secondHalfOfCrLf = terminator == '\n' && piece->previousTerminator == '\r' && !piece->rowOpen;
-        piece->previousTerminator = terminator;
-        if (secondHalfOfCrLf) {
+        // The end of the text ends the row open there too, reported as no character.
+        piece->reportedLineBreaks += terminator >= 0 ? 1 : 0;
+        if (!piece->rowEnds.endsRow(terminator)) {
             return;
         }
-        if (!piece->rowOpen) {
+        if (!piece->rowEnds.rowOpen) {
             piece->cells->addRow();
         }
-        piece->rowOpen = false;
+        piece->rowEnds.rowOpen = false;
         ++piece->rowsRead;
     }
 
     std::string_view bytes;
     const bool keepBlanks;
+    const char separator;
+    const bool countFields;
     const std::size_t start;
     std::size_t from;  // where the piece has got to
     Parser parser;
     // The cells go into the table through it while the piece is read.
     std::optional<LBTableEx::CellAppender> cells;
     Counts& counts;
-    bool rowOpen = false;
-    int previousTerminator = 0;
+    RowEnds rowEnds;
+    std::size_t fieldsInRow = 0;
     std::size_t rowsRead = 0;  // since the counts were told last
 };
 
@@ -341,39 +392,104 @@ CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress)
 }
 
 CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress, Pieces pieces)
-    : name(std::move(name)), progress(progress), pieces(pieces)
+    : tableName(std::move(name)), progress(progress), pieces(pieces)
 {
 }
 
+const std::string& CsvTableReader::name() const { return tableName; }
+
+void CsvTableReader::separatedBy(char given)
+{
+    separator = given;
+    separatorGiven = true;
+}
+
+void CsvTableReader::countFields() { fieldsCounted = true; }
+
+void CsvTableReader::readOneFieldLines() { oneFieldLinesRead = true; }
+
+const CsvTableReader::Findings& CsvTableReader::findings() const { return found; }
+
 std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
 {
-    const std::size_t start = base::byteOrderMarkLength(bytes);
+    found = Findings();
+    refuseUtf16(bytes);
+    const std::size_t start = scrivix::base::byteOrderMarkLength(bytes);
     const std::size_t split = secondPieceStart(bytes, start);
     std::unique_ptr<LBTableEx> table;
     if (split != std::string_view::npos) {
         table = parseInTwo(bytes, start, split);
     } else {
         Counts counts;
-        Piece piece(bytes, start, holdsBlanks(bytes), counts);
+        Piece piece(bytes, start, holdsBlanks(bytes), separator, fieldsCounted, counts);
         const auto told = [&] {
             if (progress != nullptr) {
-                progress->bytesRead(name, counts.bytes + start, bytes.size(), counts.rows);
+                progress->bytesRead(tableName, counts.bytes + start, bytes.size(), counts.rows);
             }
         };
         piece.read(bytes.size(), told);
         piece.finish();
-        for (const std::optional<Fault>* fault : {&piece.encodingFault, &piece.syntaxFault}) {
-            if (*fault) {
-                fail(bytes, start, (*fault)->offset, (*fault)->problem);
-            }
+        if (piece.encodingFault) {
+            fail(bytes, start, piece.encodingFault->offset, piece.encodingFault->problem);
+        }
+        if (piece.syntaxFault) {
+            failOfSyntax(bytes, start, *piece.syntaxFault);
         }
         piece.closeCells();
+        found.controlsInFields = piece.reportedLineBreaks != piece.controls;
+        found.firstFieldText = piece.firstFieldText;
+        found.widestRow = piece.widestRow;
         table = std::move(piece.table);
     }
     if (progress != nullptr) {
         progress->finish();
     }
+    if (!separatorGiven && !oneFieldLinesRead) {
+        refuseOtherSeparator(bytes, start);
+    }
     return table;
+}
+
+// A spreadsheet saves UTF-16 with a byte-order mark, and the first character of a table is ASCII:
+// in UTF-16 one of its two bytes is NUL.
+void CsvTableReader::refuseUtf16(std::string_view bytes) const
+{
+    if (bytes.size() < 2) {
+        return;
+    }
+    const bool byteOrderMark = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
+    if (byteOrderMark || (bytes[0] == '\0') != (bytes[1] == '\0')) {
+        fail(bytes, 0, 0, "saved as UTF-16? A table is read as UTF-8");
+    }
+}
+
+// A table without a single separator holds one field a line; where a line holds ";" or a tab
+// between two of its characters, those are the separators that a spreadsheet wrote. The quotes of
+// such a table may also stand where a table of "," cannot hold them: that is said rather than its
+// first fault of the syntax.
+void CsvTableReader::failOfSyntax(std::string_view bytes, std::size_t start, const Fault& fault) const
+{
+    if (!separatorGiven) {
+        refuseOtherSeparator(bytes, start);
+    }
+    fail(bytes, start, fault.offset, fault.problem);
+}
+
+void CsvTableReader::refuseOtherSeparator(std::string_view bytes, std::size_t start) const
+{
+    if (std::memchr(bytes.data() + start, separator, bytes.size() - start) != nullptr) {
+        return;
+    }
+    for (std::size_t at = start; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if ((c == ';' || c == '\t') && betweenTexts(bytes, at, start)) {
+            const bool tab = c == '\t';
+            throw ToolError(lineOf(bytes, at),
+                            std::string("fields separated by ") + (tab ? "tabs" : "';'") + "? The table holds no \"" +
+                                separator + "\", and " + (tab ? "tabs" : "\";\"") + " between its texts: " +
+                                "\"tableSeparator\": " + (tab ? "\"\\t\"" : "\";\"") + " in the job reads it so");
+        }
+    }
 }
 
 // After the first line feed from the middle on that has an even number of quotes before it.
@@ -400,15 +516,15 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
 {
     Counts counts;
     const bool keepBlanks = holdsBlanks(bytes);
-    Piece first(bytes, start, keepBlanks, counts);
-    Piece second(bytes, split, keepBlanks, counts);
-    std::future<void> secondRead = base::asyncWithoutStoppingSignals([&second, &bytes] {
+    Piece first(bytes, start, keepBlanks, separator, fieldsCounted, counts);
+    Piece second(bytes, split, keepBlanks, separator, fieldsCounted, counts);
+    std::future<void> secondRead = scrivix::base::asyncWithoutStoppingSignals([&second, &bytes] {
         second.read(bytes.size(), nullptr);
         second.finish();
     });
     const auto told = [&] {
         if (progress != nullptr) {
-            progress->bytesRead(name, counts.bytes + start, bytes.size(), counts.rows);
+            progress->bytesRead(tableName, counts.bytes + start, bytes.size(), counts.rows);
         }
     };
     try {
@@ -423,32 +539,106 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     secondRead.get();
 
     // Faults of the encoding come before faults of the syntax, wherever they lie.
-    for (const std::optional<Fault>* fault : {&first.encodingFault, &second.encodingFault, &first.syntaxFault}) {
+    for (const std::optional<Fault>* fault : {&first.encodingFault, &second.encodingFault}) {
         if (*fault) {
             fail(bytes, start, (*fault)->offset, (*fault)->problem);
         }
     }
+    if (first.syntaxFault) {
+        failOfSyntax(bytes, start, *first.syntaxFault);
+    }
+    // The bytes of both pieces were checked; the line breaks reported are those of the readings kept.
+    const std::size_t controls = first.controls + second.controls;
     if (!first.endsAtRowBoundary()) {
         first.readOn(bytes.size(), told);
         first.finish();
         if (first.syntaxFault) {
-            fail(bytes, start, first.syntaxFault->offset, first.syntaxFault->problem);
+            failOfSyntax(bytes, start, *first.syntaxFault);
         }
+        found.controlsInFields = first.reportedLineBreaks != controls;
+        found.firstFieldText = first.firstFieldText;
+        found.widestRow = first.widestRow;
         return std::move(first.table);
     }
     if (second.syntaxFault) {
-        fail(bytes, start, second.syntaxFault->offset, second.syntaxFault->problem);
+        failOfSyntax(bytes, start, *second.syntaxFault);
     }
     first.closeCells();
     second.closeCells();
+    found.controlsInFields = first.reportedLineBreaks + second.reportedLineBreaks != controls;
+    found.firstFieldText = first.firstFieldText || second.firstFieldText;
+    found.widestRow = std::max(first.widestRow, second.widestRow);
     first.table->appendRows(*second.table);
     return std::move(first.table);
+}
+
+// The rows are found by reading the text a line at a time, up to each CR or LF, with a parser that
+// only counts the rows; then the row's fields byte by byte, with a parser that starts afresh there.
+std::size_t CsvTableReader::fieldOffset(std::string_view bytes, std::size_t row, std::size_t column) const
+{
+    struct Counter {
+        RowEnds rowEnds;
+        std::size_t rows = 0;
+        std::size_t fields = 0;
+        bool rowEnded = false;
+    };
+    const auto onField = [](void* /*field*/, std::size_t /*size*/, void* data) {
+        auto* counter = static_cast<Counter*>(data);
+        counter->rowEnds.rowOpen = true;
+        ++counter->fields;
+    };
+    const auto onRowEnd = [](int terminator, void* data) {
+        auto* counter = static_cast<Counter*>(data);
+        if (counter->rowEnds.endsRow(terminator)) {
+            counter->rowEnds.rowOpen = false;
+            ++counter->rows;
+            counter->rowEnded = true;
+        }
+    };
+    const bool keepBlanks = holdsBlanks(bytes);
+    std::size_t at = scrivix::base::byteOrderMarkLength(bytes);
+    {
+        Parser rows(keepBlanks, separator);
+        Counter counter;
+        while (counter.rows < row && at < bytes.size()) {
+            std::size_t end = at;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+                ++end;
+            }
+            end = std::min(end + 1, bytes.size());
+            csv_parse(&rows.get(), bytes.data() + at, end - at, onField, onRowEnd, &counter);
+            at = end;
+        }
+        if (at > 0 && at < bytes.size() && bytes[at - 1] == '\r' && bytes[at] == '\n') {
+            ++at;  // the second half of the CR LF that ended the row before
+        }
+    }
+    Parser fields(keepBlanks, separator);
+    Counter counter;
+    for (; at < bytes.size() && counter.fields < column; ++at) {
+        csv_parse(&fields.get(), bytes.data() + at, 1, onField, onRowEnd, &counter);
+        if (counter.rowEnded) {
+            return at;
+        }
+    }
+    return at;
+}
+
+std::string CsvTableReader::placeOf(std::string_view bytes, std::size_t offset) const
+{
+    return TextPosition::of(bytes, offset, scrivix::base::byteOrderMarkLength(bytes)).in(tableName);
+}
+
+std::string CsvTableReader::lineOf(std::string_view bytes, std::size_t offset) const
+{
+    const TextPosition position = TextPosition::of(bytes, offset, scrivix::base::byteOrderMarkLength(bytes));
+    return tableName + ":" + std::to_string(position.line());
 }
 
 void CsvTableReader::fail(std::string_view bytes, std::size_t start, std::size_t offset,
                           const std::string& problem) const
 {
-    throw ToolError(TextPosition::of(bytes, offset, start).in(name), problem);
+    throw ToolError(TextPosition::of(bytes, offset, start).in(tableName), problem);
 }
 
 }  // namespace scrivix::csv

@@ -20,6 +20,9 @@ JobRunner::JobRunner(std::ostream& out, std::ostream& errors) : out(out), errors
 
 bool JobRunner::run(Job&& job)
 {
+    for (const std::string& warning : job.warnings) {
+        errors << base::oneLine("scrivix: warning: " + warning) << "\n";
+    }
     bool failed;
     try {
         failed = runSections(std::move(job));

@@ -17,6 +17,8 @@ struct Job {
     // A few bytes of a job must not stand for an unbounded amount of work: a column range makes one
     // entry per column in every line of its block, so it covers at most this many columns.
     static constexpr int kMostColumnsInRange = 1024;
+    // A width of a column makes that many blanks in an entry of every line of its block.
+    static constexpr int kMostWidth = 65536;
 
     using Row = std::vector<std::string>;
     using Rows = std::vector<Row>;
@@ -52,6 +54,30 @@ struct Job {
         int end;
     };
 
+    // A property of a table whose first row names its columns.
+    struct NamedProperty {
+        std::string column;               // the name of the column that holds its cells
+        std::optional<std::string> name;  // the property's name, where it is not the column's
+        std::optional<std::string> mark;  // of a key property: its optional mark, "O" or "o"
+        std::string defaultValue;         // of an optional key property
+        std::optional<int> width;         // of a key or injected column: the least width it measures
+    };
+
+    // The properties of a table whose first row names its columns, by those names. A key or injected
+    // section may lie wholly in negative columns instead, which the writer reads as empty.
+    struct NamedColumns {
+        std::vector<NamedProperty> keys;
+        std::vector<NamedProperty> injected;
+        std::vector<NamedProperty> additional;
+        std::optional<ColumnRange> keysOutside;
+        std::optional<ColumnRange> injectedOutside;
+        std::optional<std::string> comment;  // the column of the comments
+        std::optional<std::string> line;     // a column that the writer does not read
+    };
+
+    // A logical part as the writer gets it: its table in the plain layout, whose columns the ranges
+    // give. A part whose table names its columns holds those names as well (named), from which the
+    // loader made the plain layout, or which a job's folder is written with.
     struct LogicalPart {
         std::string name;
         std::string file;  // empty: the part has no file of its own
@@ -61,6 +87,7 @@ struct Job {
         std::optional<ColumnRange> additionalColumns;
         int firstPartRow = 3;
         Table table;
+        std::optional<NamedColumns> named;
     };
 
     struct DefaultPartNames {
@@ -126,6 +153,8 @@ struct Job {
         std::vector<Cell> cells;
     };
 
+    // What the loader found that does not stop the job, one line each, without "scrivix: warning: ".
+    std::vector<std::string> warnings;
     NameValues globalData;
     std::vector<TemplateNode> templates;
     std::optional<PartTable> partTable;

@@ -30,6 +30,18 @@ struct JobKeys {
     static constexpr char kAdditionalColumns[] = "additionalColumns";
     static constexpr char kFirstPartRow[] = "firstPartRow";
     static constexpr char kTable[] = "table";
+    static constexpr char kTableSeparator[] = "tableSeparator";
+
+    // A logical part whose table's first row names its columns, and each of its properties.
+    static constexpr char kKeyProperties[] = "keyProperties";
+    static constexpr char kCommentColumn[] = "commentColumn";
+    static constexpr char kInjectedProperties[] = "injectedProperties";
+    static constexpr char kAdditionalProperties[] = "additionalProperties";
+    static constexpr char kLineColumn[] = "lineColumn";
+    static constexpr char kColumn[] = "column";
+    static constexpr char kMark[] = "mark";
+    static constexpr char kDefault[] = "default";
+    static constexpr char kWidth[] = "width";
 
     // The import-profile section.
     static constexpr char kStartRowNumber[] = "startRowNumber";

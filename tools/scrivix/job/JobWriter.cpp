@@ -66,17 +66,108 @@ std::string rangeOf(const Job::ColumnRange& range)
     return "[" + std::to_string(range.start) + ", " + std::to_string(range.end) + "]";
 }
 
+std::string namedPropertyOf(const Job::NamedProperty& property)
+{
+    if (!property.name && !property.mark && !property.width) {
+        return quoted(property.column);
+    }
+    std::string text = "{" + keyOf(Key::kColumn) + quoted(property.column);
+    if (property.name) {
+        text += ", " + keyOf(Key::kName) + quoted(*property.name);
+    }
+    if (property.mark) {
+        text += ", " + keyOf(Key::kMark) + quoted(*property.mark);
+        if (!property.defaultValue.empty()) {
+            text += ", " + keyOf(Key::kDefault) + quoted(property.defaultValue);
+        }
+    }
+    if (property.width) {
+        text += ", " + keyOf(Key::kWidth) + std::to_string(*property.width);
+    }
+    return text + "}";
+}
+
+// A list of properties on one line where it is short, else one property a line.
+constexpr std::size_t kLongestListLine = 100;
+
+std::string namedPropertiesOf(const std::vector<Job::NamedProperty>& properties, const std::string& indent)
+{
+    std::vector<std::string> items;
+    std::size_t length = 0;
+    for (const Job::NamedProperty& property : properties) {
+        items.push_back(namedPropertyOf(property));
+        length += items.back().size() + 2;
+    }
+    const bool oneLine = length <= kLongestListLine;
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += oneLine ? "" : "\n" + indent + "  ";
+        text += items[i];
+        text += i + 1 < items.size() ? (oneLine ? ", " : ",") : "";
+    }
+    return text + (oneLine || items.empty() ? "]" : "\n" + indent + "]");
+}
+
+// The members of a part whose table names its columns, in the order of the table's columns.
+std::vector<std::string> namedMembersOf(const Job::NamedColumns& named, const std::string& indent)
+{
+    std::vector<std::string> members;
+    if (named.keysOutside) {
+        members.push_back(keyOf(Key::kKeyColumns) + rangeOf(*named.keysOutside));
+    }
+    if (!named.keys.empty()) {
+        members.push_back(keyOf(Key::kKeyProperties) + namedPropertiesOf(named.keys, indent));
+    }
+    if (named.comment) {
+        members.push_back(keyOf(Key::kCommentColumn) + quoted(*named.comment));
+    }
+    if (named.injectedOutside) {
+        members.push_back(keyOf(Key::kInjectedColumns) + rangeOf(*named.injectedOutside));
+    }
+    if (!named.injected.empty()) {
+        members.push_back(keyOf(Key::kInjectedProperties) + namedPropertiesOf(named.injected, indent));
+    }
+    if (!named.additional.empty()) {
+        members.push_back(keyOf(Key::kAdditionalProperties) + namedPropertiesOf(named.additional, indent));
+    }
+    if (named.line) {
+        members.push_back(keyOf(Key::kLineColumn) + quoted(*named.line));
+    }
+    return members;
+}
+
 // One logical part at the depth of the section's list, as appendReadable writes it: written
-// straight, since a job may hold many thousands of them.
+// straight, since a job may hold many thousands of them. A part whose table names its columns is
+// written so, else in the plain layout.
 void appendLogicalPart(std::string& text, const Job::LogicalPart& part, const std::string& tablePath)
 {
+    const std::string indent(8, ' ');
+    std::vector<std::string> members;
+    if (part.named) {
+        members = namedMembersOf(*part.named, indent);
+    } else {
+        const std::pair<const char*, const std::optional<Job::ColumnRange>*> ranges[] = {
+            {Key::kKeyColumns, &part.keyColumns},
+            {Key::kInjectedColumns, &part.injectedColumns},
+            {Key::kAdditionalColumns, &part.additionalColumns}};
+        for (const auto& [key, range] : ranges) {
+            if (*range) {
+                members.push_back(keyOf(key) + rangeOf(**range));
+            }
+        }
+        members.push_back(keyOf(Key::kFirstPartRow) + std::to_string(part.firstPartRow));
+    }
     // Of scalars alone, the part stands on one line.
-    if (!part.globalProperties && !part.keyColumns && !part.injectedColumns && !part.additionalColumns) {
-        text += "{" + keyOf(Key::kName) + quoted(part.name) + ", " + keyOf(Key::kFirstPartRow) +
-                std::to_string(part.firstPartRow) + ", " + keyOf(Key::kTable) + quoted(tablePath) + "}";
+    const bool scalars = std::all_of(members.begin(), members.end(),
+                                     [](const std::string& member) { return member.find('[') == std::string::npos; });
+    if (!part.globalProperties && scalars && members.size() <= 2) {
+        text += "{" + keyOf(Key::kName) + quoted(part.name);
+        for (const std::string& member : members) {
+            text += ", " + member;
+        }
+        text += ", " + keyOf(Key::kTable) + quoted(tablePath) + "}";
         return;
     }
-    const std::string indent(8, ' ');
     text += "{\n" + indent + keyOf(Key::kName) + quoted(part.name);
     if (part.globalProperties) {
         const Job::NameValues& properties = *part.globalProperties;
@@ -93,16 +184,9 @@ void appendLogicalPart(std::string& text, const Job::LogicalPart& part, const st
         }
         text += "]";
     }
-    const std::pair<const char*, const std::optional<Job::ColumnRange>*> ranges[] = {
-        {Key::kKeyColumns, &part.keyColumns},
-        {Key::kInjectedColumns, &part.injectedColumns},
-        {Key::kAdditionalColumns, &part.additionalColumns}};
-    for (const auto& [key, range] : ranges) {
-        if (*range) {
-            text += ",\n" + indent + keyOf(key) + rangeOf(**range);
-        }
+    for (const std::string& member : members) {
+        text += ",\n" + indent + member;
     }
-    text += ",\n" + indent + keyOf(Key::kFirstPartRow) + std::to_string(part.firstPartRow);
     text += ",\n" + indent + keyOf(Key::kTable) + quoted(tablePath) + "\n      }";
 }
 

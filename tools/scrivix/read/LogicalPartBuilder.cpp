@@ -7,6 +7,8 @@
 #include "AdditionalColumns.h"
 #include "CsvTableWriter.h"
 #include "LBTableEx.h"
+#include "NamedForm.h"
+#include "NamedTable.h"
 #include "PtfLayout.h"
 #include "PtfSyntax.h"
 #include "StoppingSignals.h"
@@ -62,17 +64,19 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
-    // The CSV text and the base library's table both come from the same rows, which neither
-    // changes: for a large table the text is made on a thread of its own meanwhile; a small one is
-    // done sooner than a thread starts.
+    // The CSV text, of the named form, and the base library's table, of the plain layout, both come
+    // from the same rows, which neither changes: for a large table the text is made on a thread of
+    // its own meanwhile; a small one is done sooner than a thread starts.
     const Job::Rows head = headerRows();
+    const job::NamedForm form(part, head, holdsLineTexts());
+    part.named = form.columns();
     std::string csv;
     if (block.rows.rowCount() >= kRowsForAThread) {
-        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &head] { return csvOf(head); });
+        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &form] { return csvOf(form); });
         part.table = tableOf(head);
         csv = text.get();
     } else {
-        csv = csvOf(head);
+        csv = csvOf(form);
         part.table = tableOf(head);
     }
     Built built{std::move(part), std::move(csv), widened, delimited, delimitedWidened};
@@ -325,7 +329,7 @@ void LogicalPartBuilder::addFillers()
 void LogicalPartBuilder::addKeyFillerRow()
 {
     fillerRow.emplace(columns);
-    (*fillerRow)[0] = "(widths)";
+    (*fillerRow)[0] = job::NamedTable::kFillerRowMark;
     for (std::size_t k = 0; k < keys; ++k) {
         if (widths[k] > measured[k]) {
             (*fillerRow)[2 + k] = filler(widths[k] - (k + 1 == keys ? kNarrowestLastKey : kNarrowest));
@@ -389,14 +393,26 @@ Job::Rows LogicalPartBuilder::headerRows()
     return rows;
 }
 
-std::string LogicalPartBuilder::csvOf(const Job::Rows& head) const
+// Whether a part row holds a line that could not be split, in column 0.
+bool LogicalPartBuilder::holdsLineTexts() const
 {
-    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + head.size()) * (columns + 2));
-    for (const Job::Row& row : head) {
-        csv.addRow(row);
-    }
     for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        csv.addRow(block.rows.cellCount(r), [this, r](std::size_t c) { return block.rows.cell(r, c); });
+        if (!block.rows.cell(r, 0).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The named table: its first row names the columns, and every further row is a part row, its
+// cells in the columns' order.
+std::string LogicalPartBuilder::csvOf(const job::NamedForm& form) const
+{
+    const std::vector<std::size_t>& layout = form.layoutColumns();
+    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + 1) * (layout.size() + 2));
+    csv.addRow(form.header());
+    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
+        csv.addRow(layout.size(), [this, r, &layout](std::size_t c) { return block.rows.cell(r, layout[c]); });
     }
     return csv.text();
 }

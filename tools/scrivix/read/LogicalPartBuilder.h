@@ -8,18 +8,24 @@
 #include "Job.h"
 #include "PtfModel.h"
 
+namespace scrivix::job {
+class NamedForm;
+}
+
 namespace scrivix::read {
 
 // Makes the logical part of a job from a block that was read, so that the writer writes the same
-// block again. The table takes the job's plain layout: column 0 unread by the writer, 1 the
-// comments, then the key, the injected and the additional columns. Widths that the texts alone do
+// block again, and the CSV text of its table in the named form (NamedForm), which the part holds as
+// well. The table takes the job's plain layout: column 0 unread by the writer, 1 the comments, then
+// the key, the injected and the additional columns. Widths that the texts alone do
 // not explain get cells that the measuring pass reads and no line shows: a text in row 1 of an
 // injected column, and for key columns a filler row between the header rows and the first part
 // row (firstPartRow then 4), or, in a table without part rows, quotes that the writer strips from
 // the header cells.
 class LogicalPartBuilder {
 public:
-    // The logical part, its table in the base library's table, and the CSV text of that table.
+    // The logical part, its table in the base library's table, and the CSV text of that table in the
+    // named form.
     struct Built {
         job::Job::LogicalPart part;
         std::string csv;
@@ -58,7 +64,8 @@ private:
     void addKeyFillerRow();
     void quoteHeaderCells(std::size_t key);
     job::Job::Rows headerRows();
-    std::string csvOf(const job::Job::Rows& head) const;
+    bool holdsLineTexts() const;
+    std::string csvOf(const job::NamedForm& form) const;
     job::Job::Table tableOf(const job::Job::Rows& head) const;
     std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 

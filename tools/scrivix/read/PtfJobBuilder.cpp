@@ -68,6 +68,22 @@ std::optional<PtfModel::Problem> tooManyEntries(const PtfModel::LogicalBlock& bl
     return std::nullopt;
 }
 
+// A column wider than a job's width can make it cannot be a job's either.
+std::optional<PtfModel::Problem> tooWide(const Job::LogicalPart& part, std::size_t headerLine)
+{
+    for (const std::vector<Job::NamedProperty>* section : {&part.named->keys, &part.named->injected}) {
+        for (const Job::NamedProperty& property : *section) {
+            if (property.width && *property.width > Job::kMostWidth) {
+                return PtfModel::Problem{headerLine, 0,
+                                         "the column \"" + property.column + "\" is " +
+                                             std::to_string(*property.width) + " wide, and a job's column is at most " +
+                                             std::to_string(Job::kMostWidth)};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // A block of a model that gives up its blocks is moved, one of a model that stays as it is copied.
 template <typename Block>
 PtfModel::LogicalBlock taken(Block& block)
@@ -101,7 +117,12 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
                 built.fault = fault;
                 return built;
             }
+            const std::size_t headerLine = block.headerLine;
             LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
+            if (const std::optional<PtfModel::Problem> fault = tooWide(part.part, headerLine)) {
+                built.fault = fault;
+                return built;
+            }
             partTable.logicalParts->push_back(std::move(part.part));
             built.tables.push_back(std::move(part.csv));
             built.widened += part.widened;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "ControlCharacters.h"
 #include "FileBytes.h"
+#include "LineText.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
 #include "PtfLineScanner.h"
 #include "PtfLines.h"
+#include "TextPosition.h"
+#include "Utf8.h"
 
 namespace scrivix::read {
 
@@ -255,6 +259,21 @@ std::vector<base::FolderFile> blocksApart(const PtfModel& model, const PtfLines&
     return files;
 }
 
+// A text that no line of a part table file can hold (LineText), which no job writes again: a control
+// character but the tab, or a CR that ends no line. Like a byte that is not UTF-8, it is a fault of
+// the file's text, before its lines are read; the first of the two is the file's fault.
+void refuseUnwritable(std::string_view text, const std::string& fileName)
+{
+    const std::size_t end = base::firstUtf8Fault(text).offset;
+    for (std::size_t at = base::firstControlCharacter(text, "\t\n"); at < end;
+         at = base::firstControlCharacter(text, "\t\n", at + 1)) {
+        if (text[at] != '\r' || at + 1 == text.size() || text[at + 1] != '\n') {
+            throw ToolError(base::TextPosition::of(text, at).in(fileName),
+                            job::LineText::problem(text[at], job::LineText::File::PartTable));
+        }
+    }
+}
+
 // The job of a reading only checks the file: the name it writes goes nowhere.
 constexpr char kCheckedName[] = "checked.ptf";
 
@@ -310,6 +329,7 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
                                    const std::optional<std::string>& separation,
                                    const std::optional<std::string>& delimiter)
 {
+    refuseUnwritable(text, fileName);
     const PtfFileReader reader(text, fileName);
     const ExpectedText expected(reader.lines(), text);
     using Files = std::vector<base::FolderFile>;
