@@ -45,6 +45,7 @@ void defineCases()
 #ifdef SCRIVIX_TOOL_PATH
     bench::addToolReadCase();
     bench::addManyPartsCases();
+    bench::addManyNamesCases();
     bench::addToolDiffCase();
 #endif
 #endif

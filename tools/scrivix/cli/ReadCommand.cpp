@@ -18,6 +18,35 @@ using base::ToolError;
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The name as a disk that ignores case compares it: ASCII letters in lower case, and the long s
+// ("\u017f"), which such a disk takes for "s", as "s".
+std::string folded(const std::string& name)
+{
+    std::string result;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "\xC5\xBF") == 0) {
+            result += 's';
+            ++i;
+        } else {
+            const char c = name[i];
+            result += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return result;
+}
+
+// A name of the job folder's own, in any case: on a disk that ignores case, the file would take
+// the place of job.json or of a folder of the job.
+bool isReservedName(const std::string& name)
+{
+    const std::string key = folded(name);
+    return key == read::kJobFile || key == read::kTableFolder || key == read::kBlockFolder;
+}
+
+}  // namespace
+
 CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
 {
     CLI::App* read = app.add_subcommand(
@@ -75,7 +104,7 @@ std::string ReadCommand::outputName(const std::string& file)
     if (name.find('\\') != std::string::npos) {
         throw ToolError(file, "its name holds \"\\\", which a job's paths take for \"/\"; rename the file first");
     }
-    if (name == read::kJobFile || name == read::kTableFolder || name == read::kBlockFolder) {
+    if (isReservedName(name)) {
         throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;
