@@ -47,6 +47,7 @@ void defineCases()
     bench::addManyPartsCases(10000);
     bench::addManyPartsCases(200000);
     bench::addDenseValueCases();
+    bench::addManyNamesCases();
     bench::addToolDiffCase();
 #endif
 #endif

@@ -409,6 +409,84 @@ void addDenseValueCases()
     }
 }
 
+void addManyNamesCases()
+{
+    constexpr int kKeys = 200000;
+    constexpr int kNames = 512;
+    const auto jobPath = [] { return runFolder() + "/keys-" + std::to_string(kKeys) + ".json"; };
+    const auto keysOutput = [] { return runFolder() + "/keys.ptf"; };
+    const auto filePath = [] { return runFolder() + "/names-" + std::to_string(kNames) + ".ptf"; };
+    const auto folder = [] { return runFolder() + "/names-read"; };
+    const auto run = [](const std::vector<std::string>& argv, int expectedExit, const char* what) {
+        const std::string log = runFolder() + "/tool-names.log";
+        const ProcessRunner::Result result = ProcessRunner::run(argv, log, true);
+        if (!result.started) {
+            return result.error;
+        }
+        return result.exitCode == expectedExit ? std::string() : std::string(what) + " failed: " + readWholeFile(log);
+    };
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_run_keys/" + std::to_string(kKeys);
+        c->prepare = [=] {
+            std::string job = "{\"globalData\": {";
+            for (int k = 0; k < kKeys; ++k) {
+                job += (k > 0 ? ", \"KEY_" : "\"KEY_") + std::to_string(k) + "\": \"v\"";
+            }
+            job +=
+                "}, \"partTable\": {\"file\": \"" + keysOutput() + "\", \"overwrite\": true, \"logicalParts\": []}}\n";
+            if (!writeWholeFile(jobPath(), job)) {
+                std::fprintf(stderr, "scrivix_bench: cannot write %s\n", jobPath().c_str());
+                std::exit(2);
+            }
+        };
+        c->runWriter = [=] { return run({SCRIVIX_TOOL_PATH, "run", jobPath()}, 0, "scrivix run"); };
+        c->plan = [=] { return std::vector<Write>{{runFolder() + "/baseline-keys.ptf", fileSize(keysOutput())}}; };
+        addCase(std::move(c));
+    }
+    {
+        auto c = std::make_unique<Case>();
+        c->name = "tool_read_names/" + std::to_string(kNames);
+        // Each row lists every name once, shuffled by a generator of its own seed.
+        c->prepare = [=] {
+            std::string text = "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART 'NAMES'\n\n{" + std::string(88, '=') +
+                               "}\n:'K'      ;\n{" + std::string(88, '=') + "}\n";
+            std::vector<int> names(kNames);
+            for (int r = 0; r < kNames; ++r) {
+                for (int n = 0; n < kNames; ++n) {
+                    names[n] = n;
+                }
+                std::uint64_t state = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(r + 1);
+                for (int n = kNames - 1; n > 0; --n) {
+                    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+                    std::swap(names[n], names[static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n + 1))]);
+                }
+                text += " 'k'      : ";
+                for (int n = 0; n < kNames; ++n) {
+                    text += (n > 0 ? ", N" : "N") + std::to_string(names[n]) + " = 'v'";
+                }
+                text += "\n";
+            }
+            text += "\nEND_PART\n\nEND.\n\n";
+            if (!writeWholeFile(filePath(), text)) {
+                std::fprintf(stderr, "scrivix_bench: cannot write %s\n", filePath().c_str());
+                std::exit(2);
+            }
+        };
+        c->beforeEachRun = [=] { removeTree(folder()); };
+        c->runWriter = [=] {
+            removeTree(folder());
+            return run({SCRIVIX_TOOL_PATH, "read", filePath(), folder()}, 1, "scrivix read");
+        };
+        c->timedRun = [=] { return run({SCRIVIX_TOOL_PATH, "read", filePath(), folder()}, 1, "scrivix read"); };
+        c->plan = [=] {
+            return std::vector<Write>{{runFolder() + "/baseline-names-read.csv",
+                                       fileSize(folder() + "/job.json") + fileSize(folder() + "/tables/1-NAMES.csv")}};
+        };
+        addCase(std::move(c));
+    }
+}
+
 void addToolDiffCase()
 {
     constexpr int kRows = 1000000;

@@ -42,6 +42,13 @@ void addManyPartsCases(int parts);
 // dense with both marks ("'|'" over and over), each on two processors.
 void addDenseValueCases();
 
+// Inputs that once took time quadratic or worse in their size, each on two processors: `scrivix run`
+// of a job whose global data holds 200,000 keys (an object of many members), and `scrivix read` of a
+// file of 512 part rows that each list the same 512 additional properties in an order of its own
+// (rows that contradict one another in their orders). The read exits with 1, the file holding more
+// additional columns than a job's range.
+void addManyNamesCases();
+
 // `scrivix diff` of the file that tool_run/1000000 writes and the file of the same job with an
 // injected text changed in every 100th part row (one of them longer than its column, so that the
 // column widens in every line), on two processors as `scrivix read`. The first run checks that it

@@ -1,5 +1,6 @@
 // Fuzz target: the command-line host's CSV reader on any byte string, read once in one piece and
-// once in two, the second piece searched from an offset that the input's first two bytes choose.
+// once in two, the second piece searched from an offset that the input's first two bytes choose;
+// the first byte's high half, all set, makes its low half a limit of the cells of 1 to 16 bytes.
 //
 // Besides "no crash, no leak, no hang", it checks that both readings give the same table (every cell
 // and its character count) and the same findings, or the same fault line; that a fault is one line
@@ -31,11 +32,12 @@ const char kControls[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 
 
 // Every cell of the table with its count, or the fault's line; the widest row of a short text has
 // fewer cells than the text has bytes.
-std::vector<std::string> outcomeOf(const std::string& text, CsvTableReader::Pieces pieces)
+std::vector<std::string> outcomeOf(const std::string& text, CsvTableReader::Pieces pieces, std::size_t longest)
 {
     std::unique_ptr<LBTableEx> table;
     CsvTableReader reader("t.csv", nullptr, pieces);
     reader.countFields();
+    reader.limitCells(longest);
     try {
         table = reader.parse(text);
     } catch (const ToolError& error) {
@@ -81,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CsvTableReader::Pieces two;
     two.smallest = 1;
     two.secondFrom = (static_cast<std::size_t>(data[0]) << 8 | data[1]) % (text.size() + 1);
-    if (outcomeOf(text, one) != outcomeOf(text, two)) {
+    // A sixteenth of the inputs reads with cells of at most 1 to 16 bytes, so that a cell too long is
+    // met where the real limit cannot be.
+    const std::size_t longest = (data[0] & 0xF0) == 0xF0 ? (data[0] & 0x0F) + 1u : LBTableEx::longestCell;
+    if (outcomeOf(text, one, longest) != outcomeOf(text, two, longest)) {
         propertyFailed(kTarget, "two pieces, the second searched from " + std::to_string(two.secondFrom) +
                                     ", read otherwise than one piece");
     }

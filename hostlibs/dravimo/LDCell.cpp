@@ -56,7 +56,10 @@ void LDCell::addBundle(LDPortBundled* bundle)
     if (bundle == nullptr) {
         return;
     }
+    // The cell takes the bundle also when memory runs out on the way.
+    std::unique_ptr<LDPortBundled> taken(bundle);
     ownedPorts.push_back(bundle);
+    taken.release();
     const LDPortArray& members = bundle->getMembers();
     for (int slot = 0; slot < members.getSize(); ++slot) {
         if (LDPort* port = members.getPortAt(slot)) {
@@ -70,7 +73,9 @@ void LDCell::addLonePort(LDPort* port)
     if (port == nullptr) {
         return;
     }
+    std::unique_ptr<LDPort> taken(port);
     ownedPorts.push_back(port);
+    taken.release();
     portContainer.addPort(port);
 }
 

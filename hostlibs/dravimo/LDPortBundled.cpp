@@ -1,5 +1,7 @@
 #include "LDPortBundled.h"
 
+#include <memory>
+
 #include "LDPort.h"
 
 LDPortBundled::LDPortBundled(const char* name, int msb, int lsb, bool sized)
@@ -17,7 +19,10 @@ LDPortBundled::~LDPortBundled()
 void LDPortBundled::addMember(LDPort* port)
 {
     const int slot = members.getSize();
+    // The bundle takes the port also when memory runs out on the way.
+    std::unique_ptr<LDPort> taken(port);
     members.addPort(port);
+    taken.release();
     if (port != nullptr) {
         port->setBundle(this, slot);
     }

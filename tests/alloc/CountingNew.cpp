@@ -84,13 +84,19 @@ std::size_t AllocationCount::calls() const { return countedCalls.load(); }
 // The replacements are exported, so that the shared libraries' calls resolve to them as well.
 #define SCRIVIX_REPLACEMENT __attribute__((visibility("default")))
 
+// As the standard's: a failed request calls the new-handler, when there is one, and tries again.
 SCRIVIX_REPLACEMENT void* operator new(std::size_t size)
 {
-    void* memory = allocate(size);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
+    for (;;) {
+        if (void* memory = allocate(size)) {
+            return memory;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
     }
-    return memory;
 }
 
 SCRIVIX_REPLACEMENT void* operator new[](std::size_t size) { return operator new(size); }

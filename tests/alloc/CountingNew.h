@@ -28,7 +28,9 @@ public:
 
 // While open, the requests counted from its opening fail from the n-th on (n counted from 1), as the
 // system's would: the n-th alone, or with untilClosed every later one as well, as when memory has
-// run out. With n 0 none fails, and the requests are only counted. One at a time, on one thread.
+// run out. With n 0 none fails, and the requests are only counted. A failed request of operator new
+// calls the new-handler, when one is installed, and is counted again when it tries again. One at a
+// time, on one thread.
 class AllocationFailure {
 public:
     AllocationFailure(std::size_t nth, bool untilClosed);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -402,15 +403,41 @@ TEST(LBFileOutputStream, WriteFailingMidwayKeepsTheOldFile)
     EXPECT_EQ(entriesOf(dir.path()), Names{"parts.ptf"});
 }
 
-TEST(LBFileOutputStream, DevicesAreWrittenInPlace)
+// A file that is not a regular one (a device, a FIFO) is written in place (FifoIsWrittenInPlace), so
+// a write that it refuses, as a full device refuses one, is the stream's failure: that write and the
+// close give false with the system's cause, and no temporary is left beside the file, which stays
+// what it was. A FIFO whose reader has gone refuses every write, in the test's own folder.
+TEST(LBFileOutputStream, WriteInPlaceThatTheFileRefusesFails)
 {
-    EXPECT_EQ(writeAndClose("/dev/full", {"no room"}), "write:0 close:0");
-    EXPECT_EQ(writeAndClose("/dev/zero", {"swallowed", "too"}), "write:11 close:1");
-    EXPECT_EQ(kindOf("/dev/zero"), static_cast<mode_t>(S_IFCHR));
-    EXPECT_EQ(kindOf("/dev/full"), static_cast<mode_t>(S_IFCHR));
-    for (const std::string& name : entriesOf("/dev")) {
-        EXPECT_TRUE(name.rfind(".zero.", 0) != 0 && name.rfind(".full.", 0) != 0) << name << " left in /dev";
-    }
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string answers = runInChild(
+        [] {
+            // The write meets no reader: EPIPE, rather than the signal that ends the process.
+            std::signal(SIGPIPE, SIG_IGN);
+            return true;
+        },
+        [&] {
+            // The reading end lets the stream's open, at its first write, go through without waiting;
+            // it goes after that write.
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            if (reader < 0) {
+                return std::string("no reading end");
+            }
+            LBFileOutputStream stream(fifo.c_str(), LBFileOutputStream::Replace);
+            const bool first = stream.write("read", 1);
+            ::close(reader);
+            LBFileFailure::clear();
+            const bool second = stream.write("no reader", 1);
+            const int cause = LBFileFailure::getLastSystemError();
+            const bool closed = stream.close();
+            return std::string("write:") + (first ? "1" : "0") + (second ? "1" : "0") +
+                   " close:" + (closed ? "1" : "0") + (cause == EPIPE ? " EPIPE" : " another cause");
+        });
+    EXPECT_EQ(answers, "write:10 close:0 EPIPE");
+    EXPECT_EQ(kindOf(fifo), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(entriesOf(dir.path()), Names{"pipe"});
 }
 
 TEST(LBFileOutputStream, FifoIsWrittenInPlace)

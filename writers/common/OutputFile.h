@@ -42,6 +42,7 @@ public:
     // is as it was, the code is reported with the path and the result is false.
     static bool writeWhole(const char* path, const char* text, const char* code, LBStatus* status);
 
-private:
+    // The path test's folder of a path with "/" separators, in place: the text before the last "/",
+    // "/" when that is the first character, "." for a bare name.
     static void cutToFolder(LBString& path);
 };

@@ -46,9 +46,10 @@ LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
     : LBObject(), logParts(logParts), defaultPartNames(defaultPartNames), ptfStrList(nullptr), targetFiles(nullptr),
       allPartsToOneFile(false), separationChar(), delimiterChar()
 {
+    // The lists are the writer's once nothing more can fail: a constructor that memory fails leaves
+    // nothing behind.
     std::unique_ptr<LBListString> lines(new LBListString(true, false, false, 0));
-    targetFiles = new LBListString(true, true, false, 0);
-    ptfStrList = lines.release();
+    std::unique_ptr<LBListString> targets(new LBListString(true, true, false, 0));
 
     LDUtil::getFromGlobalData(&separationChar, PtfSyntax::kSeparationCharKey, false, false);
     if (separationChar.isEmpty(false)) {
@@ -58,6 +59,8 @@ LDPtfWriter::LDPtfWriter(LBListOb* logParts, LBListOb* defaultPartNames)
     if (delimiterChar.isEmpty(false)) {
         delimiterChar = PtfSyntax::kDefaultDelimiterChar;
     }
+    ptfStrList = lines.release();
+    targetFiles = targets.release();
 }
 
 // A copy holds lists of its own with copies of the strings, so that no two writers delete the

@@ -63,11 +63,15 @@ Outcome outcomeOf(const LBTableEx& table)
     return outcome;
 }
 
-Outcome read(const std::string& text, CsvTableReader::Pieces pieces)
+// The texts' cells hold at most this many bytes; their longest good ones hold 11.
+constexpr std::size_t kLongestCell = 16;
+
+Outcome read(const std::string& text, CsvTableReader::Pieces pieces, std::size_t longest = kLongestCell)
 {
     try {
         CsvTableReader reader("t.csv", nullptr, pieces);
         reader.countFields();
+        reader.limitCells(longest);
         Outcome outcome = outcomeOf(*reader.parse(text));
         outcome.findings = findingsOf(reader.findings());
         return outcome;
@@ -76,11 +80,11 @@ Outcome read(const std::string& text, CsvTableReader::Pieces pieces)
     }
 }
 
-Outcome readInOnePiece(const std::string& text)
+Outcome readInOnePiece(const std::string& text, std::size_t longest = kLongestCell)
 {
     CsvTableReader::Pieces one;
     one.smallest = text.size() + 1;
-    return read(text, one);
+    return read(text, one, longest);
 }
 
 const std::vector<std::string>& texts()
@@ -102,6 +106,16 @@ const std::vector<std::string>& texts()
         std::string("a,b\nc,d\ne,f\0g\nh,i\n", 18),  // a NUL byte
         "a,\"b\nc\",\"d\n\xFF,e\n\"x\ny,\"z\n",      // invalid UTF-8 after a fault of the syntax
         "a,b\nc\"d\ne,f\n\xE2\x82\nk\n",             // a syntax fault before a truncated sequence
+        // Cells longer than kLongestCell, and one that is not.
+        "a,b\nc,d\ne,12345678901234567\ng,h\n",   // the third row's second cell
+        "a,b\nc,\"12345678\n12345678\",d\ne\n",   // quoted, with a line break
+        "a,b\"c\nd,12345678901234567\ne\n",       // after a fault of the syntax
+        "a,12345678901234567\nb\"c\nd\n",         // before one
+        "a,b\nc,\"123456789012345678\n\nd\n",     // open to the end, never closed
+        "a,b\nc,12345678901234567",               // the last, without a line end
+        "a\r\n\r\n12345678901234567,b\r\nc\r\n",  // the first of a row after an empty line
+        "a,12345678901234567\n\xFF\n",            // before a fault of the encoding
+        "a,b\nc,1234567890123456\nd\n",           // as long as a cell may be
     };
     return all;
 }
@@ -151,6 +165,18 @@ TEST(CsvTableReader, OneReadingKeepsEveryCellAndPlacesEachFault)
         {texts()[7], {{}, "scrivix: t.csv:3:4: NUL character", ""}},
         {texts()[8], {{}, "scrivix: t.csv:3:1: not UTF-8 (a Windows code page?)", ""}},
         {texts()[9], {{}, "scrivix: t.csv:4:1: not UTF-8 (a Windows code page?)", ""}},
+        {texts()[10], {{}, "scrivix: t.csv:3:3: a cell longer than 16 bytes", ""}},
+        {texts()[11], {{}, "scrivix: t.csv:2:3: a cell longer than 16 bytes", ""}},
+        {texts()[12], {{}, "scrivix: t.csv:1:4: a quote inside an unquoted field", ""}},
+        {texts()[13], {{}, "scrivix: t.csv:1:3: a cell longer than 16 bytes", ""}},
+        {texts()[14], {{}, "scrivix: t.csv:2:3: a cell longer than 16 bytes", ""}},
+        {texts()[15], {{}, "scrivix: t.csv:2:3: a cell longer than 16 bytes", ""}},
+        {texts()[16], {{}, "scrivix: t.csv:3:1: a cell longer than 16 bytes", ""}},
+        {texts()[17], {{}, "scrivix: t.csv:2:1: not UTF-8 (a Windows code page?)", ""}},
+        {texts()[18],
+         {{row({"a", "b"}), row({"c", "1234567890123456"}), row({"d"})},
+          "",
+          "no controls, first fields with text, widest 2"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readInOnePiece(c.text), c.expected) << c.text;
@@ -179,7 +205,7 @@ TEST(CsvTableReader, ALargeTextIsReadInTwoPiecesInOrder)
         table->getCell(r, 2, cell);
         EXPECT_EQ(cell.getLength(), 2);
     }
-    EXPECT_EQ(outcomeOf(*table).rows, readInOnePiece(text).rows);
+    EXPECT_EQ(outcomeOf(*table).rows, readInOnePiece(text, LBTableEx::longestCell).rows);
 }
 
 // Whether a field may hold a control character: found in the reading's own pass, so that a table
@@ -285,4 +311,28 @@ TEST(CsvTableReader, TextsSavedAsUtf16AreNamed)
         EXPECT_EQ(readInOnePiece(text).fault, utf16);
     }
     EXPECT_EQ(readInOnePiece(std::string("\0\0", 2)).fault, "scrivix: t.csv:1:1: NUL character");
+}
+
+// The limit of a cell is the base library's, 2,147,483,647 bytes, named so in the fault; a field is
+// refused once it is read past the limit, before the rest of it is (a text of that size is more than
+// a test holds, so a smaller limit stands in for it, with the same words).
+TEST(CsvTableReader, ACellLongerThanTheTableHoldsIsAFault)
+{
+    EXPECT_EQ(LBTableEx::longestCell, std::size_t{2147483647});
+    const std::size_t limit = 1234567;
+    for (const bool quoted : {false, true}) {
+        for (const bool ended : {false, true}) {
+            const std::string cell(limit + 1, 'x');
+            const std::string text =
+                "a,b\nc," + (quoted ? "\"" + cell + (ended ? "\"" : "") : cell) + (ended ? "\nd\n" : "");
+            CsvTableReader reader("big.csv");
+            reader.limitCells(limit);
+            try {
+                reader.parse(text);
+                ADD_FAILURE() << "read";
+            } catch (const ToolError& error) {
+                EXPECT_EQ(error.line(), "scrivix: big.csv:2:3: a cell longer than 1,234,567 bytes");
+            }
+        }
+    }
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "ChildProcess.h"
 #include "ExitCodes.h"
 #include "FolderContents.h"
 #include "TempDir.h"
@@ -105,12 +108,14 @@ TEST(ToolSections, AnExistingFileWithoutOverwriteIsRefusedAndKept)
 TEST(ToolSections, AFileNameThatHoldsControlCharactersStaysOnOneLine)
 {
     TempDir dir;
-    writeFile(dir.file("a\nb\tc\x1b.ptf"), "keep\n");
-    const ToolRun run =
-        runJob(dir, R"({"partTable": {"file": "a\nb\tc\u001b.ptf", "logicalParts": [)" + onePart("A", "") + "]}}");
+    // DEL is a control character too, and "~" before it the last that is not.
+    writeFile(dir.file("a\nb\tc\x1b~\x7f.ptf"), "keep\n");
+    const ToolRun run = runJob(dir, R"({"partTable": {"file": "a\nb\tc\u001b~\u007f.ptf", "logicalParts": [)" +
+                                        onePart("A", "") + "]}}");
     EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
-    EXPECT_EQ(run.err, "scrivix: error 138: a\\nb\\tc\\u001b.ptf: the file exists and overwriting is not allowed\n");
-    EXPECT_EQ(readFile(dir.file("a\nb\tc\x1b.ptf")), "keep\n");
+    EXPECT_EQ(run.err,
+              "scrivix: error 138: a\\nb\\tc\\u001b~\\u007f.ptf: the file exists and overwriting is not allowed\n");
+    EXPECT_EQ(readFile(dir.file("a\nb\tc\x1b~\x7f.ptf")), "keep\n");
 }
 
 // The command line's own faults too.
@@ -175,9 +180,10 @@ TEST(ToolSections, AFolderThatCannotBeWrittenIsReportedForEverySection)
         return std::to_string(run.exitCode) + "\n" + run.err;
     });
     EXPECT_EQ(result, "1\n"
-                      "scrivix: error 104: locked: the file or its folder cannot be written\n"
-                      "scrivix: error 105: locked: the import profile or its folder cannot be written\n"
-                      "scrivix: error 104: locked: the file or its folder cannot be written\n");
+                      "scrivix: error 104: locked: the file or its folder cannot be written: permission denied\n"
+                      "scrivix: error 105: locked: the import profile or its folder cannot be written: permission "
+                      "denied\n"
+                      "scrivix: error 104: locked: the file or its folder cannot be written: permission denied\n");
     EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"job.json", "locked"}));
 }
 
@@ -189,9 +195,12 @@ TEST(ToolSections, AFileThatCannotBeOpenedIsReportedForEverySection)
     const ToolRun run = runJob(dir, R"({"partTable": {"file": "plain/t.ptf"}, )"
                                     R"("importProfile": {"file": "plain/p.txt"}, "entity": {"file": "plain/e.v"}})");
     EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
-    EXPECT_EQ(run.err, "scrivix: error 104: plain/t.ptf: the file or its folder cannot be written\n"
-                       "scrivix: error 105: plain/p.txt: the import profile or its folder cannot be written\n"
-                       "scrivix: error 104: plain/e.v: the file or its folder cannot be written\n");
+    EXPECT_EQ(run.err, "scrivix: error 104: plain/t.ptf: the file or its folder cannot be written: a name on the way "
+                       "is not a folder\n"
+                       "scrivix: error 105: plain/p.txt: the import profile or its folder cannot be written: a name on "
+                       "the way is not a folder\n"
+                       "scrivix: error 104: plain/e.v: the file or its folder cannot be written: a name on the way is "
+                       "not a folder\n");
     EXPECT_EQ(readFile(dir.file("plain")), "keep\n");
 }
 
@@ -257,4 +266,100 @@ TEST(ToolSections, AnImportProfileWithTheDefaultsHasTheFiveSwitchLines)
                   "GenerateSymbol,0\n"
                   "SetFirstRowAsHeader,0\n"
                   "PinNumasPinname,0\n");
+}
+
+// One file reached under two spellings in one run: the later write would replace what the earlier
+// one wrote, whatever overwrite says, so it is refused as a file that may not be replaced, with the
+// earlier spelling named. Within a section the refusal comes before anything is written.
+TEST(ToolSections, ASecondSpellingOfAFileOfTheRunIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::string job;
+        std::string refused;
+        std::string earlier;
+        // The files below the folder afterwards (job.json aside), each with its text.
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    const std::string oldFile = "old\n";
+    const std::string fileOfA = fileHeader + onePartBlock("A") + fileEnd;
+    const auto perName = [](const std::string& second, bool overwrite) {
+        return std::string(R"({"partTable": {"overwrite": )") + (overwrite ? "true" : "false") +
+               R"(, "logicalParts": [)" + onePart("A", "o/a.ptf") + ", " + onePart("B", second) + "]}}";
+    };
+    const std::vector<Case> cases = {
+        {"a dot", perName("o/./a.ptf", false), "o/./a.ptf", "o/a.ptf", {}},
+        {"a doubled slash", perName("o//a.ptf", false), "o//a.ptf", "o/a.ptf", {}},
+        {"the current folder first", perName("./o/a.ptf", false), "./o/a.ptf", "o/a.ptf", {}},
+        {"a way through the parent", perName("o/../o/a.ptf", true), "o/../o/a.ptf", "o/a.ptf", {}},
+        {"a link to the file", perName("l.ptf", true), "l.ptf", "o/a.ptf", {{"o/a.ptf", oldFile}}},
+        {"a later section",
+         R"({"partTable": {"file": "o/a.ptf", "overwrite": true, "logicalParts": [)" + onePart("A", "") +
+             R"(]}, "entity": {"file": "o/../o/a.ptf", "overwrite": true}})",
+         "o/../o/a.ptf",
+         "o/a.ptf",
+         {{"o/a.ptf", fileOfA}}},
+        {"a later section through a link",
+         R"({"importProfile": {"file": "l.ptf", "overwrite": true}, )"
+         R"("entity": {"file": "o/a.ptf", "overwrite": true}})",
+         "o/a.ptf",
+         "l.ptf",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.refused == "l.ptf" || c.earlier == "l.ptf") {
+            std::filesystem::create_directories(dir.file("o"));
+            writeFile(dir.file("o/a.ptf"), oldFile);
+            ASSERT_EQ(::symlink("o/a.ptf", dir.file("l.ptf").c_str()), 0);
+        }
+        const ToolRun run = runJob(dir, c.job);
+        EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
+        EXPECT_EQ(run.err, "scrivix: error 138: " + c.refused +
+                               ": the file exists and overwriting is not allowed: this run writes the same file as " +
+                               c.earlier + "\n");
+        for (const auto& [file, text] : c.files) {
+            EXPECT_EQ(readFile(dir.file(file)), text) << file;
+        }
+        if (c.files.empty() && c.earlier != "l.ptf") {
+            EXPECT_EQ(FolderContents::of(dir.path()), (std::vector<std::string>{"job.json"}));
+        }
+    }
+}
+
+// Two parts name one file with the same text, or texts that differ only in case: the writer writes
+// both parts into each, so a second write of such a file loses nothing.
+TEST(ToolSections, PartsThatNameTheirFileAlikeShareIt)
+{
+    for (const std::string second : {"o/a.ptf", "O/A.ptf"}) {
+        TempDir dir;
+        const ToolRun run = runJob(dir, R"({"partTable": {"logicalParts": [)" + onePart("A", "o/a.ptf") + ", " +
+                                            onePart("B", second) + "]}}");
+        EXPECT_EQ(run.exitCode, ExitCodes::kAllWritten) << second << ": " << run.err;
+        EXPECT_EQ(readFile(dir.file(second)), fileHeader + onePartBlock("A") + onePartBlock("B") + fileEnd) << second;
+    }
+}
+
+// A run that fails removes the folders it made, the deepest first, as long as they are empty: one
+// that holds a file another section wrote stays, and so does a folder that was there before. A
+// file that grows past the size limit stands for a full disk, and its cause is named.
+TEST(ToolSections, AFailedRunRemovesTheEmptyFoldersItMade)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("keep"));
+    std::string rows;
+    for (int i = 0; i < 100; ++i) {
+        rows += R"(, ["", "", ")" + std::string(100, 'v') + R"("])";
+    }
+    const std::string job = R"({"partTable": {"file": "keep/n1/n2/a.ptf", "logicalParts": [{"name": "A", )"
+                            R"("keyColumns": [2, 2], "table": [["", "", "K"], [], [])" +
+                            rows + R"(]}]}, "importProfile": {"file": "p1/p2/p.txt"}})";
+    writeFile(dir.file("job.json"), job);
+    const ToolRun run = ToolRun::of({"run", "job.json"}, dir.path(), [] { limitFileSize(4096); });
+    EXPECT_EQ(run.exitCode, ExitCodes::kWriterFailed);
+    EXPECT_EQ(run.err, "scrivix: error 104: keep/n1/n2/a.ptf: the file or its folder cannot be written: the file is "
+                       "larger than allowed\n");
+    EXPECT_EQ(FolderContents::of(dir.path()),
+              (std::vector<std::string>{"job.json", "keep", "p1", "p1/p2", "p1/p2/p.txt"}));
 }

@@ -222,3 +222,41 @@ TEST(JobWriter, TheJobLoadedHoldsTheValuesWritten)
     EXPECT_EQ(loaded.partTable->defaultPartNames->shape, Job::DefaultPartNames::Shape::Rows);
     EXPECT_EQ(loaded.partTable->defaultPartNames->rows, written.partTable->defaultPartNames->rows);
 }
+
+// What stands on one line: an object of at most four texts (the global data), a list of at most
+// eight texts or rows of texts (the default part names); one more, and each member or element has
+// a line of its own.
+TEST(JobWriter, ShortObjectsAndListsStandOnOneLine)
+{
+    const auto textOf = [](std::size_t globals, std::size_t rows) {
+        Job job;
+        for (std::size_t i = 1; i <= globals; ++i) {
+            job.globalData.emplace_back("K" + std::to_string(i), "v");
+        }
+        job.partTable.emplace();
+        job.partTable->file = "f.ptf";
+        if (rows > 0) {
+            job.partTable->defaultPartNames.emplace();
+            job.partTable->defaultPartNames->shape = Job::DefaultPartNames::Shape::Rows;
+            for (std::size_t i = 1; i <= rows; ++i) {
+                job.partTable->defaultPartNames->rows.push_back({"N" + std::to_string(i)});
+            }
+        }
+        return JobWriter::text(job, {});
+    };
+    const std::string section = "  \"partTable\": {\n    \"file\": \"f.ptf\",\n    \"overwrite\": false";
+    EXPECT_EQ(textOf(4, 0), "{\n  \"globalData\": {\"K1\": \"v\", \"K2\": \"v\", \"K3\": \"v\", \"K4\": \"v\"},\n" +
+                                section + "\n  }\n}\n");
+    EXPECT_EQ(textOf(5, 0), "{\n  \"globalData\": {\n    \"K1\": \"v\",\n    \"K2\": \"v\",\n    \"K3\": \"v\",\n"
+                            "    \"K4\": \"v\",\n    \"K5\": \"v\"\n  },\n" +
+                                section + "\n  }\n}\n");
+    EXPECT_EQ(textOf(0, 8),
+              "{\n" + section +
+                  ",\n    \"defaultPartNames\": [[\"N1\"], [\"N2\"], [\"N3\"], [\"N4\"], [\"N5\"], [\"N6\"], "
+                  "[\"N7\"], [\"N8\"]]\n  }\n}\n");
+    std::string nine;
+    for (int i = 1; i <= 9; ++i) {
+        nine += std::string(i == 1 ? "" : ",\n") + "      [\"N" + std::to_string(i) + "\"]";
+    }
+    EXPECT_EQ(textOf(0, 9), "{\n" + section + ",\n    \"defaultPartNames\": [\n" + nine + "\n    ]\n  }\n}\n");
+}

@@ -9,7 +9,8 @@ std::vector<std::string> FolderContents::of(const std::string& folder)
 {
     std::vector<std::string> paths;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        paths.push_back(fs::relative(entry.path(), folder).generic_string());
+        // Lexically: a link stands as itself, not as the path it leads to.
+        paths.push_back(entry.path().lexically_relative(folder).generic_string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;

@@ -63,9 +63,10 @@ struct Command {
 
 }  // namespace
 
-ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& folder)
+ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& folder,
+                    const std::function<void()>& inChild)
 {
-    return ofProgram(SCRIVIX_TOOL_PATH, args, folder, {});
+    return ofProgram(SCRIVIX_TOOL_PATH, args, folder, {}, inChild);
 }
 
 std::string ToolRun::toolPath() { return SCRIVIX_TOOL_PATH; }

@@ -10,8 +10,10 @@ struct ToolRun {
     std::string out;
     std::string err;
 
-    // Runs scrivix with args in folder and waits for it.
-    static ToolRun of(const std::vector<std::string>& args, const std::string& folder);
+    // Runs scrivix with args in folder and waits for it; inChild, when given, runs in the child
+    // before the exec (a limit of the process set there).
+    static ToolRun of(const std::vector<std::string>& args, const std::string& folder,
+                      const std::function<void()>& inChild = nullptr);
     // The built scrivix binary, for ofProgram.
     static std::string toolPath();
     // Runs the command line of scrivix with args in this process, in its current folder, as the

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <memory>
 
+#include "LBFile.h"
+#include "LBFileFailure.h"
+#include "LBListString.h"
+#include "LBString.h"
 #include "PendingRemovals.h"
 #include "StoppingSignals.h"
 #include "ToolError.h"
@@ -46,11 +50,25 @@ public:
     void run()
     {
         findPlace();
-        planPaths();
-        removals = std::make_unique<PendingRemovals>(paths);
-        removals->publish();
+        {
+            // The parents made are the pending removals' before a stopping signal can come.
+            const StoppingSignalsBlocked held;
+            const std::vector<std::string> madeParents = makeParents();
+            try {
+                planPaths(madeParents);
+                removals = std::make_unique<PendingRemovals>(paths);
+            } catch (...) {
+                for (auto folder = madeParents.rbegin(); folder != madeParents.rend(); ++folder) {
+                    ::rmdir(folder->c_str());
+                }
+                throw;
+            }
+            removals->publish();
+            if (parentsMade > 0) {
+                removals->making(parentsMade - 1);
+            }
+        }
         try {
-            makeParents();
             makeHiddenFolder();
             writeContent();
             putInPlace();
@@ -62,11 +80,23 @@ public:
     }
 
 private:
+    // The place is taken through links as the system follows them, but never through a link that
+    // another user planted in a folder that anyone may write into, nor through a link to nothing
+    // (the base library's rule for every output); an empty folder there, reached through links that
+    // may be followed, is replaced where it is.
     void findPlace()
     {
         place = given;
         while (place.size() > 1 && place.back() == '/') {
             place.pop_back();
+        }
+        LBFileFailure::clear();
+        if (LBFile::access(place.c_str(), LBFile::Writable) != 0) {
+            const LBFileFailure::Reason reason = LBFileFailure::getLast();
+            if (reason == LBFileFailure::ForeignLink || reason == LBFileFailure::DanglingLink) {
+                throw ToolError(given,
+                                std::string("the folder cannot be made there: ") + LBFileFailure::describe(reason));
+            }
         }
         struct stat info {};
         if (::stat(place.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -82,22 +112,34 @@ private:
         parent = parentOf(place);
     }
 
-    // The missing parents, outermost first; the hidden folder beside the place; its folders; its files.
-    void planPaths()
+    // The base library makes the missing parents, refusing the links that the place's test refuses on
+    // the way, and names the folders that it made: a folder that was there already (a name reached
+    // again through "..") is never among them, so that a fault removes only what this build made.
+    std::vector<std::string> makeParents()
     {
-        std::vector<std::string> missing;
-        struct stat info {};
-        for (std::string folder = parent; ::stat(folder.c_str(), &info) != 0 && errno == ENOENT;
-             folder = parentOf(folder)) {
-            missing.push_back(folder);
-            if (folder == parentOf(folder)) {
-                break;
-            }
+        LBListString made(true, false, false, 0);
+        LBFileFailure::clear();
+        if (!LBFile::recursiveMkdir(parent.c_str(), &made)) {
+            const int error = LBFileFailure::getLastSystemError();
+            throw ToolError(parent, "the folder cannot be made: " +
+                                        (error != 0 ? reasonOf(error)
+                                                    : std::string(LBFileFailure::describe(LBFileFailure::getLast()))));
         }
-        for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-            paths.push_back(PendingRemovals::Path{*folder, true});
+        std::vector<std::string> folders;
+        for (int i = 0; i < made.getSize(); ++i) {
+            folders.emplace_back(made.getAt(i)->getChar(), made.getAt(i)->getByteLength());
         }
-        parentsMissing = missing.size();
+        return folders;
+    }
+
+    // The parents made, outermost first; the hidden folder beside the place (or, filled in place,
+    // inside it); its folders; its files.
+    void planPaths(const std::vector<std::string>& madeParents)
+    {
+        for (const std::string& folder : madeParents) {
+            paths.push_back(PendingRemovals::Path{folder, true});
+        }
+        parentsMade = madeParents.size();
         hidden = (inPlace ? place : parent) + "/." + baseNameOf(place) + kHiddenSuffix;
         paths.push_back(PendingRemovals::Path{hidden, true});
         // The folders given are there even without a file in them.
@@ -117,7 +159,7 @@ private:
         // Filled in place, the same folders and files in the place itself, where they are moved.
         firstMoved = paths.size();
         if (inPlace) {
-            for (std::size_t i = parentsMissing + 1; i < firstMoved; ++i) {
+            for (std::size_t i = parentsMade + 1; i < firstMoved; ++i) {
                 paths.push_back(PendingRemovals::Path{place + paths[i].text.substr(hidden.size()), paths[i].folder});
             }
         }
@@ -131,20 +173,10 @@ private:
         }
     }
 
-    void makeParents()
-    {
-        for (std::size_t i = 0; i < parentsMissing; ++i) {
-            removals->making(i);
-            if (::mkdir(paths[i].text.c_str(), 0777) != 0 && errno != EEXIST) {
-                throw ToolError(paths[i].text, "the folder cannot be made: " + reasonOf(errno));
-            }
-        }
-    }
-
     // mkdtemp fills in the name; every path below it takes the same name, in place.
     void makeHiddenFolder()
     {
-        const std::size_t index = parentsMissing;
+        const std::size_t index = parentsMade;
         // The pending removals must know of the folder before a stopping signal can come.
         const StoppingSignalsBlocked held;
         removals->making(index);
@@ -163,7 +195,7 @@ private:
 
     void writeContent()
     {
-        for (std::size_t i = parentsMissing + 1; i < firstFile; ++i) {
+        for (std::size_t i = parentsMade + 1; i < firstFile; ++i) {
             removals->making(i);
             if (::mkdir(paths[i].text.c_str(), 0777) != 0) {
                 throw ToolError(given + "/" + paths[i].text.substr(hidden.size() + 1),
@@ -242,14 +274,14 @@ private:
     {
         removals->making(paths.size() - 1);
         std::vector<std::string> entries;
-        for (std::size_t i = parentsMissing + 1; i < firstMoved; ++i) {
+        for (std::size_t i = parentsMade + 1; i < firstMoved; ++i) {
             const std::string entry = paths[i].text.substr(hidden.size() + 1);
             if (entry.find('/') == std::string::npos) {
                 entries.push_back(entry);
             }
         }
         std::stable_partition(entries.begin(), entries.end(), [&](const std::string& entry) {
-            return std::any_of(paths.begin() + static_cast<std::ptrdiff_t>(parentsMissing + 1),
+            return std::any_of(paths.begin() + static_cast<std::ptrdiff_t>(parentsMade + 1),
                                paths.begin() + static_cast<std::ptrdiff_t>(firstFile),
                                [&](const PendingRemovals::Path& path) { return path.text == hidden + "/" + entry; });
         });
@@ -281,7 +313,7 @@ private:
     bool inPlace = false;  // the place is the current folder, filled rather than replaced
     mode_t existingMode = 0;
     std::vector<PendingRemovals::Path> paths;
-    std::size_t parentsMissing = 0;
+    std::size_t parentsMade = 0;
     std::size_t firstFile = 0;
     std::size_t firstMoved = 0;  // the paths in the place itself, where it is filled in place
     std::string hidden;

@@ -50,7 +50,19 @@ std::unique_ptr<TableEntry> entry(CLI::App& app)
 
 }  // namespace
 
+// Memory that runs out anywhere, in the parse as in a command, ends the command with one line;
+// what the command made is freed on the way out, and the line itself takes no memory.
 int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::ostream& errors)
+{
+    try {
+        return parseAndRun(argc, argv, out, errors);
+    } catch (const std::bad_alloc&) {
+        errors << "scrivix: out of memory\n";
+    }
+    return ExitCodes::kFault;
+}
+
+int CommandLine::parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostream& errors)
 {
     CLI::App app("Writes part table files, import profiles and Verilog module skeletons from a job file, and "
                  "reads part table files back into jobs, compares them and shows them without alignment.",
@@ -79,8 +91,6 @@ int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::
         }
     } catch (const ToolError& error) {
         errors << error.line() << "\n";
-    } catch (const std::bad_alloc&) {
-        errors << "scrivix: out of memory\n";
     }
     return ExitCodes::kFault;
 }

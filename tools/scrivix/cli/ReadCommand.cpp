@@ -24,6 +24,31 @@ namespace {
 // The file that the job of standard input writes.
 constexpr char kStandardInputFile[] = "standard-input.ptf";
 
+// The name as a disk that ignores case compares it: ASCII letters in lower case, and the long s
+// ("\u017f"), which such a disk takes for "s", as "s".
+std::string folded(const std::string& name)
+{
+    std::string result;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "\xC5\xBF") == 0) {
+            result += 's';
+            ++i;
+        } else {
+            const char c = name[i];
+            result += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return result;
+}
+
+// A name of the job folder's own, in any case: on a disk that ignores case, the file would take
+// the place of job.json or of a folder of the job.
+bool isReservedName(const std::string& name)
+{
+    const std::string key = folded(name);
+    return key == read::kJobFile || key == read::kTableFolder || key == read::kBlockFolder;
+}
+
 }  // namespace
 
 CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
@@ -31,7 +56,8 @@ CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
     CLI::App* read = app.add_subcommand(
         "read", "Read a part table file into a job: DIR/job.json and one CSV table per logical part in "
                 "DIR/tables, from which `scrivix run job.json`, run inside DIR, writes DIR/<FILE's name> byte "
-                "for byte equal to FILE. The job is checked by running the writer on it before DIR is made.");
+                "for byte equal to FILE. The job is checked before DIR is made: its blocks are laid out in memory by "
+                "the writer's own layout and compared with FILE.");
     read->add_option("FILE", options.file,
                      "the part table file; - for standard input (the job then writes "
                      "standard-input.ptf)")
@@ -51,8 +77,11 @@ int ReadCommand::run(const Options& options, std::ostream&, std::ostream& errors
     const std::string name = outputName(options.file);
     FileBytes bytes;
     bytes.readInputOrThrow(options.file);
-    const read::JobFolderReading reading = read::readIntoJobFolder(bytes.view(), FileBytes::nameOf(options.file), name,
-                                                                   options.marks.separation, options.marks.delimiter);
+    base::ProgressDisplay progress;
+    const read::JobFolderReading reading =
+        read::readIntoJobFolder(bytes.view(), FileBytes::nameOf(options.file), name, options.marks.separation,
+                                options.marks.delimiter, &progress);
+    progress.finish();
     read::writeJobFolder(options.folder, reading.files);
     for (const ToolError& message : reading.messages) {
         errors << message.line() << "\n";
@@ -89,7 +118,7 @@ std::string ReadCommand::outputName(const std::string& file)
     if (name.find('\\') != std::string::npos) {
         throw ToolError(file, "its name holds \"\\\", which a job's paths take for \"/\"; rename the file first");
     }
-    if (name == read::kJobFile || name == read::kTableFolder || name == read::kBlockFolder) {
+    if (isReservedName(name)) {
         throw ToolError(file, "its name is one that the job folder takes for itself; rename the file first");
     }
     return name;

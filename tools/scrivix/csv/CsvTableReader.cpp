@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -168,6 +169,16 @@ Bounds boundsOf(std::string_view bytes, std::size_t from, std::size_t to, char s
     return Bounds{lineBreaks + 1, lineBreaks + countOf(bytes, from, to, separatorByte) + 1};
 }
 
+// 2147483647 as "2,147,483,647".
+std::string withThousands(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
 // A separator that stands between two characters of one line.
 bool betweenTexts(std::string_view bytes, std::size_t at, std::size_t start)
 {
@@ -209,9 +220,11 @@ class CsvTableReader::Piece {
 public:
     // keepBlanks: whether the text holds blanks or tabs, which the fields keep; countFields: whether
     // the fields of each row are counted.
-    Piece(std::string_view bytes, std::size_t from, bool keepBlanks, char separator, bool countFields, Counts& counts)
+    Piece(std::string_view bytes, std::size_t from, bool keepBlanks, char separator, bool countFields,
+          std::size_t longest, Counts& counts)
         : table(std::make_unique<LBTableEx>()), bytes(bytes), keepBlanks(keepBlanks), separator(separator),
-          countFields(countFields), start(from), from(from), parser(keepBlanks, separator), counts(counts)
+          countFields(countFields), longest(longest), start(from), from(from), parser(keepBlanks, separator),
+          counts(counts)
     {
     }
     Piece(const Piece&) = delete;
@@ -246,13 +259,10 @@ public:
             const std::size_t end = to - from < kBytesPerCount ? to : from + kBytesPerCount;
             const std::size_t taken = csv_parse(&csv, bytes.data() + from, end - from,
                                                 countFields ? onCountedField : onField, onRowEnd, this);
-            if (csv_error(&csv) == CSV_EPARSE) {
-                const std::size_t offset = from + taken;
-                syntaxFault = Fault{offset, bytes[offset] == '"'
-                                                ? "a quote inside an unquoted field"
-                                                : "a quoted field must end at " + separatorName() + " or a line end"};
-            } else if (csv_error(&csv) != CSV_SUCCESS) {
-                syntaxFault = Fault{from + taken, csv_strerror(csv_error(&csv))};
+            // A cell too long, found by a field's callback, comes before the fault that ends the bytes
+            // taken.
+            if (!syntaxFault) {
+                takeFault(csv, from + taken);
             }
             from = end;
             if (from - counted >= kBytesPerCount || from == to) {
@@ -267,12 +277,30 @@ public:
         }
     }
 
+    // The fault of libcsv's parse that took the bytes up to taken, if any; memory that ran out is
+    // none of the text's. Else a field left open that is longer than a cell may be, whatever more it
+    // holds.
+    void takeFault(csv_parser& csv, std::size_t taken)
+    {
+        if (csv_error(&csv) == CSV_EPARSE) {
+            syntaxFault =
+                Fault{taken, bytes[taken] == '"' ? "a quote inside an unquoted field"
+                                                 : "a quoted field must end at " + separatorName() + " or a line end"};
+        } else if (csv_error(&csv) == CSV_ENOMEM) {
+            throw std::bad_alloc();
+        } else if (csv_error(&csv) != CSV_SUCCESS) {
+            syntaxFault = Fault{taken, csv_strerror(csv_error(&csv))};
+        } else if (csv.entry_pos > longest) {
+            refuseLongCell(rowEnds.rowOpen ? rowsInPiece - 1 : rowsInPiece, rowEnds.rowOpen ? fieldsInRow : 0);
+        }
+    }
+
     // The end of the text: a field or row still open ends here. An unclosed field is reported at the
     // quote that opened it rather than at the end of the text.
     void finish()
     {
         if (!encodingFault && !syntaxFault &&
-            csv_fini(&parser.get(), countFields ? onCountedField : onField, onRowEnd, this) != 0) {
+            csv_fini(&parser.get(), countFields ? onCountedField : onField, onRowEnd, this) != 0 && !syntaxFault) {
             syntaxFault = Fault{openingQuoteOfOpenField(), "a quoted field is not closed"};
         }
         closeCells();
@@ -335,6 +363,16 @@ private:
         return separator == '\t' ? "a tab" : separator == ';' ? "a semicolon" : "a comma";
     }
 
+    // The place of the field of column column of row row of the piece (both from 0) goes into the
+    // fault, unless the piece has a fault before it.
+    void refuseLongCell(std::size_t row, std::size_t column)
+    {
+        if (!syntaxFault) {
+            syntaxFault =
+                Fault{fieldOffsetIn(bytes, start, row, column, keepBlanks, separator), longCellProblem(longest)};
+        }
+    }
+
     static void onField(void* field, std::size_t size, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
@@ -342,6 +380,13 @@ private:
             piece->cells->addRow();
             piece->rowEnds.rowOpen = true;
             piece->firstFieldText |= size > 0;
+            ++piece->rowsInPiece;
+            piece->fieldsInRow = 0;
+        }
+        ++piece->fieldsInRow;
+        if (size > piece->longest) {
+            piece->refuseLongCell(piece->rowsInPiece - 1, piece->fieldsInRow - 1);
+            return;
         }
         piece->cells->add(static_cast<const char*>(field), size);
     }
@@ -349,9 +394,8 @@ private:
     static void onCountedField(void* field, std::size_t size, void* self)
     {
         auto* piece = static_cast<Piece*>(self);
-        piece->fieldsInRow = piece->rowEnds.rowOpen ? piece->fieldsInRow + 1 : 1;
-        piece->widestRow = std::max(piece->widestRow, piece->fieldsInRow);
         onField(field, size, self);
+        piece->widestRow = std::max(piece->widestRow, piece->fieldsInRow);
     }
 
     static void onRowEnd(int terminator, void* self)
@@ -364,6 +408,7 @@ private:
         }
         if (!piece->rowEnds.rowOpen) {
             piece->cells->addRow();
+            ++piece->rowsInPiece;
         }
         piece->rowEnds.rowOpen = false;
         ++piece->rowsRead;
@@ -373,6 +418,7 @@ private:
     const bool keepBlanks;
     const char separator;
     const bool countFields;
+    const std::size_t longest;
     const std::size_t start;
     std::size_t from;  // where the piece has got to
     Parser parser;
@@ -380,8 +426,9 @@ private:
     std::optional<LBTableEx::CellAppender> cells;
     Counts& counts;
     RowEnds rowEnds;
-    std::size_t fieldsInRow = 0;
-    std::size_t rowsRead = 0;  // since the counts were told last
+    std::size_t rowsInPiece = 0;  // open or ended
+    std::size_t fieldsInRow = 0;  // of the last row
+    std::size_t rowsRead = 0;     // since the counts were told last
 };
 
 CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress)
@@ -390,7 +437,7 @@ CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress)
 }
 
 CsvTableReader::CsvTableReader(std::string name, ProgressDisplay* progress, Pieces pieces)
-    : tableName(std::move(name)), progress(progress), pieces(pieces)
+    : tableName(std::move(name)), progress(progress), pieces(pieces), longest(LBTableEx::longestCell)
 {
 }
 
@@ -403,6 +450,13 @@ void CsvTableReader::separatedBy(char given)
 }
 
 void CsvTableReader::countFields() { fieldsCounted = true; }
+
+void CsvTableReader::limitCells(std::size_t bytes) { longest = bytes; }
+
+std::string CsvTableReader::longCellProblem(std::size_t longest)
+{
+    return "a cell longer than " + withThousands(longest) + " bytes";
+}
 
 void CsvTableReader::readOneFieldLines() { oneFieldLinesRead = true; }
 
@@ -419,7 +473,7 @@ std::unique_ptr<LBTableEx> CsvTableReader::parse(std::string_view bytes)
         table = parseInTwo(bytes, start, split);
     } else {
         Counts counts;
-        Piece piece(bytes, start, holdsBlanks(bytes), separator, fieldsCounted, counts);
+        Piece piece(bytes, start, holdsBlanks(bytes), separator, fieldsCounted, longest, counts);
         const auto told = [&] {
             if (progress != nullptr) {
                 progress->bytesRead(tableName, counts.bytes + start, bytes.size(), counts.rows);
@@ -514,8 +568,8 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
 {
     Counts counts;
     const bool keepBlanks = holdsBlanks(bytes);
-    Piece first(bytes, start, keepBlanks, separator, fieldsCounted, counts);
-    Piece second(bytes, split, keepBlanks, separator, fieldsCounted, counts);
+    Piece first(bytes, start, keepBlanks, separator, fieldsCounted, longest, counts);
+    Piece second(bytes, split, keepBlanks, separator, fieldsCounted, longest, counts);
     const auto told = [&] {
         if (progress != nullptr) {
             progress->bytesRead(tableName, counts.bytes + start, bytes.size(), counts.rows);
@@ -562,9 +616,15 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     return std::move(first.table);
 }
 
+std::size_t CsvTableReader::fieldOffset(std::string_view bytes, std::size_t row, std::size_t column) const
+{
+    return fieldOffsetIn(bytes, scrivix::base::byteOrderMarkLength(bytes), row, column, holdsBlanks(bytes), separator);
+}
+
 // The rows are found by reading the text a line at a time, up to each CR or LF, with a parser that
 // only counts the rows; then the row's fields byte by byte, with a parser that starts afresh there.
-std::size_t CsvTableReader::fieldOffset(std::string_view bytes, std::size_t row, std::size_t column) const
+std::size_t CsvTableReader::fieldOffsetIn(std::string_view bytes, std::size_t from, std::size_t row, std::size_t column,
+                                          bool keepBlanks, char separator)
 {
     struct Counter {
         RowEnds rowEnds;
@@ -585,8 +645,7 @@ std::size_t CsvTableReader::fieldOffset(std::string_view bytes, std::size_t row,
             counter->rowEnded = true;
         }
     };
-    const bool keepBlanks = holdsBlanks(bytes);
-    std::size_t at = scrivix::base::byteOrderMarkLength(bytes);
+    std::size_t at = from;
     {
         Parser rows(keepBlanks, separator);
         Counter counter;
@@ -599,7 +658,7 @@ std::size_t CsvTableReader::fieldOffset(std::string_view bytes, std::size_t row,
             csv_parse(&rows.get(), bytes.data() + at, end - at, onField, onRowEnd, &counter);
             at = end;
         }
-        if (at > 0 && at < bytes.size() && bytes[at - 1] == '\r' && bytes[at] == '\n') {
+        if (at > from && at < bytes.size() && bytes[at - 1] == '\r' && bytes[at] == '\n') {
             ++at;  // the second half of the CR LF that ended the row before
         }
     }

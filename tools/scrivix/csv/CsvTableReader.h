@@ -28,6 +28,10 @@ namespace scrivix::csv {
 // of the first. Should the first piece not end at a row boundary after all, it is read on into the
 // second piece's bytes and the second piece's results are dropped, so that the table and the fault
 // are always those of one reading from the start.
+//
+// A cell holds at most LBTableEx::longestCell bytes: a longer field is a fault at the field's first
+// byte ("a cell longer than 2,147,483,647 bytes"), among those of the syntax in the order of the
+// text, found once the field is read that far, before the table takes it.
 class CsvTableReader {
 public:
     // How a text is cut in two.
@@ -61,6 +65,12 @@ public:
     void readOneFieldLines();
     // The fields of every row are counted, for Findings::widestRow.
     void countFields();
+    // The most bytes of a cell, LBTableEx::longestCell unless told: a test reaches the limit with a
+    // small table.
+    void limitCells(std::size_t bytes);
+    // The problem of a cell longer than longest bytes, in a CSV table or any other: "a cell longer
+    // than 2,147,483,647 bytes".
+    static std::string longCellProblem(std::size_t longest);
 
     std::unique_ptr<LBTableEx> parse(std::string_view bytes);
     // Of the last parse.
@@ -82,6 +92,9 @@ private:
 
     // Where the second piece starts, or npos when the text is read in one piece.
     std::size_t secondPieceStart(std::string_view bytes, std::size_t start) const;
+    // fieldOffset of a text read from from on.
+    static std::size_t fieldOffsetIn(std::string_view bytes, std::size_t from, std::size_t row, std::size_t column,
+                                     bool keepBlanks, char separator);
     std::unique_ptr<LBTableEx> parseInTwo(std::string_view bytes, std::size_t start, std::size_t split);
     void refuseUtf16(std::string_view bytes) const;
     struct Fault;
@@ -97,6 +110,7 @@ private:
     bool separatorGiven = false;
     bool fieldsCounted = false;
     bool oneFieldLinesRead = false;
+    std::size_t longest;
     Findings found;
 };
 

@@ -11,6 +11,7 @@
 #include "LDPortBundled.h"
 #include "OutputFile.h"
 #include "OutputMessage.h"
+#include "OwnedElements.h"
 
 namespace scrivix::host {
 
@@ -69,15 +70,24 @@ bool EntitySection::takesPart(const Job::Member& member)
     return member.associated && *member.associated > 0;
 }
 
+// A writer whose status failed has lines without the text that a format was to give them (a module
+// without its module line): nothing of them is written.
 void EntitySection::run(LBStatus& status)
 {
     if (!path) {
-        out << generate(status);
+        const std::string text = generate(status);
+        if (!status.isFailed()) {
+            out << text;
+        }
         return;
     }
     LBString checked(path->c_str());
-    if (OutputFile::checkPath(&checked, overwrite, kPathCodes, &status)) {
-        writeFile(generate(status), status);
+    if (!OutputFile::checkPath(&checked, overwrite, kPathCodes, &status)) {
+        return;
+    }
+    const std::string text = generate(status);
+    if (!status.isFailed()) {
+        writeFile(text, status);
     }
 }
 
@@ -113,47 +123,48 @@ std::unique_ptr<LDCell> EntitySection::makeCell(const Job::Cell& cell)
     return result;
 }
 
+// The objects are made so that memory that runs out on the way leaves none behind: each is held
+// until what takes it has it (the data model's bundles, cells and ports take what they are given
+// also when they fail).
 LDPortBundled* EntitySection::makeBundle(const Job::Port& port)
 {
-    auto* bundle = new LDPortBundled(port.name.c_str(), port.msb, port.lsb, port.sized);
+    auto bundle = std::make_unique<LDPortBundled>(port.name.c_str(), port.msb, port.lsb, port.sized);
     for (std::size_t slot = 0; slot < port.members.size(); ++slot) {
         const std::optional<Job::Member>& member = port.members[slot];
         const std::string name = port.name + "[" + std::to_string(slot) + "]";
         bundle->addMember(member ? makePortObject(name, *member) : nullptr);
     }
-    return bundle;
+    return bundle.release();
 }
 
 LDPort* EntitySection::makePortObject(const std::string& name, const Job::Member& member)
 {
-    auto* port = new LDPort(name.c_str(), member.direction, member.vlogMode.c_str());
+    auto port = std::make_unique<LDPort>(name.c_str(), member.direction, member.vlogMode.c_str());
     if (member.associated) {
         port->setAssociatedList(makeAssociatedList(*member.associated));
     }
     if (member.qualifiers) {
         port->setQualifierList(makeQualifierList(*member.qualifiers));
     }
-    return port;
+    return port.release();
 }
 
 LBListOb* EntitySection::makeAssociatedList(int count)
 {
-    auto* list = new LBListOb(true, false, false);
+    auto list = std::make_unique<LBListOb>(true, false, false);
     for (int i = 0; i < count; ++i) {
-        list->add(new LDPort("associated", LDPort::Input, ""));
+        addOwned(*list, std::make_unique<LDPort>("associated", LDPort::Input, ""));
     }
-    return list;
+    return list.release();
 }
 
 LBListOb* EntitySection::makeQualifierList(const std::vector<bool>& qualifiers)
 {
-    auto* list = new LBListOb(true, false, false);
+    auto list = std::make_unique<LBListOb>(true, false, false);
     for (bool qualifies : qualifiers) {
-        auto* element = new LDPort("qualifier", LDPort::Input, "");
-        element->setQualifies(qualifies);
-        list->add(element);
+        addOwned(*list, std::make_unique<LDPort>("qualifier", LDPort::Input, ""))->setQualifies(qualifies);
     }
-    return list;
+    return list.release();
 }
 
 }  // namespace scrivix::host

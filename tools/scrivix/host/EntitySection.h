@@ -22,7 +22,8 @@ class EntitySection {
 public:
     EntitySection(const job::Job::Entity& job, std::ostream& out);
 
-    // One entity writer visits every cell in order with the data model's traversal.
+    // One entity writer visits every cell in order with the data model's traversal; its lines go
+    // out only when its status has not failed.
     void run(LBStatus& status);
     const std::optional<std::string>& file() const;
     // A cell that is not a sized entity has no size parameter, yet the writer gives a sized port of a

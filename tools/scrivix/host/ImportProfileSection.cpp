@@ -3,6 +3,7 @@
 #include "LBNameValue.h"
 #include "LBStatus.h"
 #include "LDProfileFileWriter.h"
+#include "OwnedElements.h"
 
 namespace scrivix::host {
 
@@ -40,7 +41,7 @@ void ImportProfileSection::fillRecord(const Job::ImportProfile& job)
         record.colTranslations = new LBListOb(true, false, false);
     }
     for (const auto& [name, value] : job.colTranslations) {
-        record.colTranslations->add(new LBNameValue(name.c_str(), value.c_str()));
+        addOwned(*record.colTranslations, std::make_unique<LBNameValue>(name.c_str(), value.c_str()));
     }
     record.generateSymbol = job.generateSymbol;
     record.setFirstRowAsHeader = job.setFirstRowAsHeader;

@@ -26,7 +26,7 @@ void PartTableLayout::appendStart(std::string& text) const
 
 std::unique_ptr<LDPtfLogPart> PartTableLayout::appendLogicalPart(Job::LogicalPart& part, std::string& text) const
 {
-    std::unique_ptr<LDPtfLogPart> logicalPart(PartTableSection::makeLogicalPart(part, std::move(part.table)));
+    std::unique_ptr<LDPtfLogPart> logicalPart(PartTableSection::makeLogicalPart(part, part.table));
     LogicalPartBlock(separation, delimiter).append(logicalPart.get(), text);
     text.push_back('\n');
     return logicalPart;

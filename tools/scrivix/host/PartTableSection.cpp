@@ -9,6 +9,7 @@
 #include "LBTableEx.h"
 #include "LDPtfLogPart.h"
 #include "LDPtfWriter.h"
+#include "OwnedElements.h"
 
 namespace scrivix::host {
 
@@ -20,7 +21,7 @@ PartTableSection::PartTableSection(Job::PartTable&& job) : file(std::move(job.fi
         logicalParts = std::make_unique<LBListOb>(true, false, false);
         for (Job::LogicalPart& part : *job.logicalParts) {
             partFiles.push_back(part.file);
-            logicalParts->add(makeLogicalPart(std::move(part)));
+            addOwned(*logicalParts, std::unique_ptr<LDPtfLogPart>(makeLogicalPart(std::move(part))));
         }
     }
     if (job.defaultPartNames) {
@@ -65,14 +66,12 @@ std::vector<std::string> PartTableSection::files() const
     return targets;
 }
 
-LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
-{
-    return makeLogicalPart(part, std::move(part.table));
-}
+// Memory that runs out on the way leaves nothing behind, and the job keeps its table.
+LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part) { return makeLogicalPart(part, part.table); }
 
-LDPtfLogPart* PartTableSection::makeLogicalPart(const Job::LogicalPart& part, Job::Table table)
+LDPtfLogPart* PartTableSection::makeLogicalPart(const Job::LogicalPart& part, Job::Table& table)
 {
-    auto* logicalPart = new LDPtfLogPart(part.name.c_str());
+    auto logicalPart = std::make_unique<LDPtfLogPart>(part.name.c_str());
     logicalPart->setPtfFilename(part.file.c_str());
     if (part.globalProperties) {
         logicalPart->setGlobalPropList(makeNameValues(*part.globalProperties));
@@ -88,32 +87,32 @@ LDPtfLogPart* PartTableSection::makeLogicalPart(const Job::LogicalPart& part, Jo
     }
     logicalPart->setPartRowStartId(part.firstPartRow);
     logicalPart->setPartRowTable(table.release());
-    return logicalPart;
+    return logicalPart.release();
 }
 
 LBListOb* PartTableSection::makeNameValues(const Job::NameValues& entries)
 {
-    auto* list = new LBListOb(true, false, false);
+    auto list = std::make_unique<LBListOb>(true, false, false);
     for (const auto& [name, value] : entries) {
-        list->add(new LBNameValue(name.c_str(), value.c_str()));
+        addOwned(*list, std::make_unique<LBNameValue>(name.c_str(), value.c_str()));
     }
-    return list;
+    return list.release();
 }
 
 LBListOb* PartTableSection::makeDefaultPartNames(const Job::DefaultPartNames& names)
 {
-    auto* list = new LBListOb(true, false, false);
+    auto list = std::make_unique<LBListOb>(true, false, false);
     if (names.shape == Job::DefaultPartNames::Shape::OneName) {
-        list->add(new LBString(names.name.c_str()));
+        addOwned(*list, std::make_unique<LBString>(names.name.c_str()));
     }
     for (const Job::Row& row : names.rows) {
-        auto* rowList = new LBListOb(true, false, false);
+        auto rowList = std::make_unique<LBListOb>(true, false, false);
         for (const std::string& cell : row) {
-            rowList->add(new LBString(cell.c_str()));
+            addOwned(*rowList, std::make_unique<LBString>(cell.c_str()));
         }
-        list->add(rowList);
+        addOwned(*list, std::move(rowList));
     }
-    return list;
+    return list.release();
 }
 
 }  // namespace scrivix::host

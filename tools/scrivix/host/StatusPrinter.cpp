@@ -9,15 +9,24 @@ namespace scrivix::host {
 
 StatusPrinter::StatusPrinter(std::ostream& errors) : errors(errors) {}
 
-bool StatusPrinter::report(const LBStatus& status)
+bool StatusPrinter::report(const LBStatus& status, LBFileFailure::Reason reason)
 {
     for (int i = 0; i < status.getMessageCount(); ++i) {
         const LBMessage* message = status.getMessageAt(i);
-        std::string line = "scrivix: error " + std::string(message->getCode()) + ": ";
+        const std::string code = message->getCode();
+        std::string line = "scrivix: error " + code + ": ";
         if (message->getArgument(0) != nullptr) {
             line += std::string(message->getArgument(0)) + ": ";
         }
-        errors << base::oneLine(line + wordingOf(message->getCode())) << "\n";
+        line += wordingOf(code);
+        const bool notWritten = code == OutputMessage::fileNotWritten || code == OutputMessage::profileNotWritten;
+        if (notWritten && reason != LBFileFailure::None) {
+            line += std::string(": ") + LBFileFailure::describe(reason);
+        }
+        if (code == OutputMessage::fileExists && message->getArgument(1) != nullptr) {
+            line += std::string(": this run writes the same file as ") + message->getArgument(1);
+        }
+        errors << base::oneLine(line) << "\n";
     }
     return status.isFailed() || status.getMessageCount() > 0;
 }

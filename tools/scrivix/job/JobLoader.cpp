@@ -64,7 +64,9 @@ constexpr std::size_t kMostRowsNamed = NamedTable::kMostRowsNamed;
 
 }  // namespace
 
-JobLoader::JobLoader(ProgressDisplay* progress) : progress(progress) {}
+JobLoader::JobLoader(ProgressDisplay* progress) : progress(progress), longestCell(LBTableEx::longestCell) {}
+
+void JobLoader::limitCells(std::size_t bytes) { longestCell = bytes; }
 
 Job JobLoader::loadFile(const std::string& path)
 {
@@ -76,8 +78,8 @@ Job JobLoader::loadFile(const std::string& path)
 Job JobLoader::loadText(const std::string& text, const std::string& sourceName)
 {
     StrictJsonReader reader(sourceName);
-    const StrictJsonReader::Json document = reader.read(text);
-    return readJob(JsonNode(document, sourceName, reader.oversizedIntegers()));
+    const JsonDocument document = reader.read(text);
+    return readJob(JsonNode(document.root(), sourceName, reader.oversizedIntegers()));
 }
 
 Job JobLoader::readJob(const JsonNode& root)
@@ -349,6 +351,7 @@ void JobLoader::readTable(const JsonNode& node, Job::LogicalPart& part)
             table.fail("cannot read \"" + path + "\": " + reason);
         }
         CsvTableReader reader(path, progress);
+        reader.limitCells(longestCell);
         if (separator) {
             reader.separatedBy(*separator);
         }
@@ -372,6 +375,11 @@ void JobLoader::readTable(const JsonNode& node, Job::LogicalPart& part)
     for (const JsonNode& row : table.items()) {
         rows.push_back(readStrings(row));
         widest = std::max(widest, rows.back().size());
+        for (std::size_t c = 0; c < rows.back().size(); ++c) {
+            if (rows.back()[c].size() > longestCell) {
+                row.items()[c].fail(CsvTableReader::longCellProblem(longestCell));
+            }
+        }
     }
     layOut(part, Job::tableOf(rows), widest, true, true, CellPlaces(table.place()));
 }

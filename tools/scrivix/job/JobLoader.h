@@ -28,6 +28,9 @@ public:
     Job loadFile(const std::string& path);
     // sourceName names the text in the places of faults of the text itself.
     Job loadText(const std::string& text, const std::string& sourceName);
+    // The most bytes of a cell of a part row table, in the job or in a CSV file: LBTableEx::longestCell
+    // unless told, a test reaching the limit with a small table. A longer one is a fault at its place.
+    void limitCells(std::size_t bytes);
 
 private:
     Job readJob(const JsonNode& root);
@@ -63,6 +66,7 @@ private:
     static std::string readOutputPath(const JsonNode& node);
 
     base::ProgressDisplay* progress;
+    std::size_t longestCell;
     std::vector<std::string> warnings;
     std::vector<std::string> namePlaces;  // of the part being read: where the job names its columns
 };

@@ -42,12 +42,32 @@ std::string syntaxProblem(const std::string& message)
 }  // namespace
 
 // The SAX handler: builds the document while it keeps the path to the value being read.
+//
+// The members of an object are gathered in a list of their own while it is read and become the
+// object when it closes, in one step: the object's own insertion searches its keys (n² for n
+// members), and the object's list, whose keys cannot be moved, copies every value read so far,
+// subtrees and all, each time it grows. A document read in part, when a fault or a failed
+// allocation ends the reading, is taken apart without allocating as the whole one is.
 class StrictJsonReader::Builder : public nlohmann::json_sax<Json> {
 public:
     Builder(const std::string& text, const std::string& sourceName, std::set<std::string>& oversized)
         : text(text), sourceName(sourceName), oversized(oversized)
     {
+        // The frames never move: each container's place, in its parent, stays where it is.
+        frames.reserve(kMaxDepth);
     }
+
+    ~Builder() override
+    {
+        for (Frame& frame : frames) {
+            for (auto& member : frame.members) {
+                JsonDocument::dismantle(member.second);
+            }
+        }
+    }
+
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     bool null() override { return add(Json(nullptr)); }
     bool boolean(bool value) override { return add(Json(value)); }
@@ -100,7 +120,7 @@ public:
         return false;
     }
 
-    Json& document() { return root; }
+    JsonDocument& document() { return root; }
     const std::optional<ToolError>& fault() const { return problem; }
 
 private:
@@ -108,7 +128,8 @@ private:
         Json* value;
         std::string token;  // this container's reference token in its parent
         std::set<std::string> keys;
-        std::string key;  // the key of the member being read
+        std::string key;                                    // the key of the member being read
+        std::vector<std::pair<std::string, Json>> members;  // an object's, until it closes
     };
 
     Pointer containerPointer() const
@@ -146,14 +167,13 @@ private:
     Json* insert(Json&& value)
     {
         if (frames.empty()) {
-            root = std::move(value);
-            return &root;
+            root = JsonDocument(std::move(value));
+            return &root.root();
         }
         Frame& frame = frames.back();
         if (frame.value->is_object()) {
-            Json& member = (*frame.value)[frame.key];
-            member = std::move(value);
-            return &member;
+            frame.members.emplace_back(frame.key, std::move(value));
+            return &frame.members.back().second;
         }
         frame.value->push_back(std::move(value));
         return &frame.value->back();
@@ -172,12 +192,24 @@ private:
         }
         const std::string token = frames.empty() ? std::string() : nextToken();
         Json* value = insert(std::move(container));
-        frames.push_back(Frame{value, token, {}, {}});
+        frames.push_back(Frame{value, token, {}, {}, {}});
         return true;
     }
 
+    // An object takes its members, whose keys are all new (key() refuses one twice), in their
+    // order; its list is made to their number first and then takes each by a move.
     bool close()
     {
+        Frame& frame = frames.back();
+        if (frame.value->is_object()) {
+            Json::object_t object;
+            object.reserve(frame.members.size());
+            for (auto& [name, member] : frame.members) {
+                object.Container::emplace_back(std::move(name), std::move(member));
+            }
+            frame.members.clear();
+            frame.value->get_ref<Json::object_t&>().swap(object);
+        }
         frames.pop_back();
         return true;
     }
@@ -185,14 +217,14 @@ private:
     const std::string& text;
     const std::string& sourceName;
     std::set<std::string>& oversized;
-    Json root;
+    JsonDocument root;
     std::vector<Frame> frames;
     std::optional<ToolError> problem;
 };
 
 StrictJsonReader::StrictJsonReader(std::string sourceName) : sourceName(std::move(sourceName)) {}
 
-StrictJsonReader::Json StrictJsonReader::read(const std::string& text)
+JsonDocument StrictJsonReader::read(const std::string& text)
 {
     oversized.clear();
     const base::Utf8Fault check = base::firstUtf8Fault(text);

@@ -8,7 +8,7 @@
 
 namespace scrivix::read {
 
-AdditionalColumns::AdditionalColumns(std::size_t names) : places(names) {}
+AdditionalColumns::AdditionalColumns(std::size_t names) : places(names), beyond(names, 0) {}
 
 void AdditionalColumns::add(const std::size_t* first, std::size_t count)
 {
@@ -47,9 +47,13 @@ void AdditionalColumns::arrange()
     for (std::vector<std::size_t>& held : places) {
         held.clear();
     }
+    std::fill(beyond.begin(), beyond.end(), 0);
+    anyBeyond = false;
     if (!arrangeInOneOrder()) {
         arrangeRowByRow();
     }
+    std::fill(beyond.begin(), beyond.end(), 0);
+    anyBeyond = false;
     if (columns.size() > kMostColumns) {
         columns.resize(kMostColumns);
         for (std::vector<std::size_t>& held : places) {
@@ -133,17 +137,28 @@ void AdditionalColumns::arrangeRowByRow()
 // Each name takes the first column with its name after the previous name's column. A name without
 // one gets a new column there, placed before the column that the row's next known name takes, or
 // last: every row's names then appear in order, and rows that share an order share their columns.
+// The names between one without a column and the next known one have none either, from any later
+// column on, so the next known one is searched once for all of them. Once a row's name lies past the
+// range, so does every later one, and all that counts of those is that their names are there.
 void AdditionalColumns::addByRow(const std::size_t* first, std::size_t count)
 {
     std::size_t from = 0;
+    std::size_t nextKnown = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        if (from > kMostColumns) {
+            beyond[first[i]] = 1;
+            anyBeyond = true;
+            continue;
+        }
         std::size_t column = find(first[i], from);
         if (column == std::string::npos) {
-            column = columns.size();
-            for (std::size_t next = i + 1; next < count && column == columns.size(); ++next) {
-                const std::size_t known = find(first[next], from);
-                column = known == std::string::npos ? column : known;
+            if (nextKnown <= i) {
+                nextKnown = i + 1;
+                while (nextKnown < count && find(first[nextKnown], from) == std::string::npos) {
+                    ++nextKnown;
+                }
             }
+            column = nextKnown < count ? find(first[nextKnown], from) : end();
             insert(column, first[i]);
         }
         from = column + 1;
@@ -154,13 +169,28 @@ std::size_t AdditionalColumns::find(std::size_t name, std::size_t from) const
 {
     const std::vector<std::size_t>& held = places[name];
     const auto found = std::lower_bound(held.begin(), held.end(), from);
-    return found == held.end() ? std::string::npos : *found;
+    if (found != held.end()) {
+        return *found;
+    }
+    return beyond[name] != 0 ? kMostColumns : std::string::npos;
 }
+
+std::size_t AdditionalColumns::end() const { return anyBeyond ? kMostColumns : columns.size(); }
 
 void AdditionalColumns::insert(std::size_t at, std::size_t name)
 {
+    if (at >= kMostColumns) {
+        beyond[name] = 1;
+        anyBeyond = true;
+        return;
+    }
     for (const std::size_t held : columns) {
         places[held].clear();
+    }
+    if (columns.size() == kMostColumns) {
+        beyond[columns.back()] = 1;
+        anyBeyond = true;
+        columns.pop_back();
     }
     columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), name);
     for (std::size_t column = 0; column < columns.size(); ++column) {

@@ -18,6 +18,10 @@ namespace scrivix::read {
 // order of their first use where the rows leave it open; a name that a row holds twice has a column
 // for each time. Only where rows contradict one another does a name take more columns: each row's
 // names then take the first columns after the previous name's, a new one where there is none.
+//
+// Both take time about linear in the names of the rows: the order by a topological sort; the columns
+// row by row with the columns past kMostColumns, which are dropped in the end, known only by the
+// names they hold, since a row that reaches one of them places nothing more within the range.
 class AdditionalColumns {
 public:
     // A job's column range holds at most this many columns.
@@ -39,14 +43,21 @@ private:
     bool arrangeInOneOrder();
     void arrangeRowByRow();
     void addByRow(const std::size_t* first, std::size_t count);
-    // The first column from from on that holds name; npos when there is none.
+    // The first column from from on that holds name; kMostColumns when that lies past the range;
+    // npos when there is none.
     std::size_t find(std::size_t name, std::size_t from) const;
+    // Where a name that goes last goes: after the last column, within the range or past it.
+    std::size_t end() const;
+    // A new column of name at at, within the range or past it; the columns from there on move one on,
+    // the last one within the range past it.
     void insert(std::size_t at, std::size_t name);
 
     std::vector<std::pair<const std::size_t*, std::size_t>> rows;
     bool arranged = false;
-    std::vector<std::size_t> columns;              // name index of each column
-    std::vector<std::vector<std::size_t>> places;  // the columns of each name, ascending
+    std::vector<std::size_t> columns;              // name index of each column within the range
+    std::vector<std::vector<std::size_t>> places;  // the columns of each name within the range, ascending
+    std::vector<char> beyond;                      // whether a name has a column past the range
+    bool anyBeyond = false;
 };
 
 }  // namespace scrivix::read
