@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,9 +128,14 @@ TEST(ToolReadInput, AUserWithoutSpecialRightsReadsWithoutATemporaryFolder)
     TempDir dir;
     writeFile(dir.file("f.ptf"), file);
     fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add | fs::perm_options::nofollow);
-    const std::string result = runUnprivileged([&dir] {
-        const ToolRun read = ToolRun::ofProgram(ToolRun::toolPath(), {"read", "f.ptf", "out"}, dir.path(),
-                                                {"TMPDIR=" + dir.file("no-such-folder")});
+    // Under memcheck (whose preloaded library stands in LD_PRELOAD), which keeps files of its own in
+    // the temporary folder, that folder stays.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    const bool underMemcheck = preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr;
+    const std::vector<std::string> environment =
+        underMemcheck ? std::vector<std::string>{} : std::vector<std::string>{"TMPDIR=" + dir.file("no-such-folder")};
+    const std::string result = runUnprivileged([&dir, &environment] {
+        const ToolRun read = ToolRun::ofProgram(ToolRun::toolPath(), {"read", "f.ptf", "out"}, dir.path(), environment);
         return std::to_string(read.exitCode) + " " + read.err;
     });
     EXPECT_EQ(result, "0 ");
