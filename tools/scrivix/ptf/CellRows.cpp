@@ -32,6 +32,20 @@ void CellRows::reserve(std::size_t rows, std::size_t cells, std::size_t byteCoun
     segment.bytes.reserve(segment.bytes.size() + byteCount);
 }
 
+void CellRows::viewText(std::string_view text) { viewed = text; }
+
+// A cell in the text viewed is its place there; any other is copied into the segment's bytes.
+CellRows::Place CellRows::placeOf(Segment& segment, std::string_view text)
+{
+    segment.cellBytes += text.size();
+    if (!text.empty() && text.data() >= viewed.data() && text.data() + text.size() <= viewed.data() + viewed.size()) {
+        return Place{static_cast<std::uint64_t>(text.data() - viewed.data()) | kInText, text.size()};
+    }
+    const Place place{segment.bytes.size(), text.size()};
+    segment.bytes.append(text);
+    return place;
+}
+
 void CellRows::addRow()
 {
     Segment& segment = lastSegment();
@@ -51,13 +65,15 @@ void CellRows::restartRow(std::size_t row)
 void CellRows::addCell(std::string_view text)
 {
     Segment& segment = segments[current];
-    segment.cellPlaces.push_back(Place{segment.bytes.size(), text.size()});
-    segment.bytes.append(text);
+    segment.cellPlaces.push_back(placeOf(segment, text));
     ++segment.rowPlaces[currentRow].count;
 }
 
 void CellRows::append(CellRows&& other)
 {
+    if (viewed.empty()) {
+        viewed = other.viewed;
+    }
     std::size_t first = rowCount();
     for (Segment& segment : other.segments) {
         if (segment.rowPlaces.empty()) {
@@ -79,7 +95,7 @@ std::size_t CellRows::textBytes() const
 {
     std::size_t bytes = 0;
     for (const Segment& segment : segments) {
-        bytes += segment.bytes.size();
+        bytes += segment.cellBytes;
     }
     return bytes;
 }
@@ -98,14 +114,16 @@ std::string_view CellRows::cell(std::size_t row, std::size_t column) const
         return std::string_view();
     }
     const Place& cellPlace = segment.cellPlaces[place.first + column];
+    if ((cellPlace.offset & kInText) != 0) {
+        return std::string_view(viewed.data() + (cellPlace.offset & ~kInText), cellPlace.size);
+    }
     return std::string_view(segment.bytes.data() + cellPlace.offset, cellPlace.size);
 }
 
 void CellRows::setCell(std::size_t row, std::size_t column, std::string_view text)
 {
     Segment& segment = segments[segmentOf(row)];
-    segment.cellPlaces[segment.rowPlaces[row].first + column] = Place{segment.bytes.size(), text.size()};
-    segment.bytes.append(text);
+    segment.cellPlaces[segment.rowPlaces[row].first + column] = placeOf(segment, text);
 }
 
 }  // namespace scrivix::ptf

@@ -13,7 +13,8 @@ namespace scrivix::ptf {
 // each. A row's cells are those added after it was started; a cell beyond a row's last reads as
 // empty. Rows may be started in any order (a row read late keeps its place). Rows read in pieces at
 // once are joined by keeping each piece's buffers as they are (a segment each), so that a join
-// copies nothing.
+// copies nothing. Where the rows view a text (viewText), a cell that lies in it is kept as its place
+// there, not copied.
 class CellRows {
 public:
     struct Place {
@@ -22,6 +23,9 @@ public:
     };
 
     void reserve(std::size_t rows, std::size_t cells, std::size_t bytes);
+    // Cells added from now on that lie in text are kept as places in it: text must outlive the rows
+    // and every copy of them.
+    void viewText(std::string_view text);
     // A new row at the end, whose cells addCell then adds.
     void addRow();
     // Starts an existing row anew, without cells; addCell then adds its cells.
@@ -31,7 +35,7 @@ public:
     void append(CellRows&& other);
 
     std::size_t rowCount() const;
-    // The bytes of the cells' texts, all rows together.
+    // The bytes of the cells' texts, all rows together (those set again counted once more).
     std::size_t textBytes() const;
     std::size_t cellCount(std::size_t row) const;
     std::string_view cell(std::size_t row, std::size_t column) const;
@@ -44,8 +48,12 @@ private:
         std::size_t count = 0;
     };
 
+    // The top bit of a place's offset: the cell lies in the text viewed.
+    static constexpr std::uint64_t kInText = std::uint64_t{1} << 63;
+
     struct Segment {
         std::string bytes;
+        std::size_t cellBytes = 0;  // of all cells added, kept or viewed
         std::vector<Place> cellPlaces;
         std::vector<RowPlace> rowPlaces;
         std::size_t firstRow = 0;  // of all rows
@@ -55,7 +63,10 @@ private:
     std::size_t segmentOf(std::size_t& row) const;
     Segment& lastSegment();
 
+    Place placeOf(Segment& segment, std::string_view text);
+
     std::vector<Segment> segments;
+    std::string_view viewed;
     std::size_t current = 0;  // the segment and its row that addCell adds to
     std::size_t currentRow = 0;
 };

@@ -194,6 +194,7 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         second.measured.assign(part.measured.size(), 0);
         std::vector<PtfModel::Problem> secondProblems;
         LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
+        secondReader.cellsInText = cellsInText;
         std::vector<std::size_t> secondDeferred;
         base::readInTwoPieces([&] { readPiece(0, middle, part, header, deferred, 2); },
                               [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); }, [] {});
@@ -223,10 +224,13 @@ void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfMo
     const std::size_t rowCount = end - first;
     const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
     const std::size_t lastLine = rowCount == 0 ? 0 : lineOfRow(part, end - 1);
+    if (cellsInText) {
+        part.rows.viewText(lines.text());
+    }
     // Room for the cells of the first rows, then for the rest's once those tell their pairs.
     const std::size_t firstRows = rowCount > 2 * kRowsThatTellThePairs ? kRowsThatTellThePairs : rowCount;
     part.rows.reserve(rowCount, firstRows * (cellsPerRow + 2),
-                      rowCount == 0 ? 0 : lines.at(lastLine).size() * rowCount / 2);
+                      rowCount == 0 || cellsInText ? 0 : lines.at(lastLine).size() * rowCount / 2);
     part.pairs.reserve(rowCount);
     PtfPartRowReader row(marks, part.keys.size(), part.injected.size());
     const std::size_t pairsBefore = part.pairNames.size();
@@ -279,6 +283,8 @@ void LogicalPartBlockReader::showRowsRead(const PtfModel::LogicalBlock& part, st
 }
 
 void LogicalPartBlockReader::showProgress(base::ProgressDisplay* display) { progress = display; }
+
+void LogicalPartBlockReader::keepCellsInText() { cellsInText = true; }
 
 // The second piece's rows after the first's: its additional names take this reader's indexes, its
 // width evidence and measures join the first's.

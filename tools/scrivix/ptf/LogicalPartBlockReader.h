@@ -36,6 +36,8 @@ public:
     PtfModel::LogicalBlock read(const PtfFrame::Block& block);
     // The part rows read are counted on progress, by the bytes of the file up to them.
     void showProgress(base::ProgressDisplay* progress);
+    // The cells read are kept as places in the lines' text (CellRows::viewText).
+    void keepCellsInText();
 
 private:
     void readPartLine(std::size_t index, PtfModel::LogicalBlock& part);
@@ -73,6 +75,7 @@ private:
     std::vector<PtfModel::Problem>& problems;
     std::size_t smallestPiece;
     base::ProgressDisplay* progress = nullptr;
+    bool cellsInText = false;
     std::size_t rowsShown = 0;  // the part rows read before this block, for the progress display
     long long separationLength;
     std::deque<std::string> names;  // the additional property names of the block, in order of first use

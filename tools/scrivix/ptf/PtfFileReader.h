@@ -36,6 +36,9 @@ public:
     PtfModel read(const PtfModel::Marks& marks) const;
     // The part rows read from now on are counted on progress, which must outlive the reader.
     void showProgress(base::ProgressDisplay* progress);
+    // The cells of the blocks read from now on are kept as places in the file's text rather than
+    // copied: the text must then outlive the models read and every copy of them.
+    void keepCellsInText();
 
 private:
     // The text, once it is known to be UTF-8 without NUL.
@@ -44,6 +47,7 @@ private:
     std::string fileName;
     std::size_t piece;
     base::ProgressDisplay* progress = nullptr;
+    bool cellsInText = false;
     PtfLines textLines;
     PtfFrame frame;
 };

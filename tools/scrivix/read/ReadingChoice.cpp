@@ -333,6 +333,8 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     refuseUnwritable(text, fileName);
     PtfFileReader reader(text, fileName);
     reader.showProgress(progress);
+    // The models live no longer than the text: their cells stay in it.
+    reader.keepCellsInText();
     const ExpectedText expected(reader.lines(), text);
     // The job of each reading is checked; the folder's files are made of the one chosen alone.
     struct Kept {
