@@ -39,11 +39,34 @@ CellRows::Place CellRows::placeOf(Segment& segment, std::string_view text)
 {
     segment.cellBytes += text.size();
     if (!text.empty() && text.data() >= viewed.data() && text.data() + text.size() <= viewed.data() + viewed.size()) {
-        return Place{static_cast<std::uint64_t>(text.data() - viewed.data()) | kInText, text.size()};
+        return placeAt(segment, static_cast<std::uint64_t>(text.data() - viewed.data()), text.size(), true);
     }
-    const Place place{segment.bytes.size(), text.size()};
+    const Place place = placeAt(segment, segment.bytes.size(), text.size(), false);
     segment.bytes.append(text);
     return place;
+}
+
+CellRows::Place CellRows::placeAt(Segment& segment, std::uint64_t offset, std::uint64_t size, bool inText)
+{
+    if (size < kFarSize && offset <= kOffsetMask) {
+        return Place{(inText ? kInText : 0) | (size << kOffsetBits) | offset};
+    }
+    segment.farPlaces.push_back(FarPlace{offset, size, inText});
+    return Place{(kFarSize << kOffsetBits) | (segment.farPlaces.size() - 1)};
+}
+
+std::string_view CellRows::textAt(const Segment& segment, Place place) const
+{
+    std::uint64_t offset = place.bits & kOffsetMask;
+    std::uint64_t size = (place.bits >> kOffsetBits) & kFarSize;
+    bool inText = (place.bits & kInText) != 0;
+    if (size == kFarSize) {
+        const FarPlace& far = segment.farPlaces[offset];
+        offset = far.offset;
+        size = far.size;
+        inText = far.inText;
+    }
+    return std::string_view((inText ? viewed.data() : segment.bytes.data()) + offset, size);
 }
 
 void CellRows::addRow()
@@ -113,11 +136,7 @@ std::string_view CellRows::cell(std::size_t row, std::size_t column) const
     if (column >= place.count) {
         return std::string_view();
     }
-    const Place& cellPlace = segment.cellPlaces[place.first + column];
-    if ((cellPlace.offset & kInText) != 0) {
-        return std::string_view(viewed.data() + (cellPlace.offset & ~kInText), cellPlace.size);
-    }
-    return std::string_view(segment.bytes.data() + cellPlace.offset, cellPlace.size);
+    return textAt(segment, segment.cellPlaces[place.first + column]);
 }
 
 void CellRows::setCell(std::size_t row, std::size_t column, std::string_view text)

@@ -17,11 +17,6 @@ namespace scrivix::ptf {
 // there, not copied.
 class CellRows {
 public:
-    struct Place {
-        std::uint64_t offset = 0;
-        std::uint64_t size = 0;  // 0: an empty cell
-    };
-
     void reserve(std::size_t rows, std::size_t cells, std::size_t bytes);
     // Cells added from now on that lie in text are kept as places in it: text must outlive the rows
     // and every copy of them.
@@ -48,11 +43,27 @@ private:
         std::size_t count = 0;
     };
 
-    // The top bit of a place's offset: the cell lies in the text viewed.
+    // Where a cell's text lies, in one word: whether in the text viewed (the top bit), its size (the
+    // next kSizeBits bits; 0 an empty cell) and its offset there or in the segment's bytes (the low
+    // kOffsetBits bits). A cell too large or too far for them has the largest size and, for its
+    // offset, the index of its place among the segment's far places.
+    struct Place {
+        std::uint64_t bits = 0;
+    };
+    struct FarPlace {
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+        bool inText = false;
+    };
+    static constexpr int kOffsetBits = 40;
+    static constexpr int kSizeBits = 23;
     static constexpr std::uint64_t kInText = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t kFarSize = (std::uint64_t{1} << kSizeBits) - 1;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
 
     struct Segment {
         std::string bytes;
+        std::vector<FarPlace> farPlaces;
         std::size_t cellBytes = 0;  // of all cells added, kept or viewed
         std::vector<Place> cellPlaces;
         std::vector<RowPlace> rowPlaces;
@@ -64,6 +75,8 @@ private:
     Segment& lastSegment();
 
     Place placeOf(Segment& segment, std::string_view text);
+    static Place placeAt(Segment& segment, std::uint64_t offset, std::uint64_t size, bool inText);
+    std::string_view textAt(const Segment& segment, Place place) const;
 
     std::vector<Segment> segments;
     std::string_view viewed;
