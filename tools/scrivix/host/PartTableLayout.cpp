@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "DefaultPartBlock.h"
+#include "LBTableEx.h"
+#include "LDPtfLogPart.h"
 #include "LogicalPartBlock.h"
 #include "PartTableSection.h"
 #include "PtfSyntax.h"
@@ -24,12 +26,13 @@ void PartTableLayout::appendStart(std::string& text) const
     text.append("\n\n");
 }
 
-std::unique_ptr<LDPtfLogPart> PartTableLayout::appendLogicalPart(Job::LogicalPart& part, std::string& text) const
+void PartTableLayout::appendLogicalPart(Job::LogicalPart& part, std::string& text) const
 {
-    std::unique_ptr<LDPtfLogPart> logicalPart(PartTableSection::makeLogicalPart(part, part.table));
+    const std::unique_ptr<LDPtfLogPart> logicalPart(PartTableSection::makeLogicalPart(part, part.table));
     LogicalPartBlock(separation, delimiter).append(logicalPart.get(), text);
     text.push_back('\n');
-    return logicalPart;
+    part.table = std::make_unique<LBTableEx>();
+    part.table->appendRows(*logicalPart->getPartRowTable());
 }
 
 void PartTableLayout::appendDefaultPart(const std::string& name, std::string& text) const

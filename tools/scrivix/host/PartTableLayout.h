@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Job.h"
 #include "LBString.h"
-#include "LDPtfLogPart.h"
 
 namespace scrivix::host {
 
@@ -21,10 +19,9 @@ public:
     PartTableLayout(const std::string& separation, const std::string& delimiter);
 
     void appendStart(std::string& text) const;
-    // The block of part, which gives up its table to it (the rest of the part stays as it is): the
-    // host's logical part that the block was laid out from, which holds the table as the writer
-    // left it.
-    std::unique_ptr<LDPtfLogPart> appendLogicalPart(job::Job::LogicalPart& part, std::string& text) const;
+    // The block of part. Its table goes into the host's logical part that the block is laid out
+    // from, and comes back into part as the writer leaves it (its rows moved, not copied).
+    void appendLogicalPart(job::Job::LogicalPart& part, std::string& text) const;
     // The block of a default part name, as given.
     void appendDefaultPart(const std::string& name, std::string& text) const;
     void appendEnd(std::string& text) const;

@@ -67,8 +67,12 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     // The base library's table, of the plain layout, for the check; the CSV text of the named form
     // comes from the same rows later, for the reading chosen alone.
     headRows = headerRows();
-    form.emplace(part, headRows, holdsLineTexts());
-    part.named = form->columns();
+    {
+        const job::NamedForm form(part, headRows, holdsLineTexts());
+        part.named = form.columns();
+        namedHeader = form.header();
+        namedLayout = form.layoutColumns();
+    }
     part.table = tableOf(headRows);
     freeRows();
     return Built{std::move(part), widened, delimited, delimitedWidened};
@@ -95,7 +99,7 @@ void LogicalPartBuilder::freeRows()
 // in the columns' order, as the base library's table holds them after the rows before the part rows.
 std::string LogicalPartBuilder::csv(const LBTableEx& table) const
 {
-    const std::vector<std::size_t>& layout = form->layoutColumns();
+    const std::vector<std::size_t>& layout = namedLayout;
     const auto first = static_cast<unsigned int>(headRowCount);
     const unsigned int rows = table.getRowCount();
     const auto rowsOf = [&](CsvTableWriter& text, unsigned int from, unsigned int to) {
@@ -111,7 +115,7 @@ std::string LogicalPartBuilder::csv(const LBTableEx& table) const
     const unsigned int partRows = rows > first ? rows - first : 0;
     if (partRows < piece) {
         CsvTableWriter text(expected);
-        text.addRow(form->header());
+        text.addRow(namedHeader);
         rowsOf(text, first, rows);
         return text.text();
     }
@@ -119,7 +123,7 @@ std::string LogicalPartBuilder::csv(const LBTableEx& table) const
     const unsigned int middle = first + partRows / 2;
     CsvTableWriter text(expected);
     CsvTableWriter second(expected / 2);
-    text.addRow(form->header());
+    text.addRow(namedHeader);
     base::readInTwoPieces([&] { rowsOf(text, first, middle); }, [&] { rowsOf(second, middle, rows); }, [] {});
     std::string joined = text.text();
     joined += second.text();

@@ -91,8 +91,11 @@ private:
     std::optional<job::Job::Row> fillerRow;
     job::Job::Rows headRows;  // the rows before the part rows, once built
     std::size_t headRowCount = 0;
-    std::size_t textBytes = 0;           // of the part rows' cells
-    std::optional<job::NamedForm> form;  // the named form of the table, once built
+    std::size_t textBytes = 0;  // of the part rows' cells
+    // Of the named form of the table, once built: its first row, and the column of the plain layout
+    // that each of its columns holds.
+    std::vector<std::string> namedHeader;
+    std::vector<std::size_t> namedLayout;
     std::size_t widened = 0;
     std::size_t delimited = 0;
     std::size_t delimitedWidened = 0;

@@ -144,12 +144,11 @@ BuiltJob::BuiltJob(BuiltJob&&) noexcept = default;
 BuiltJob& BuiltJob::operator=(BuiltJob&&) noexcept = default;
 BuiltJob::~BuiltJob() = default;
 
-std::vector<std::string> BuiltJob::tables(const std::vector<const LBTableEx*>& tablesOf)
+std::vector<std::string> BuiltJob::tables()
 {
     std::vector<std::string> texts;
     for (std::size_t p = 0; p < parts.size(); ++p) {
-        const LBTableEx* table = p < tablesOf.size() ? tablesOf[p] : job.partTable->logicalParts->at(p).table.get();
-        texts.push_back(parts[p]->csv(*table));
+        texts.push_back(parts[p]->csv(*job.partTable->logicalParts->at(p).table));
     }
     return texts;
 }

@@ -26,10 +26,9 @@ struct BuiltJob {
     BuiltJob& operator=(BuiltJob&&) noexcept;
     ~BuiltJob();
 
-    // The CSV text of each logical part's table, in order, made from the table: once, for the
-    // reading that is kept. tablesOf: the tables as the check left them, where it took them from
-    // the job (else the job's own).
-    std::vector<std::string> tables(const std::vector<const LBTableEx*>& tablesOf = {});
+    // The CSV text of each logical part's table, in order, made from the job's table: once, for the
+    // reading that is kept.
+    std::vector<std::string> tables();
 
     job::Job job;
     // What makes each logical part's table and its CSV text.

@@ -1,7 +1,6 @@
 #include "ReadingChoice.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "ControlCharacters.h"
@@ -340,8 +339,6 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
     struct Kept {
         BuiltJob built;
         std::vector<base::FolderFile> blocks;
-        // The tables of the job's logical parts, as the check's layout left them.
-        std::vector<std::unique_ptr<LDPtfLogPart>> laidOut;
     };
     Trial<Kept> chosen = bestTrial<Kept>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
         Trial<Kept> trial;
@@ -352,17 +349,12 @@ JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fil
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
         trial.delimitedAllWidened = built.delimitedAllWidened;
-        trial.check = checkRegeneration(trial.kept.built.job, model.marks, expected.view(), &trial.kept.laidOut);
+        trial.check = checkRegeneration(trial.kept.built.job, model.marks, expected.view());
         trial.problems = std::move(model.problems);
         return trial;
     });
     JobFolderReading reading;
-    std::vector<const LBTableEx*> tables;
-    for (const std::unique_ptr<LDPtfLogPart>& part : chosen.kept.laidOut) {
-        tables.push_back(part->getPartRowTable());
-    }
-    reading.files = jobFolderFiles(chosen.kept.built.job, chosen.kept.built.tables(tables));
-    chosen.kept.laidOut.clear();
+    reading.files = jobFolderFiles(chosen.kept.built.job, chosen.kept.built.tables());
     reading.files.insert(reading.files.end(), chosen.kept.blocks.begin(), chosen.kept.blocks.end());
     if (!chosen.check.exact && reader.showsBlocks()) {
         addMarksAssumed(chosen.marks, fileName, separation, delimiter, reading.messages);

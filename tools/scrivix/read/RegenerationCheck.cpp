@@ -162,8 +162,7 @@ private:
 
 }  // namespace
 
-Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected,
-                               std::vector<std::unique_ptr<LDPtfLogPart>>* laidOut)
+Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected)
 {
     host::installGlobals(job);
     const host::PartTableLayout layout(marks.separation, marks.delimiter);
@@ -173,11 +172,8 @@ Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std:
     Job::PartTable& section = *job.partTable;
     if (section.logicalParts) {
         for (Job::LogicalPart& part : *section.logicalParts) {
-            std::unique_ptr<LDPtfLogPart> logicalPart = layout.appendLogicalPart(part, text.piece());
+            layout.appendLogicalPart(part, text.piece());
             text.pieceDone();
-            if (laidOut != nullptr) {
-                laidOut->push_back(std::move(logicalPart));
-            }
         }
     } else if (section.defaultPartNames) {
         for (const std::string& name : host::PartTableLayout::defaultBlockNames(*section.defaultPartNames)) {

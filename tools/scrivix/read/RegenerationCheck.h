@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "Job.h"
-#include "LDPtfLogPart.h"
 #include "PtfModel.h"
 
 // Lays out the part table file that a job's part-table section writes, in memory, by the writer's
@@ -35,9 +33,8 @@ struct Regeneration {
 };
 
 // expected: the file's text with LF line ends; marks: the writer's marks of the job. The tables of
-// the job's logical parts go into the host's logical parts that the blocks are laid out from, which
-// go into laidOut where given; the job's globals are installed for the property template.
-Regeneration checkRegeneration(job::Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected,
-                               std::vector<std::unique_ptr<LDPtfLogPart>>* laidOut = nullptr);
+// the job's logical parts stay the job's, as the writer leaves them; the job's globals are
+// installed for the property template.
+Regeneration checkRegeneration(job::Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected);
 
 }  // namespace scrivix::read
