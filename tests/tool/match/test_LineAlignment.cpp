@@ -45,17 +45,19 @@ bool accountsForEveryLine(const std::vector<std::string_view>& first, const std:
     return inFirst == first.size() && inSecond == second.size();
 }
 
+// Two sequences, the limit of edits, and the steps expected.
+struct Case {
+    const char* what;
+    std::vector<std::string_view> first;
+    std::vector<std::string_view> second;
+    long long mostEdits;
+    std::string steps;
+};
+
 }  // namespace
 
 TEST(LineAlignment, TakesTheFewestEditsAndNoneBeyondTheLimit)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::string_view> first;
-        std::vector<std::string_view> second;
-        long long mostEdits;
-        std::string steps;
-    };
     const Case cases[] = {
         {"both empty", {}, {}, 10, ""},
         {"the same lines", {"a", "b"}, {"a", "b"}, 10, "=="},
@@ -107,13 +109,6 @@ std::string anchoredSteps(const std::vector<std::string_view>& first, const std:
 // where they stay within the limit, else the lines paired in turn up to the next such line.
 TEST(LineAlignment, AnchoredAlignmentTakesEveryLineAndShiftsOnlyUpToTheNextAnchor)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::string_view> first;
-        std::vector<std::string_view> second;
-        long long mostEdits;
-        std::string steps;
-    };
     const Case cases[] = {
         {"both empty", {}, {}, 0, ""},
         {"the same lines", {"a", "b"}, {"a", "b"}, 0, "=="},
