@@ -44,7 +44,9 @@ void defineCases()
     bench::addReaderCases();
 #ifdef SCRIVIX_TOOL_PATH
     bench::addToolReadCase();
-    bench::addManyPartsCases();
+    bench::addManyPartsCases(10000);
+    bench::addManyPartsCases(200000);
+    bench::addDenseValueCases();
     bench::addManyNamesCases();
     bench::addToolDiffCase();
 #endif

@@ -46,7 +46,7 @@ std::string runReader(std::size_t* bytesOut)
         scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "big.ptf");
         std::size_t bytes = 0;
         for (const scrivix::base::FolderFile& file :
-             scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
+             scrivix::read::jobFolderFiles(built.job, built.tables())) {
             bytes += file.text.size();
         }
         if (bytesOut != nullptr) {

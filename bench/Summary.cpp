@@ -181,21 +181,39 @@ void printReaderTargets(const SummaryReporter& reporter, Verdicts& verdicts)
     if (reading > 0 && file > 0) {
         verdicts.check("reading the 1,000,000-row file / writing it (ptf_file)", reading / file, 1, "x");
     }
-    // The command checks its job by running the writer on it: one whole write more than the
-    // reading, so beside scrivix run it is a figure.
+    // The command checks its job in memory by the writer's own block layout, and makes its folder's
+    // files of the reading chosen: beside scrivix run of the same file, in time and in peak memory.
     const double toolRead = reporter.best("tool_read/1000000");
     const double toolRun = reporter.best("tool_run/1000000");
     if (toolRead > 0 && toolRun > 0) {
-        std::printf("  %-58s %9.2fx\n", "scrivix read, its check included / scrivix run (a figure)",
-                    toolRead / toolRun);
+        verdicts.check("scrivix read, its check included / scrivix run, 1,000,000 rows", toolRead / toolRun, 1.2, "x");
+        const Case* readCase = caseNamed("tool_read/1000000");
+        const Case* runCase = caseNamed("tool_run/1000000");
+        const long readPeak = readCase != nullptr && readCase->peakKilobytes ? readCase->peakKilobytes() : 0;
+        const long runPeak = runCase != nullptr && runCase->peakKilobytes ? runCase->peakKilobytes() : 0;
+        if (readPeak > 0 && runPeak > 0) {
+            std::printf("  peak RSS: scrivix read %.1f MB, scrivix run %.1f MB\n",
+                        static_cast<double>(readPeak) / 1024.0, static_cast<double>(runPeak) / 1024.0);
+            verdicts.check("scrivix read peak RSS / scrivix run peak RSS, 1,000,000 rows",
+                           static_cast<double>(readPeak) / static_cast<double>(runPeak), 1.2, "x");
+        }
     }
-    // Many small parts: the folder of 10,000 tables is flushed once, and no table takes a thread.
-    const double partsRead = reporter.best("tool_read_parts/10000");
-    const double partsRun = reporter.best("tool_run_parts/10000");
-    if (partsRead > 0 && partsRun > 0) {
-        verdicts.check("scrivix read / scrivix run, 10,000 parts of 3 rows", partsRead / partsRun, 2, "x");
-        printFloorRatio("  making its folder's 10,001 files alone / scrivix run (a figure)",
-                        reporter.best("floor/tool_read_parts/10000"), partsRun);
+    // Many small parts: the folder of a table per part is flushed once, and no table takes a thread.
+    for (const char* parts : {"10000", "200000"}) {
+        const double partsRead = reporter.best(std::string("tool_read_parts/") + parts);
+        const double partsRun = reporter.best(std::string("tool_run_parts/") + parts);
+        if (partsRead > 0 && partsRun > 0) {
+            const std::string what = std::string("scrivix read / scrivix run, ") + parts + " parts of 3 rows";
+            verdicts.check(what.c_str(), partsRead / partsRun, 2, "x");
+            printFloorRatio("  making its folder's files alone / scrivix run (a figure)",
+                            reporter.best(std::string("floor/tool_read_parts/") + parts), partsRun);
+        }
+    }
+    // A value dense with the marks is read in time linear in the line, as a plain one.
+    const double dense = reporter.best("tool_read_dense/1MB");
+    const double plain = reporter.best("tool_read_plain/1MB");
+    if (dense > 0 && plain > 0) {
+        verdicts.check("scrivix read of a 1 MB value dense with the marks / of a plain one", dense / plain, 3, "x");
     }
 }
 

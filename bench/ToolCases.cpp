@@ -272,19 +272,18 @@ void addToolReadCase()
     addCase(std::move(c));
 }
 
-void addManyPartsCases()
+void addManyPartsCases(int partCount)
 {
-    constexpr int kParts = 10000;
-    const std::string stem = "/parts-" + std::to_string(kParts);
+    const std::string stem = "/parts-" + std::to_string(partCount);
     const auto jobPath = [stem] { return runFolder() + stem + ".json"; };
     const auto filePath = [stem] { return runFolder() + stem + ".ptf"; };
     const auto folder = [stem] { return runFolder() + stem + "-read"; };
     // The tables of the folder read, as scrivix read names them.
-    const auto tableNames = [] {
+    const auto tableNames = [partCount] {
         std::vector<std::string> names;
-        for (int p = 0; p < kParts; ++p) {
+        for (int p = 0; p < partCount; ++p) {
             std::string number = std::to_string(p + 1);
-            number.insert(0, std::to_string(kParts).size() - number.size(), '0');
+            number.insert(0, std::to_string(partCount).size() - number.size(), '0');
             names.push_back(number + "-PART_" + std::to_string(p) + ".csv");
         }
         return names;
@@ -303,7 +302,8 @@ void addManyPartsCases()
             return;
         }
         std::string job = "{\"partTable\": {\"file\": \"" + filePath() + "\", \"overwrite\": true, \"logicalParts\": [";
-        for (int p = 0; p < kParts; ++p) {
+        job.reserve(static_cast<std::size_t>(partCount) * 360);
+        for (int p = 0; p < partCount; ++p) {
             const std::string part = std::to_string(p);
             job += (p > 0 ? ",\n" : "\n");
             job += "{\"name\": \"PART_" + part +
@@ -326,7 +326,7 @@ void addManyPartsCases()
     const auto readFile = [=] { return run({SCRIVIX_TOOL_PATH, "read", filePath(), folder()}, "scrivix read"); };
     {
         auto c = std::make_unique<Case>();
-        c->name = "tool_run_parts/" + std::to_string(kParts);
+        c->name = "tool_run_parts/" + std::to_string(partCount);
         c->prepare = prepare;
         c->runWriter = runJob;
         c->plan = [=] { return std::vector<Write>{{runFolder() + "/baseline-parts.ptf", fileSize(filePath())}}; };
@@ -334,8 +334,8 @@ void addManyPartsCases()
     }
     {
         auto c = std::make_unique<Case>();
-        c->name = "tool_read_parts/" + std::to_string(kParts);
-        c->prepare = [] { ready(*caseNamed("tool_run_parts/" + std::to_string(kParts))); };
+        c->name = "tool_read_parts/" + std::to_string(partCount);
+        c->prepare = [partCount] { ready(*caseNamed("tool_run_parts/" + std::to_string(partCount))); };
         c->beforeEachRun = [=] { removeTree(folder()); };
         c->runWriter = [=] {
             removeTree(folder());
@@ -360,6 +360,51 @@ void addManyPartsCases()
             }
             return makeFolderFloor(runFolder() + "/floor-parts-" + std::to_string(++run), files);
         };
+        addCase(std::move(c));
+    }
+}
+
+void addDenseValueCases()
+{
+    constexpr std::size_t kValueBytes = 1000000;
+    // One part row whose last additional value is 1 MB: of one letter, or dense with both marks.
+    const auto fileOf = [](const std::string& value) {
+        const std::string rule = "{" + std::string(88, '=') + "}";
+        return "FILE_TYPE = MULTI_PHYS_TABLE;\n\nPART 'P'\n\n" + rule + "\n:'K'     |'L'     ;\n" + rule +
+               "\n 'a'     |'b'     : DESCR = '" + value + "'\n\nEND_PART\n\nEND.\n\n";
+    };
+    for (const bool dense : {false, true}) {
+        const std::string name = dense ? "tool_read_dense/1MB" : "tool_read_plain/1MB";
+        const auto file = [dense] { return runFolder() + (dense ? "/dense-value.ptf" : "/plain-value.ptf"); };
+        const auto folder = [dense] { return runFolder() + (dense ? "/dense-value-read" : "/plain-value-read"); };
+        const auto read = [file, folder, name] {
+            const std::string log = runFolder() + "/tool-value.log";
+            const ProcessRunner::Result run =
+                ProcessRunner::run({SCRIVIX_TOOL_PATH, "read", file(), folder()}, log, true);
+            if (!run.started) {
+                return run.error;
+            }
+            return run.exitCode == 0 ? std::string() : name + ": scrivix read failed: " + readWholeFile(log);
+        };
+        auto c = std::make_unique<Case>();
+        c->name = name;
+        c->prepare = [=] {
+            std::string value;
+            while (value.size() < kValueBytes) {
+                value += dense ? "'|'" : "xxx";
+            }
+            if (!writeWholeFile(file(), fileOf(value))) {
+                std::fprintf(stderr, "scrivix_bench: cannot write %s\n", file().c_str());
+                std::exit(2);
+            }
+        };
+        c->beforeEachRun = [folder] { removeTree(folder()); };
+        c->runWriter = [folder, read] {
+            removeTree(folder());
+            return read();
+        };
+        c->timedRun = read;
+        c->plan = [file] { return std::vector<Write>{{file() + ".baseline", fileSize(file())}}; };
         addCase(std::move(c));
     }
 }

@@ -33,10 +33,14 @@ void addToolCases(int rows);
 // with 0 only when its job writes the file again byte for byte.
 void addToolReadCase();
 
-// Many small parts: `scrivix run` of a job of 10,000 logical parts of three part rows each (tables in
-// the job), and `scrivix read` of the file it writes into a fresh folder of 10,000 CSV tables, both
+// Many small parts: `scrivix run` of a job of parts logical parts of three part rows each (tables in
+// the job), and `scrivix read` of the file it writes into a fresh folder of as many CSV tables, both
 // on two processors. The read exits with 0 only when its job writes the file again byte for byte.
-void addManyPartsCases();
+void addManyPartsCases(int parts);
+
+// `scrivix read` of a file of one part row whose last additional value is 1 MB: of one letter, and
+// dense with both marks ("'|'" over and over), each on two processors.
+void addDenseValueCases();
 
 // Inputs that once took time quadratic or worse in their size, each on two processors: `scrivix run`
 // of a job whose global data holds 200,000 keys (an object of many members), and `scrivix read` of a

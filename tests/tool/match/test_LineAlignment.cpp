@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,19 @@ using scrivix::match::LineAlignment;
 namespace {
 
 // The steps as text: "=" a line of each kept, "-" a line only in the first, "+" one only in the second.
-std::string stepsOf(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second,
-                    long long mostEdits)
+std::string textOf(const std::vector<LineAlignment::Step>& steps)
 {
     std::string text;
-    for (const LineAlignment::Step step : LineAlignment::of(first, second, mostEdits)) {
+    for (const LineAlignment::Step step : steps) {
         text += step == LineAlignment::Step::Same ? '=' : step == LineAlignment::Step::FirstOnly ? '-' : '+';
     }
     return text;
+}
+
+std::string stepsOf(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second,
+                    long long mostEdits)
+{
+    return textOf(LineAlignment::of(first, second, mostEdits));
 }
 
 // Whether the steps take every line of both in order, and the kept ones are equal.
@@ -39,17 +45,19 @@ bool accountsForEveryLine(const std::vector<std::string_view>& first, const std:
     return inFirst == first.size() && inSecond == second.size();
 }
 
+// Two sequences, the limit of edits, and the steps expected.
+struct Case {
+    const char* what;
+    std::vector<std::string_view> first;
+    std::vector<std::string_view> second;
+    long long mostEdits;
+    std::string steps;
+};
+
 }  // namespace
 
 TEST(LineAlignment, TakesTheFewestEditsAndNoneBeyondTheLimit)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::string_view> first;
-        std::vector<std::string_view> second;
-        long long mostEdits;
-        std::string steps;
-    };
     const Case cases[] = {
         {"both empty", {}, {}, 10, ""},
         {"the same lines", {"a", "b"}, {"a", "b"}, 10, "=="},
@@ -85,4 +93,65 @@ TEST(LineAlignment, RepeatedLinesAlignWithTheFewestEdits)
     }
     // One "a" taken from the front, one "c" put at the end.
     EXPECT_EQ(edits, 2U) << steps;
+}
+
+namespace {
+
+std::string anchoredSteps(const std::vector<std::string_view>& first, const std::vector<std::string_view>& second,
+                          long long mostEdits)
+{
+    return textOf(LineAlignment::anchored(first, second, mostEdits));
+}
+
+}  // namespace
+
+// Sequences of any length are aligned: between the lines that each holds once, the fewest edits
+// where they stay within the limit, else the lines paired in turn up to the next such line.
+TEST(LineAlignment, AnchoredAlignmentTakesEveryLineAndShiftsOnlyUpToTheNextAnchor)
+{
+    const Case cases[] = {
+        {"both empty", {}, {}, 0, ""},
+        {"the same lines", {"a", "b"}, {"a", "b"}, 0, "=="},
+        {"a line put in, within the limit", {"a", "x", "c"}, {"a", "x", "b", "c"}, 10, "==+="},
+        // Beyond the limit between anchors: paired in turn, the rest left over, and the anchor after
+        // them takes up the pairing again.
+        {"too many edits between two anchors",
+         {"A", "1", "2", "B", "C"},
+         {"A", "3", "4", "5", "B", "C"},
+         1,
+         "=-+-++=="},
+        // What both hold around a gap is kept before the gap is paired.
+        {"a line missing, the rest repeated", {"s", "r", "r", "s", "U", "r"}, {"s", "r", "s", "U", "r"}, 0, "==-==="},
+        {"lines held twice anchor nothing", {"x", "x"}, {"y", "x", "x"}, 0, "+=="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string steps = anchoredSteps(c.first, c.second, c.mostEdits);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(accountsForEveryLine(c.first, c.second, steps)) << steps;
+    }
+}
+
+// A thousand lines that differ, then a line that one holds more: past them, the lines that both hold
+// are kept, however far beyond the limit the edits before them go.
+TEST(LineAlignment, AnchoredAlignmentFindsTheSameLinesAfterManyThatDiffer)
+{
+    std::vector<std::string> firstText;
+    std::vector<std::string> secondText;
+    for (int i = 0; i < 1000; ++i) {
+        firstText.push_back("row " + std::to_string(i));
+        secondText.push_back("row " + std::to_string(i) + " ");
+    }
+    secondText.emplace_back("");
+    for (int i = 0; i < 50; ++i) {
+        firstText.push_back("after " + std::to_string(i));
+        secondText.push_back("after " + std::to_string(i));
+    }
+    const std::vector<std::string_view> first(firstText.begin(), firstText.end());
+    const std::vector<std::string_view> second(secondText.begin(), secondText.end());
+    const std::string steps = anchoredSteps(first, second, 100);
+    EXPECT_TRUE(accountsForEveryLine(first, second, steps));
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), '-'), 1000);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), '+'), 1001);
+    EXPECT_EQ(steps.substr(steps.size() - 50), std::string(50, '='));
 }

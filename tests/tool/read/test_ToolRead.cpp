@@ -601,8 +601,11 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
         manyErrors += std::string(unread).replace(unread.find('%'), 1, std::to_string(line));
     }
     const std::vector<Case> cases = {
+        // The line is kept as the row's comment too, which widens the key column in every line.
         {"a part row that is no part row", oneBlock(":'K'     ;", " 'v'     \nnot a row\n"),
-         defaultMarksAssumed + "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
+         defaultMarksAssumed + "scrivix: f.ptf:6:10: the job writes this line differently from here\n"
+                               "scrivix: f.ptf:8:10: the job writes this line differently from here\n"
+                               "scrivix: f.ptf:9:1: not written again exactly: a part row starts with a blank\n"},
         {"padding changed by hand", oneBlock(":'K'    |'L'     ;", " 'v'    |'w'     \n 'x'   |'y'     \n"),
          defaultMarksAssumed + "scrivix: f.ptf:9:8: the job writes this line differently from here\n"},
         {"a comment without its \")\"", oneBlock(":'K'            ;", " 'v' (~pull-up  \n 'w'            \n"),
@@ -620,16 +623,17 @@ TEST(ToolRead, LinesThatNoJobWritesAreNamedAndTheRestIsRead)
         EXPECT_EQ(read.err, c.errors) << c.what;
         EXPECT_TRUE(fileExists(dir.file("out/job.json"))) << c.what;
     }
-    // The line that could not be split stands in a column of its own, which the job names; the job
-    // writes the row empty, and says so.
+    // The line that could not be split stands in a column of its own, which the job names, and in
+    // the row's comment, which the job writes again: the row is not written empty.
     TempDir dir;
     readThroughTool(dir, oneBlock(":'K'     ;", " 'v'     \nnot a row\n"));
-    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), "K,comment,line\r\nv,,\r\n,,not a row\r\n");
+    EXPECT_EQ(readFile(dir.file("out/tables/1-RES.csv")), "K,comment,line\r\nv,,\r\n,not a row,not a row\r\n");
     EXPECT_NE(readFile(dir.file("out/job.json")).find(R"("lineColumn": "line")"), std::string::npos);
     const ToolRun run = ToolRun::of({"run", "job.json"}, dir.file("out"));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "scrivix: warning: tables/1-RES.csv:3: the part row's properties are all empty, and its "
-                       "column \"line\", which no property reads, holds text: it is written as an empty part row\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir.file("out/f.ptf")),
+              oneBlock(":'K'             ;", " 'v'             \n '' (~not a row) \n"));
 }
 
 TEST(ToolRead, CrLfLineEndsAreReadAndNamedOnce)
@@ -668,10 +672,9 @@ std::string readingOf(const std::string& text, std::size_t piece)
     try {
         const PtfFileReader reader(text, "f.ptf", piece);
         PtfModel model = reader.read(reader.marks(std::nullopt, std::nullopt).front());
-        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf");
+        scrivix::read::BuiltJob built = scrivix::read::buildJob(model, "f.ptf", piece);
         std::string reading;
-        for (const scrivix::base::FolderFile& file :
-             scrivix::read::jobFolderFiles(built.job, std::move(built.tables))) {
+        for (const scrivix::base::FolderFile& file : scrivix::read::jobFolderFiles(built.job, built.tables())) {
             reading += "== " + file.path + "\n" + file.text;
         }
         std::vector<std::string> problems;
@@ -691,9 +694,10 @@ std::string readingOf(const std::string& text, std::size_t piece)
 
 }  // namespace
 
-// A large block is read in two pieces at once; pieces of a row or two show that the pieces, joined,
-// give the job and the problems of one reading: rows whose comment waits for the width, additional
-// names that the second piece sees first, lines that cannot be split, and a fault in either piece.
+// A large block is read in two pieces at once, and its table and CSV text made so; pieces of a row or
+// two show that the pieces, joined, give the job and the problems of one reading: rows whose comment
+// waits for the width, additional names that the second piece sees first, lines that cannot be
+// split, and a fault in either piece.
 TEST(ToolRead, ReadingInTwoPiecesGivesWhatOneReadingGives)
 {
     std::vector<std::string> texts;

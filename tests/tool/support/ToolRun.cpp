@@ -69,6 +69,8 @@ ToolRun ToolRun::of(const std::vector<std::string>& args, const std::string& fol
     return ofProgram(SCRIVIX_TOOL_PATH, args, folder, {}, inChild);
 }
 
+std::string ToolRun::toolPath() { return SCRIVIX_TOOL_PATH; }
+
 ToolRun ToolRun::ofProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
                            const std::vector<std::string>& environment, const std::function<void()>& inChild)
 {

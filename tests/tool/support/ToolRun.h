@@ -14,6 +14,8 @@ struct ToolRun {
     // before the exec (a limit of the process set there).
     static ToolRun of(const std::vector<std::string>& args, const std::string& folder,
                       const std::function<void()>& inChild = nullptr);
+    // The built scrivix binary, for ofProgram.
+    static std::string toolPath();
     // Runs the command line of scrivix with args in this process, in its current folder, as the
     // program runs it (CommandLine).
     static ToolRun inProcess(const std::vector<std::string>& args);

@@ -43,6 +43,24 @@ void FileBytes::readOrThrow(const std::string& path)
     }
 }
 
+void FileBytes::readInputOrThrow(const std::string& path)
+{
+    if (path != kStandardInput) {
+        readOrThrow(path);
+        return;
+    }
+    buffer.reset();
+    size = 0;
+    struct stat info {};
+    const bool regular = ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+    std::string reason;
+    if (!readAll(STDIN_FILENO, regular ? static_cast<std::size_t>(info.st_size) : 0, reason)) {
+        throw ToolError(kStandardInputName, "cannot be read: " + reason);
+    }
+}
+
+std::string FileBytes::nameOf(const std::string& path) { return path == kStandardInput ? kStandardInputName : path; }
+
 bool FileBytes::read(const std::string& path, std::string& reason)
 {
     buffer.reset();

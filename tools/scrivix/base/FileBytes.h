@@ -17,6 +17,15 @@ public:
     // REASON".
     void readOrThrow(const std::string& path);
 
+    // What a command that reads a file takes for standard input, and the name that stands for it in
+    // places and messages.
+    static constexpr char kStandardInput[] = "-";
+    static constexpr char kStandardInputName[] = "standard input";
+    // The same as readOrThrow, where kStandardInput reads standard input to its end.
+    void readInputOrThrow(const std::string& path);
+    // The name of path in places: kStandardInputName for kStandardInput, else path.
+    static std::string nameOf(const std::string& path);
+
     std::string_view view() const;
 
 private:

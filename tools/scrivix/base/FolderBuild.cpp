@@ -102,6 +102,8 @@ private:
         if (::stat(place.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             existed = true;
             existingMode = info.st_mode & 07777;
+            struct stat current {};
+            inPlace = ::stat(".", &current) == 0 && current.st_dev == info.st_dev && current.st_ino == info.st_ino;
             if (char* real = ::realpath(place.c_str(), nullptr)) {
                 place = real;
                 std::free(real);
@@ -130,14 +132,15 @@ private:
         return folders;
     }
 
-    // The parents made, outermost first; the hidden folder beside the place; its folders; its files.
+    // The parents made, outermost first; the hidden folder beside the place (or, filled in place,
+    // inside it); its folders; its files.
     void planPaths(const std::vector<std::string>& madeParents)
     {
         for (const std::string& folder : madeParents) {
             paths.push_back(PendingRemovals::Path{folder, true});
         }
         parentsMade = madeParents.size();
-        hidden = parent + "/." + baseNameOf(place) + kHiddenSuffix;
+        hidden = (inPlace ? place : parent) + "/." + baseNameOf(place) + kHiddenSuffix;
         paths.push_back(PendingRemovals::Path{hidden, true});
         // The folders given are there even without a file in them.
         for (const std::string& folder : folders) {
@@ -152,6 +155,13 @@ private:
         firstFile = paths.size();
         for (const FolderFile& file : files) {
             paths.push_back(PendingRemovals::Path{hidden + "/" + file.path, false});
+        }
+        // Filled in place, the same folders and files in the place itself, where they are moved.
+        firstMoved = paths.size();
+        if (inPlace) {
+            for (std::size_t i = parentsMade + 1; i < firstMoved; ++i) {
+                paths.push_back(PendingRemovals::Path{place + paths[i].text.substr(hidden.size()), paths[i].folder});
+            }
         }
     }
 
@@ -176,7 +186,7 @@ private:
         }
         hidden = text;
         const std::size_t nameEnd = hidden.size();
-        for (std::size_t i = index + 1; i < paths.size(); ++i) {
+        for (std::size_t i = index + 1; i < firstMoved; ++i) {
             std::memcpy(removals->text(i) + nameEnd - std::strlen(kHiddenSuffix) + 1,
                         hidden.c_str() + nameEnd - std::strlen(kHiddenSuffix) + 1, std::strlen(kHiddenSuffix) - 1);
             paths[i].text = removals->text(i);
@@ -238,6 +248,10 @@ private:
     // replaces), and then the place; the parent is flushed, so that the move stays.
     void putInPlace()
     {
+        if (inPlace) {
+            fillInPlace();
+            return;
+        }
         const mode_t mode = existed ? existingMode : (0777 & ~currentUmask());
         if (::chmod(hidden.c_str(), mode) != 0) {
             throw ToolError(given, "cannot be made: " + reasonOf(errno));
@@ -253,6 +267,40 @@ private:
         }
     }
 
+    // The current folder is filled, not replaced, so that whoever works in it (a shell) stays in a
+    // folder that is there: the hidden folder was made inside it, and its entries are moved out of
+    // it, the folders first, so that a file that names them comes last; then it goes.
+    void fillInPlace()
+    {
+        removals->making(paths.size() - 1);
+        std::vector<std::string> entries;
+        for (std::size_t i = parentsMade + 1; i < firstMoved; ++i) {
+            const std::string entry = paths[i].text.substr(hidden.size() + 1);
+            if (entry.find('/') == std::string::npos) {
+                entries.push_back(entry);
+            }
+        }
+        std::stable_partition(entries.begin(), entries.end(), [&](const std::string& entry) {
+            return std::any_of(paths.begin() + static_cast<std::ptrdiff_t>(parentsMade + 1),
+                               paths.begin() + static_cast<std::ptrdiff_t>(firstFile),
+                               [&](const PendingRemovals::Path& path) { return path.text == hidden + "/" + entry; });
+        });
+        for (const std::string& entry : entries) {
+            if (::rename((hidden + "/" + entry).c_str(), (place + "/" + entry).c_str()) != 0) {
+                throw ToolError(given + "/" + entry, "cannot be put in its place: " + reasonOf(errno));
+            }
+        }
+        if (::rmdir(hidden.c_str()) != 0) {
+            throw ToolError(given, "cannot be filled: " + reasonOf(errno));
+        }
+        removals->keep();
+        const int folder = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
+
     // mkdtemp's pattern after the place's name.
     static constexpr char kHiddenSuffix[] = ".XXXXXX";
 
@@ -262,10 +310,12 @@ private:
     std::string place;
     std::string parent;
     bool existed = false;
+    bool inPlace = false;  // the place is the current folder, filled rather than replaced
     mode_t existingMode = 0;
     std::vector<PendingRemovals::Path> paths;
     std::size_t parentsMade = 0;
     std::size_t firstFile = 0;
+    std::size_t firstMoved = 0;  // the paths in the place itself, where it is filled in place
     std::string hidden;
     std::unique_ptr<PendingRemovals> removals;
 };

@@ -16,7 +16,9 @@ struct FolderFile {
 // to disk once; then it is moved into its place in one step. So the folder is whole or absent
 // whatever ends the tool: a fault removes what was made, and so does the handler of a stopping
 // signal (PendingRemovals); only a kill leaves the hidden folder. An empty folder at the place is
-// replaced, keeping its permission bits; a folder made takes those that the umask leaves.
+// replaced, keeping its permission bits; a folder made takes those that the umask leaves. The
+// current folder, empty, is filled in place instead: the hidden folder is made inside it and its
+// entries moved out of it, the folders first.
 class FolderBuild {
 public:
     // Creates the folder place, and its missing parents, with the folders (names) and the files in

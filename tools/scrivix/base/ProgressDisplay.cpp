@@ -4,9 +4,9 @@
 
 namespace scrivix::base {
 
-ProgressDisplay::ProgressDisplay(std::FILE* stream, Shown when)
+ProgressDisplay::ProgressDisplay(std::FILE* stream, Shown when, std::size_t firstShown)
     : terminal(stream != nullptr && (when == Shown::Always || ::isatty(::fileno(stream)) != 0) ? stream : nullptr),
-      shown(false), percentShown(-1)
+      firstShown(firstShown), shown(false), percentShown(-1)
 {
 }
 
@@ -14,7 +14,7 @@ ProgressDisplay::~ProgressDisplay() { finish(); }
 
 void ProgressDisplay::bytesRead(const std::string& source, std::size_t done, std::size_t total, std::size_t rows)
 {
-    if (terminal == nullptr || total < kFirstShownSize) {
+    if (terminal == nullptr || total < firstShown) {
         return;
     }
     const int percent = static_cast<int>(done >= total ? 100 : done * 100.0 / static_cast<double>(total));

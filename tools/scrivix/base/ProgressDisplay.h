@@ -6,8 +6,9 @@
 
 namespace scrivix::base {
 
-// The share of a CSV file read so far, with the rows read, shown on one line of standard error while
-// a large file loads, and only when standard error is a terminal: scripts and logs never see it.
+// The share of a file read so far, with the rows read (of a CSV table, or the part rows of a part
+// table file), shown on one line of standard error while a large file loads, and only when standard
+// error is a terminal: scripts and logs never see it.
 // finish removes the line.
 class ProgressDisplay {
 public:
@@ -16,7 +17,9 @@ public:
 
     enum class Shown { OnTerminalOnly, Always };
 
-    explicit ProgressDisplay(std::FILE* stream = stderr, Shown shown = Shown::OnTerminalOnly);
+    // firstShown: the smallest total that is shown.
+    explicit ProgressDisplay(std::FILE* stream = stderr, Shown shown = Shown::OnTerminalOnly,
+                             std::size_t firstShown = kFirstShownSize);
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
     ~ProgressDisplay();
@@ -29,6 +32,7 @@ public:
 
 private:
     std::FILE* terminal;  // null when nothing is shown
+    std::size_t firstShown;
     bool shown;
     int percentShown;
 };

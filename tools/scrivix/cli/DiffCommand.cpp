@@ -7,12 +7,14 @@
 
 #include "DiffLines.h"
 #include "ExitCodes.h"
+#include "FileBytes.h"
 #include "PtfComparison.h"
 #include "ReadingChoice.h"
 #include "ToolError.h"
 
 namespace scrivix::cli {
 
+using base::FileBytes;
 using base::ToolError;
 using ptf::PtfModel;
 
@@ -33,8 +35,8 @@ CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
         "diff", "Compare two part table files by what they hold: one line for each block, global property, "
                 "header entry or part row (paired by its keys) that was added, removed or changed, in the order of "
                 "the files. Padding and column widths do not count.");
-    diff->add_option("OLD", options.older, "the older part table file")->required();
-    diff->add_option("NEW", options.newer, "the newer part table file")->required();
+    diff->add_option("OLD", options.older, "the older part table file; - for standard input")->required();
+    diff->add_option("NEW", options.newer, "the newer part table file; - for standard input")->required();
     diff->add_flag("--order", options.order,
                    "count an item that only moved: blocks, global properties, key and injected properties, part rows");
     diff->add_flag("--json", options.json, "print each change as a line of JSON");
@@ -48,6 +50,9 @@ CLI::App* DiffCommand::addTo(CLI::App& app, Options& options)
 int DiffCommand::run(const Options& options, std::ostream& out, std::ostream&)
 {
     options.marks.check();
+    if (options.older == FileBytes::kStandardInput && options.newer == FileBytes::kStandardInput) {
+        throw ToolError(FileBytes::kStandardInputName, "only one of OLD and NEW can be read from standard input");
+    }
     const PtfModel older = modelOf(options.older, options.marks);
     const PtfModel newer = modelOf(options.newer, options.marks);
     std::string lines;

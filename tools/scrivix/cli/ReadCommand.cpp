@@ -8,6 +8,7 @@
 #include "ExitCodes.h"
 #include "FileBytes.h"
 #include "JobFolderWriter.h"
+#include "ProgressDisplay.h"
 #include "ReadingChoice.h"
 #include "ToolError.h"
 
@@ -19,6 +20,9 @@ using base::ToolError;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file that the job of standard input writes.
+constexpr char kStandardInputFile[] = "standard-input.ptf";
 
 // The name as a disk that ignores case compares it: ASCII letters in lower case, and the long s
 // ("\u017f"), which such a disk takes for "s", as "s".
@@ -52,8 +56,12 @@ CLI::App* ReadCommand::addTo(CLI::App& app, Options& options)
     CLI::App* read = app.add_subcommand(
         "read", "Read a part table file into a job: DIR/job.json and one CSV table per logical part in "
                 "DIR/tables, from which `scrivix run job.json`, run inside DIR, writes DIR/<FILE's name> byte "
-                "for byte equal to FILE. The job is checked by running the writer on it before DIR is made.");
-    read->add_option("FILE", options.file, "the part table file")->required();
+                "for byte equal to FILE. The job is checked before DIR is made: its blocks are laid out in memory by "
+                "the writer's own layout and compared with FILE.");
+    read->add_option("FILE", options.file,
+                     "the part table file; - for standard input (the job then writes "
+                     "standard-input.ptf)")
+        ->required();
     read->add_option("DIR", options.folder, "the folder of the job: made, or empty")->required();
     MarkOptions::addTo(*read, options.marks);
     read->footer("Exit codes: 0 the job writes FILE exactly; 1 DIR is made, but the job writes some lines of FILE "
@@ -68,9 +76,12 @@ int ReadCommand::run(const Options& options, std::ostream&, std::ostream& errors
     checkFolder(options.folder);
     const std::string name = outputName(options.file);
     FileBytes bytes;
-    bytes.readOrThrow(options.file);
+    bytes.readInputOrThrow(options.file);
+    base::ProgressDisplay progress;
     const read::JobFolderReading reading =
-        read::readIntoJobFolder(bytes.view(), options.file, name, options.marks.separation, options.marks.delimiter);
+        read::readIntoJobFolder(bytes.view(), FileBytes::nameOf(options.file), name, options.marks.separation,
+                                options.marks.delimiter, &progress);
+    progress.finish();
     read::writeJobFolder(options.folder, reading.files);
     for (const ToolError& message : reading.messages) {
         errors << message.line() << "\n";
@@ -97,6 +108,9 @@ void ReadCommand::checkFolder(const std::string& folder)
 // A job's paths take "\\" for "/", so a name that holds one cannot be kept.
 std::string ReadCommand::outputName(const std::string& file)
 {
+    if (file == FileBytes::kStandardInput) {
+        return kStandardInputFile;
+    }
     const std::string name = fs::path(file).filename().string();
     if (name.empty() || name == "." || name == "..") {
         throw ToolError(file, "names no file");

@@ -17,7 +17,7 @@ CLI::App* ShowCommand::addTo(CLI::App& app, Options& options)
     CLI::App* show = app.add_subcommand(
         "show", "Print the content of a part table file without its alignment, one part row per line, the same "
                 "whatever the widths of its columns: for `git diff` through a text conversion (docs/diff.md).");
-    show->add_option("FILE", options.file, "the part table file")->required();
+    show->add_option("FILE", options.file, "the part table file; - for standard input")->required();
     MarkOptions::addTo(*show, options.marks);
     show->footer("Exit codes: 0 the content printed; 2 a fault. See docs/diff.md.");
     return show;

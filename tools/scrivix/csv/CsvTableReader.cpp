@@ -4,20 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "LBTableEx.h"
 #include "ProgressDisplay.h"
-#include "StoppingSignals.h"
 #include "TextPosition.h"
 #include "ToolError.h"
+#include "TwoPieces.h"
 #include "Utf8.h"
 
 namespace scrivix::csv {
@@ -572,25 +570,17 @@ std::unique_ptr<LBTableEx> CsvTableReader::parseInTwo(std::string_view bytes, st
     const bool keepBlanks = holdsBlanks(bytes);
     Piece first(bytes, start, keepBlanks, separator, fieldsCounted, longest, counts);
     Piece second(bytes, split, keepBlanks, separator, fieldsCounted, longest, counts);
-    std::future<void> secondRead = scrivix::base::asyncWithoutStoppingSignals([&second, &bytes] {
-        second.read(bytes.size(), nullptr);
-        second.finish();
-    });
     const auto told = [&] {
         if (progress != nullptr) {
             progress->bytesRead(tableName, counts.bytes + start, bytes.size(), counts.rows);
         }
     };
-    try {
-        first.read(split, told);
-    } catch (...) {
-        secondRead.wait();
-        throw;
-    }
-    while (secondRead.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        told();
-    }
-    secondRead.get();
+    scrivix::base::readInTwoPieces([&] { first.read(split, told); },
+                                   [&second, &bytes] {
+                                       second.read(bytes.size(), nullptr);
+                                       second.finish();
+                                   },
+                                   told);
 
     // Faults of the encoding come before faults of the syntax, wherever they lie.
     for (const std::optional<Fault>* fault : {&first.encodingFault, &second.encodingFault}) {

@@ -67,7 +67,9 @@ std::vector<std::string> PartTableSection::files() const
 }
 
 // Memory that runs out on the way leaves nothing behind, and the job keeps its table.
-LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
+LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part) { return makeLogicalPart(part, part.table); }
+
+LDPtfLogPart* PartTableSection::makeLogicalPart(const Job::LogicalPart& part, Job::Table& table)
 {
     auto logicalPart = std::make_unique<LDPtfLogPart>(part.name.c_str());
     logicalPart->setPtfFilename(part.file.c_str());
@@ -84,7 +86,7 @@ LDPtfLogPart* PartTableSection::makeLogicalPart(Job::LogicalPart&& part)
         logicalPart->setAddPropRange(part.additionalColumns->start, part.additionalColumns->end);
     }
     logicalPart->setPartRowStartId(part.firstPartRow);
-    logicalPart->setPartRowTable(part.table.release());
+    logicalPart->setPartRowTable(table.release());
     return logicalPart.release();
 }
 

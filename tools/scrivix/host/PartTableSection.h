@@ -30,6 +30,8 @@ public:
 
     // The host's logical part of a job's, which takes the job's table; the caller owns it.
     static LDPtfLogPart* makeLogicalPart(job::Job::LogicalPart&& part);
+    // The same of a part and a table, which is taken once the host's logical part is made.
+    static LDPtfLogPart* makeLogicalPart(const job::Job::LogicalPart& part, job::Job::Table& table);
 
 private:
     static LBListOb* makeNameValues(const job::Job::NameValues& entries);

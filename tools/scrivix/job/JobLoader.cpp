@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "CellPlaces.h"
 #include "CsvTableReader.h"
@@ -432,9 +434,12 @@ void JobLoader::warnOfSameNames(const Job::PartTable& partTable)
         warnings.push_back(place + ": a second part \"" + name + "\" in " + file + " (the first is " + firstPlace +
                            "): a reader of the file cannot tell them apart");
     };
+    // Each name is looked up once among those seen before it, so that a job of many parts is
+    // checked in time linear in its parts.
     if (partTable.logicalParts) {
         const std::vector<Job::LogicalPart>& parts = *partTable.logicalParts;
         std::vector<std::string> files;
+        std::unordered_map<std::string, std::size_t> fileIndex;
         for (const Job::LogicalPart& part : parts) {
             if (partTable.file) {
                 files = {lowered(*partTable.file)};
@@ -443,24 +448,26 @@ void JobLoader::warnOfSameNames(const Job::PartTable& partTable)
             if (part.file.empty()) {
                 break;
             }
-            if (std::find(files.begin(), files.end(), lowered(part.file)) == files.end()) {
+            if (fileIndex.emplace(lowered(part.file), files.size()).second) {
                 files.push_back(lowered(part.file));
             }
         }
-        for (const std::string& file : files) {
-            std::vector<std::size_t> in;
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                if (!partTable.file && lowered(parts[i].file) != file) {
-                    continue;
+        std::vector<std::vector<std::size_t>> partsOf(files.size());
+        for (std::size_t i = 0; i < parts.size() && !files.empty(); ++i) {
+            if (partTable.file) {
+                partsOf.front().push_back(i);
+            } else if (const auto found = fileIndex.find(lowered(parts[i].file)); found != fileIndex.end()) {
+                partsOf[found->second].push_back(i);
+            }
+        }
+        for (const std::vector<std::size_t>& in : partsOf) {
+            std::unordered_map<std::string_view, std::size_t> first;
+            for (const std::size_t i : in) {
+                const auto [seen, added] = first.emplace(parts[i].name, i);
+                if (!added) {
+                    warn(partPlace(i), parts[i].name, partTable.file ? *partTable.file : parts[i].file,
+                         partPlace(seen->second));
                 }
-                for (const std::size_t earlier : in) {
-                    if (parts[earlier].name == parts[i].name) {
-                        warn(partPlace(i), parts[i].name, partTable.file ? *partTable.file : parts[i].file,
-                             partPlace(earlier));
-                        break;
-                    }
-                }
-                in.push_back(i);
             }
         }
         return;
@@ -471,12 +478,11 @@ void JobLoader::warnOfSameNames(const Job::PartTable& partTable)
         const auto place = [](std::size_t row) {
             return std::string("/") + Key::kPartTable + "/" + Key::kDefaultPartNames + "/" + std::to_string(row) + "/0";
         };
-        for (std::size_t r = 2; r < rows.size(); ++r) {
-            for (std::size_t earlier = 1; earlier < r; ++earlier) {
-                if (rows[earlier][0] == rows[r][0]) {
-                    warn(place(r), rows[r][0], *partTable.file, place(earlier));
-                    break;
-                }
+        std::unordered_map<std::string_view, std::size_t> first;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const auto [seen, added] = first.emplace(rows[r][0], r);
+            if (!added) {
+                warn(place(r), rows[r][0], *partTable.file, place(seen->second));
             }
         }
     }

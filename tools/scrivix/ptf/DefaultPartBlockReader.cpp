@@ -1,6 +1,6 @@
 #include "DefaultPartBlockReader.h"
 
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfLines.h"
 #include "PtfSyntax.h"
 #include "TextEnds.h"
@@ -53,13 +53,19 @@ PtfModel::DefaultBlock DefaultPartBlockReader::readPartLine(std::size_t index)
     if (line.size() != lines.at(index).size()) {
         note(index, line.size(), "blanks at the end of the line, which the writer does not write");
     }
-    const std::string_view name = lines.trimmedAfter(index, kPartLineOpen.size());
+    std::string_view name = lines.trimmedAfter(index, kPartLineOpen.size());
     const std::string& separation = marks.separation;
     PtfModel::DefaultBlock block;
     block.partLine = index;
+    // More blanks before the name than the opening's are an editor's, unless the separation
+    // character starts with a blank.
+    if (!name.empty() && name.front() == ' ' && separation.front() != ' ') {
+        note(index, kPartLineOpen.size(), "blanks before the part name, which the writer does not write");
+        name.remove_prefix(name.find_first_not_of(' '));
+    }
     if (name.size() < 2 * separation.size() || name.substr(0, separation.size()) != separation ||
         name.substr(name.size() - separation.size()) != separation) {
-        note(index, kPartLineOpen.size(), "expected the part name in " + PtfLineScanner::shown(separation));
+        note(index, kPartLineOpen.size(), "expected the part name in " + PtfLineCursor::shown(separation));
         block.name = std::string(name);
         return block;
     }
@@ -83,7 +89,7 @@ void DefaultPartBlockReader::readGlobalLine(std::size_t index, PtfModel::Propert
     const std::string_view line = lines.at(index);
     const std::size_t equals = line.find(kGlobalAssign);
     if (equals == std::string_view::npos) {
-        note(index, 0, "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + " and VALUE");
+        note(index, 0, "a global property line is NAME, " + PtfLineCursor::shown(kGlobalAssign) + " and VALUE");
         properties.globals.emplace_back(std::string(line), std::string());
         return;
     }
@@ -98,14 +104,14 @@ void DefaultPartBlockReader::readHeader(std::size_t index, std::string_view line
     std::string_view sections = line.substr(kHeaderOpen.size(), line.size() - kHeaderOpen.size() - kHeaderClose.size());
     if (!endsWith(sections, kBeforeHeaderClose)) {
         note(index, line.size() - kHeaderClose.size(),
-             "expected " + PtfLineScanner::shown(kDefaultHeaderClose) + " at the end of the header line");
+             "expected " + PtfLineCursor::shown(kDefaultHeaderClose) + " at the end of the header line");
     } else {
         sections.remove_suffix(kBeforeHeaderClose.size());
     }
     const std::size_t equals = sections.find(kInjectedOpen);
     if (equals == std::string_view::npos) {
         note(index, kHeaderOpen.size(),
-             "expected " + PtfLineScanner::shown(kInjectedOpen) + " between the key and the injected properties");
+             "expected " + PtfLineCursor::shown(kInjectedOpen) + " between the key and the injected properties");
     }
     const std::string_view keys = sections.substr(0, equals);
     const std::string_view injected =

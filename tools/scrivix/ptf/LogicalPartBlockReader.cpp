@@ -1,18 +1,18 @@
 #include "LogicalPartBlockReader.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
+#include "ProgressDisplay.h"
 #include "PtfHeaderLineReader.h"
 #include "PtfLayout.h"
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfLines.h"
 #include "PtfPartRowReader.h"
 #include "PtfSyntax.h"
-#include "StoppingSignals.h"
 #include "TextEnds.h"
 #include "ToolError.h"
+#include "TwoPieces.h"
 #include "Utf8.h"
 
 namespace scrivix::ptf {
@@ -25,6 +25,11 @@ constexpr std::string_view kPartLineOpen = PtfSyntax::kPartLineOpen;
 constexpr std::string_view kPartNameQuote = PtfSyntax::kPartNameQuote;
 constexpr std::string_view kGlobalAssign = PtfSyntax::kGlobalAssign;
 constexpr std::string_view kGlobalLineClose = PtfSyntax::kGlobalLineClose;
+constexpr char kAssignMark = '=';
+// The part rows read between two looks of the progress display, which redraws at each percent.
+constexpr std::size_t kRowsBetweenShows = 4096;
+// The part rows of a piece read before room is made for the additional pairs of the rest.
+constexpr std::size_t kRowsThatTellThePairs = 1024;
 
 using base::endsWith;
 using base::startsWith;
@@ -49,6 +54,7 @@ PtfModel::LogicalBlock LogicalPartBlockReader::read(const PtfFrame::Block& block
     readHeader(block.headerLine, block.header, part);
     readRows(block, part);
     part.additionalNames.assign(names.begin(), names.end());
+    rowsShown += part.rows.rowCount();
     return part;
 }
 
@@ -62,17 +68,23 @@ void LogicalPartBlockReader::readPartLine(std::size_t index, PtfModel::LogicalBl
         note(index, line.size(), "blanks at the end of the line, which the writer does not write");
     }
     // The line's opening ends with a blank, which the trimming takes off where nothing follows it.
-    const std::size_t nameStart = kPartLineOpen.size();
+    // More blanks before the name are an editor's.
+    std::size_t nameStart = kPartLineOpen.size();
+    const std::size_t quoteAt = line.find_first_not_of(' ', nameStart);
+    if (quoteAt != std::string_view::npos && quoteAt > nameStart && startsWith(line.substr(quoteAt), kPartNameQuote)) {
+        note(index, nameStart, "blanks before the part name, which the writer does not write");
+        nameStart = quoteAt;
+    }
     if (line.size() <= nameStart || !startsWith(line.substr(nameStart), kPartNameQuote)) {
-        note(index, nameStart, "expected " + PtfLineScanner::shown(kPartNameQuote) + " before the part name");
+        note(index, nameStart, "expected " + PtfLineCursor::shown(kPartNameQuote) + " before the part name");
         part.name = std::string(lines.at(index).substr(nameStart));
         return;
     }
     const std::size_t opening = nameStart + kPartNameQuote.size();
     if (line.size() < opening + kPartNameQuote.size() || !endsWith(line, kPartNameQuote)) {
-        fail(index, PtfModel::Problem{
-                        index, nameStart,
-                        "the part name's closing " + PtfLineScanner::shown(kPartNameQuote) + " is missing", true});
+        fail(index, PtfModel::Problem{index, nameStart,
+                                      "the part name's closing " + PtfLineCursor::shown(kPartNameQuote) + " is missing",
+                                      true});
     }
     part.name = std::string(line.substr(opening, line.size() - opening - kPartNameQuote.size()));
 }
@@ -92,8 +104,8 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
         const std::size_t equals = shown.find(kGlobalAssign);
         if (equals == std::string_view::npos) {
             note(i, 0,
-                 "a global property line is NAME, " + PtfLineScanner::shown(kGlobalAssign) + ", VALUE and a blank");
-            part.globalProperties->emplace_back(std::string(line), std::string());
+                 "a global property line is NAME, " + PtfLineCursor::shown(kGlobalAssign) + ", VALUE and a blank");
+            part.globalProperties->push_back(nameAndValueOf(line));
             continue;
         }
         if (!closed) {
@@ -105,6 +117,26 @@ void LogicalPartBlockReader::readGlobalProperties(const PtfFrame::Block& block, 
     }
 }
 
+// A line without the assignment that the writer writes, as a person would read it: a name and a
+// value on either side of the first "=" (as a default part block writes them), the blanks next to
+// it left out; the whole line as a name without one.
+std::pair<std::string, std::string> LogicalPartBlockReader::nameAndValueOf(std::string_view line)
+{
+    const std::size_t equals = line.find(kAssignMark);
+    if (equals == std::string_view::npos) {
+        return {std::string(line), std::string()};
+    }
+    std::string_view name = line.substr(0, equals);
+    std::string_view value = line.substr(equals + 1);
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
+    while (!value.empty() && value.front() == ' ') {
+        value.remove_prefix(1);
+    }
+    return {std::string(name), std::string(value)};
+}
+
 void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view headerText, PtfModel::LogicalBlock& part)
 {
     part.headerLine = index;
@@ -112,6 +144,9 @@ void LogicalPartBlockReader::readHeader(std::size_t index, std::string_view head
     if (header.problem) {
         header.problem->line = index;
         fail(index, *header.problem);
+    }
+    if (header.tabAt) {
+        note(index, *header.tabAt, "a tab, where the writer writes a blank");
     }
     for (PtfHeaderLineReader::KeyEntry& entry : header.keys) {
         part.widths.emplace_back().padsToWidthPlusOne(entry.length, entry.padding);
@@ -159,16 +194,10 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
         second.measured.assign(part.measured.size(), 0);
         std::vector<PtfModel::Problem> secondProblems;
         LogicalPartBlockReader secondReader(lines, fileName, marks, secondProblems, smallestPiece);
+        secondReader.cellsInText = cellsInText;
         std::vector<std::size_t> secondDeferred;
-        std::future<void> later = base::asyncWithoutStoppingSignals(
-            [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); });
-        try {
-            readPiece(0, middle, part, header, deferred);
-        } catch (...) {
-            later.wait();
-            throw;
-        }
-        later.get();
+        base::readInTwoPieces([&] { readPiece(0, middle, part, header, deferred, 2); },
+                              [&] { secondReader.readPiece(middle, rowCount, second, header, secondDeferred); }, [] {});
         join(part, std::move(second), secondReader, secondDeferred, deferred);
         problems.insert(problems.end(), secondProblems.begin(), secondProblems.end());
     }
@@ -189,15 +218,33 @@ void LogicalPartBlockReader::readRows(const PtfFrame::Block& block, PtfModel::Lo
 
 // Rows first up to end onto the rows of part, read with the widths that the header pins.
 void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfModel::LogicalBlock& part,
-                                       const std::vector<long long>& header, std::vector<std::size_t>& deferred)
+                                       const std::vector<long long>& header, std::vector<std::size_t>& deferred,
+                                       std::size_t pieces)
 {
     const std::size_t rowCount = end - first;
     const std::size_t cellsPerRow = 2 + part.keys.size() + part.injected.size();
     const std::size_t lastLine = rowCount == 0 ? 0 : lineOfRow(part, end - 1);
-    part.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount == 0 ? 0 : lines.at(lastLine).size() * rowCount / 2);
+    if (cellsInText) {
+        part.rows.viewText(lines.text());
+    }
+    // Room for the cells of the first rows, then for the rest's once those tell their pairs.
+    const std::size_t firstRows = rowCount > 2 * kRowsThatTellThePairs ? kRowsThatTellThePairs : rowCount;
+    part.rows.reserve(rowCount, firstRows * (cellsPerRow + 2),
+                      rowCount == 0 || cellsInText ? 0 : lines.at(lastLine).size() * rowCount / 2);
     part.pairs.reserve(rowCount);
     PtfPartRowReader row(marks, part.keys.size(), part.injected.size());
+    const std::size_t pairsBefore = part.pairNames.size();
     for (std::size_t r = first; r < end; ++r) {
+        // Once the first rows tell how many additional pairs a row holds, room for the rest's.
+        if (r - first == kRowsThatTellThePairs && rowCount > 2 * kRowsThatTellThePairs) {
+            const std::size_t rest = rowCount - kRowsThatTellThePairs;
+            const std::size_t pairs = (part.pairNames.size() - pairsBefore) * rest / kRowsThatTellThePairs * 17 / 16;
+            part.rows.reserve(0, rest * cellsPerRow + pairs, 0);
+            part.pairNames.reserve(part.pairNames.size() + pairs);
+        }
+        if (progress != nullptr && (r - first) % kRowsBetweenShows == 0) {
+            showRowsRead(part, first, r, pieces);
+        }
         const std::size_t i = lineOfRow(part, r);
         const std::size_t rowIndex = part.rows.rowCount();
         part.rows.addRow();
@@ -218,6 +265,26 @@ void LogicalPartBlockReader::readPiece(std::size_t first, std::size_t end, PtfMo
         }
     }
 }
+
+// The bytes of the file up to the row, and the rows read: in a block read in pieces at once, as far
+// as the first piece has come in each.
+void LogicalPartBlockReader::showRowsRead(const PtfModel::LogicalBlock& part, std::size_t first, std::size_t row,
+                                          std::size_t pieces)
+{
+    const std::string_view text = lines.at(0);
+    const auto offsetOf = [&](std::size_t r) {
+        return static_cast<std::size_t>(lines.at(lineOfRow(part, r)).data() - text.data());
+    };
+    const std::size_t read = offsetOf(row) - offsetOf(first);
+    const std::size_t lastLine = lines.count() - 1;
+    const std::size_t total =
+        static_cast<std::size_t>(lines.at(lastLine).data() - text.data()) + lines.at(lastLine).size();
+    progress->bytesRead(fileName, offsetOf(first) + read * pieces, total, rowsShown + (row - first) * pieces);
+}
+
+void LogicalPartBlockReader::showProgress(base::ProgressDisplay* display) { progress = display; }
+
+void LogicalPartBlockReader::keepCellsInText() { cellsInText = true; }
 
 // The second piece's rows after the first's: its additional names take this reader's indexes, its
 // width evidence and measures join the first's.
@@ -283,7 +350,11 @@ void LogicalPartBlockReader::keepRow(const PtfPartRowReader& row, std::size_t ro
     }
 }
 
-// The line itself goes into column 0, which the writer never reads, so that nothing of it is lost.
+// A row that does not read is named; then it is read as one that lacks entries at the end of a
+// section, if it reads so, and otherwise kept whole: its line goes into column 0, which the writer
+// never reads, and into the comment, which the writer writes again, so that nothing of the line is
+// lost, neither from the job nor from the file that the job writes, and the row is never written as
+// an empty one.
 void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Problem& problem, std::size_t rowIndex,
                                            PtfModel::LogicalBlock& part)
 {
@@ -291,14 +362,77 @@ void LogicalPartBlockReader::keepUnreadRow(std::size_t index, const PtfModel::Pr
         fail(index, problem);
     }
     note(index, problem.byteInLine, problem.text);
+    if (readShortRow(index, rowIndex, part)) {
+        return;
+    }
+    const std::string_view line = lines.at(index);
     CellRows& cells = part.rows;
     cells.restartRow(rowIndex);
-    cells.addCell(lines.at(index));
-    for (std::size_t c = 1; c < 2 + part.keys.size() + part.injected.size(); ++c) {
+    cells.addCell(line);
+    cells.addCell(line);
+    for (std::size_t c = 2; c < 2 + part.keys.size() + part.injected.size(); ++c) {
         cells.addCell(std::string_view());
     }
     for (std::size_t c = 0; c < part.keys.size() + part.injected.size(); ++c) {
-        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), std::string_view()) : 0);
+        measure(part, c, c + 1 == part.keys.size() ? lastKeyMeasure(std::string_view(), line) : 0);
+    }
+}
+
+// A row that lacks its last entries of a section (an entry taken out by hand): it is read with
+// fewer entries there, the fewest left out first, injected ones before key ones; each section keeps
+// one entry at least, so that its opening still tells where it starts. The entries shown take their
+// columns in order, the others are empty, and the widths are taken from the other rows alone.
+bool LogicalPartBlockReader::readShortRow(std::size_t index, std::size_t rowIndex, PtfModel::LogicalBlock& part)
+{
+    const std::size_t keys = part.keys.size();
+    const std::size_t injected = part.injected.size();
+    for (std::size_t fewer = 1; fewer < std::max(keys, injected); ++fewer) {
+        for (const bool inInjected : {true, false}) {
+            const std::size_t sectionSize = inInjected ? injected : keys;
+            if (fewer >= sectionSize) {
+                continue;
+            }
+            PtfPartRowReader row(marks, inInjected ? keys : keys - fewer, inInjected ? injected - fewer : injected);
+            if (row.read(lines.at(index), nullptr, false) == PtfPartRowReader::Outcome::Read) {
+                keepShortRow(row, rowIndex, part);
+                for (const PtfModel::Problem& rowNote : row.notes()) {
+                    note(index, rowNote.byteInLine, rowNote.text);
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void LogicalPartBlockReader::keepShortRow(const PtfPartRowReader& row, std::size_t rowIndex,
+                                          PtfModel::LogicalBlock& part)
+{
+    const std::size_t keys = part.keys.size();
+    const std::size_t injected = part.injected.size();
+    const auto textOf = [](const std::vector<std::string_view>& texts, std::size_t i) {
+        return i < texts.size() ? texts[i] : std::string_view();
+    };
+    CellRows& cells = part.rows;
+    cells.restartRow(rowIndex);
+    cells.addCell(std::string_view());
+    cells.addCell(row.commentText());
+    for (std::size_t k = 0; k < keys; ++k) {
+        const std::string_view text = textOf(row.keyTexts(), k);
+        cells.addCell(text);
+        measure(part, k,
+                k + 1 == keys ? lastKeyMeasure(text, row.commentText())
+                              : static_cast<long long>(base::characterCount(text)));
+    }
+    for (std::size_t j = 0; j < injected; ++j) {
+        const std::string_view text = textOf(row.injectedTexts(), j);
+        cells.addCell(text);
+        measure(part, keys + j, static_cast<long long>(base::characterCount(text)));
+    }
+    part.pairs[rowIndex] = PtfModel::Pairs{part.pairNames.size(), row.additionalPairs().size()};
+    for (const auto& [name, value] : row.additionalPairs()) {
+        part.pairNames.push_back(additionalName(name));
+        cells.addCell(value);
     }
 }
 

@@ -41,11 +41,19 @@ PtfModel PtfFileReader::read(const PtfModel::Marks& marks) const
         return model;
     }
     LogicalPartBlockReader blocks(textLines, fileName, model.marks, model.problems, piece);
+    blocks.showProgress(progress);
+    if (cellsInText) {
+        blocks.keepCellsInText();
+    }
     for (const PtfFrame::Block& block : frame.blocks) {
         model.logicalBlocks.push_back(blocks.read(block));
     }
     return model;
 }
+
+void PtfFileReader::showProgress(base::ProgressDisplay* display) { progress = display; }
+
+void PtfFileReader::keepCellsInText() { cellsInText = true; }
 
 // The job's texts are UTF-8 without NUL, and so is every file the writer writes from them.
 std::string_view PtfFileReader::checked(std::string_view text, const std::string& fileName)

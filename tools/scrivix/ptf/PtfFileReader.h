@@ -9,6 +9,10 @@
 #include "PtfLines.h"
 #include "PtfModel.h"
 
+namespace scrivix::base {
+class ProgressDisplay;
+}
+
 namespace scrivix::ptf {
 
 // Reads a part table file as the part-table writer writes it: its frame at construction, then its
@@ -30,6 +34,11 @@ public:
     std::vector<PtfModel::Marks> marks(std::optional<std::string> separation,
                                        std::optional<std::string> delimiter) const;
     PtfModel read(const PtfModel::Marks& marks) const;
+    // The part rows read from now on are counted on progress, which must outlive the reader.
+    void showProgress(base::ProgressDisplay* progress);
+    // The cells of the blocks read from now on are kept as places in the file's text rather than
+    // copied: the text must then outlive the models read and every copy of them.
+    void keepCellsInText();
 
 private:
     // The text, once it is known to be UTF-8 without NUL.
@@ -37,6 +46,8 @@ private:
 
     std::string fileName;
     std::size_t piece;
+    base::ProgressDisplay* progress = nullptr;
+    bool cellsInText = false;
     PtfLines textLines;
     PtfFrame frame;
 };

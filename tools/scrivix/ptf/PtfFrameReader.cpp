@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfLines.h"
 #include "PtfSyntax.h"
 #include "TextEnds.h"
@@ -33,8 +33,8 @@ const char* const kEmptyLineTooMany = "an empty line that the writer does not wr
 std::string separatorLineShown()
 {
     const std::string_view line = kSeparatorLine;
-    return PtfLineScanner::shown(line.substr(0, 1)) + ", " + std::to_string(line.size() - 2) + " " +
-           PtfLineScanner::shown(line.substr(1, 1)) + " and " + PtfLineScanner::shown(line.substr(line.size() - 1));
+    return PtfLineCursor::shown(line.substr(0, 1)) + ", " + std::to_string(line.size() - 2) + " " +
+           PtfLineCursor::shown(line.substr(1, 1)) + " and " + PtfLineCursor::shown(line.substr(line.size() - 1));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ PtfFrame PtfFrameReader::read()
 void PtfFrameReader::readStart()
 {
     if (lines.count() == 0 || lines.trimmed(0) != kFileHeader) {
-        fail(0, 0, "not a part table file: the first line is not " + PtfLineScanner::shown(kFileHeader));
+        fail(0, 0, "not a part table file: the first line is not " + PtfLineCursor::shown(kFileHeader));
     }
     if (lines.byteOrderMark() > 0) {
         note(0, 0, "a byte-order mark before the first line, which the writer does not write");
@@ -264,10 +264,10 @@ void PtfFrameReader::readHeaderLine(std::size_t index, PtfFrame::Block& block)
     }
     const std::string_view line = lines.trimmed(index);
     if (!startsWith(line, kHeaderOpen)) {
-        fail(index, 0, "the header line does not start with " + PtfLineScanner::shown(kHeaderOpen));
+        fail(index, 0, "the header line does not start with " + PtfLineCursor::shown(kHeaderOpen));
     }
     if (!endsWith(line, kHeaderClose)) {
-        fail(index, lines.at(index).size(), "the header line does not end with " + PtfLineScanner::shown(kHeaderClose));
+        fail(index, lines.at(index).size(), "the header line does not end with " + PtfLineCursor::shown(kHeaderClose));
     }
     if (line.size() != lines.at(index).size()) {
         note(index, line.size(), kBlanksAtTheEnd);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfSyntax.h"
 #include "TextEnds.h"
 #include "Utf8.h"
@@ -51,13 +51,22 @@ void addOnce(std::vector<std::string>& texts, std::string text)
 
 }  // namespace
 
-PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, const PtfModel::Marks& marks)
+PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view original, const PtfModel::Marks& marks)
 {
-    PtfHeaderLineReader header(line, marks);
+    const bool tabs = original.find('\t') != std::string_view::npos &&
+                      marks.separation.find('\t') == std::string::npos &&
+                      marks.delimiter.find('\t') == std::string::npos;
+    std::string blanked;
+    if (tabs) {
+        blanked.assign(original);
+        std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+    }
+    const std::string_view line = tabs ? std::string_view(blanked) : original;
+    PtfHeaderLineReader header(line, original, marks);
     if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose)) {
         header.fail(0, [] {
-            return "the header line is not " + PtfLineScanner::shown(kHeaderOpen) + ", the entries and " +
-                   PtfLineScanner::shown(kHeaderClose);
+            return "the header line is not " + PtfLineCursor::shown(kHeaderOpen) + ", the entries and " +
+                   PtfLineCursor::shown(kHeaderClose);
         });
         return std::move(header.reading);
     }
@@ -66,17 +75,20 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, co
         return std::move(header.reading);
     }
     bool read = false;
-    if (header.startsWithAt(start, marks.separation)) {
+    if (header.cursor.startsWithAt(start, marks.separation)) {
         read = header.readKeys(start);
-    } else if (header.startsWithAt(start, kInjectedOpen)) {
+    } else if (header.cursor.startsWithAt(start, kInjectedOpen)) {
         read = header.readInjected(start + kInjectedOpen.size());
     } else {
         header.fail(start, [&] {
-            return "expected " + PtfLineScanner::alternatives({marks.separation, kInjectedOpen});
+            return "expected " + PtfLineCursor::alternatives({marks.separation, kInjectedOpen});
         });
     }
     if (read) {
         header.reading.problem.reset();
+        if (tabs) {
+            header.reading.tabAt = tabOutside(original, header.reading);
+        }
         return std::move(header.reading);
     }
     Reading failed;
@@ -86,8 +98,9 @@ PtfHeaderLineReader::Reading PtfHeaderLineReader::read(std::string_view line, co
     return failed;
 }
 
-PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, const PtfModel::Marks& marks)
-    : line(line), marks(marks), end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
+PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, std::string_view original, const PtfModel::Marks& marks)
+    : line(line), original(original), cursor(line), marks(marks),
+      end(line.size() < kHeaderClose.size() ? 0 : line.size() - kHeaderClose.size()),
       delimiterOwnBlanks(ownBlanksOf(marks.delimiter))
 {
 }
@@ -97,14 +110,14 @@ PtfHeaderLineReader::PtfHeaderLineReader(std::string_view line, const PtfModel::
 std::size_t PtfHeaderLineReader::firstClose(std::size_t start)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    if (!cursor.startsWithAt(start, separation)) {
+        fail(start, [&] { return "expected " + PtfLineCursor::shown(separation); });
         return std::string_view::npos;
     }
     const std::size_t close = line.find(separation, start + separation.size());
     if (close == std::string_view::npos || close >= end + kHeaderClose.size()) {
         fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            start, [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; },
             true);
         return std::string_view::npos;
     }
@@ -124,10 +137,11 @@ bool PtfHeaderLineReader::readKeys(std::size_t start)
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
         KeyEntry entry;
-        entry.heading.name = std::string(line.substr(textStart, close - textStart));
-        for (const std::size_t after :
-             optionalEnds(close + separation.size(), entry.heading.defaultValue, entry.heading.optional)) {
-            entry.length = charactersBetween(start, after);
+        entry.heading.name = textOf(textStart, close);
+        entry.nameAt = textStart;
+        for (const std::size_t after : optionalEnds(close + separation.size(), entry.heading.defaultValue,
+                                                    entry.heading.optional, entry.defaultAt)) {
+            entry.length = cursor.charactersBetween(start, after);
             const std::size_t kept = reading.keys.size();
             reading.keys.push_back(entry);
             const bool read = readGap(after, true, [&](Gap gap, std::size_t padding, std::size_t next) {
@@ -163,8 +177,9 @@ bool PtfHeaderLineReader::readInjected(std::size_t start)
     for (std::size_t tried = 0; close != std::string_view::npos && tried < kMostEnds;
          close = line.find(separation, close + 1), ++tried) {
         InjectedEntry entry;
-        entry.name = std::string(line.substr(textStart, close - textStart));
-        entry.nameLength = charactersBetween(textStart, close);
+        entry.name = textOf(textStart, close);
+        entry.nameAt = textStart;
+        entry.nameLength = cursor.charactersBetween(textStart, close);
         const std::size_t kept = reading.injected.size();
         reading.injected.push_back(std::move(entry));
         const bool read =
@@ -189,19 +204,20 @@ bool PtfHeaderLineReader::readGap(std::size_t after, bool keySection, Next next)
     if (++tries > kMostTries) {
         return false;
     }
-    const std::size_t blanks = blanksFrom(after);
+    const std::size_t blanks = cursor.blanksFrom(after, end);
     const std::size_t shown = after + blanks;
     if (shown == end) {
         return next(Gap::SectionEnd, blanks, end);
     }
-    if (keySection && blanks > 0 && startsWithAt(shown, std::string(kInjectedOpenAfterBlank) + marks.separation) &&
+    if (keySection && blanks > 0 &&
+        cursor.startsWithAt(shown, std::string(kInjectedOpenAfterBlank) + marks.separation) &&
         next(Gap::InjectedFollow, blanks - 1, shown + kInjectedOpenAfterBlank.size())) {
         return true;
     }
     if (blanks >= delimiterOwnBlanks) {
         const std::size_t delimiterAt = shown - delimiterOwnBlanks;
         const std::size_t nextStart = delimiterAt + marks.delimiter.size();
-        if (startsWithAt(delimiterAt, marks.delimiter) && startsWithAt(nextStart, marks.separation)) {
+        if (cursor.startsWithAt(delimiterAt, marks.delimiter) && cursor.startsWithAt(nextStart, marks.separation)) {
             return next(Gap::NextEntry, blanks - delimiterOwnBlanks, nextStart);
         }
     }
@@ -210,23 +226,23 @@ bool PtfHeaderLineReader::readGap(std::size_t after, bool keySection, Next next)
         expected.push_back(kInjectedOpen);
     }
     expected.push_back(kHeaderClose);
-    return fail(
-        shown, [&] { return "expected the delimiter " + PtfLineScanner::alternatives(expected) + " after the entry"; });
+    return fail(shown,
+                [&] { return "expected the delimiter " + PtfLineCursor::alternatives(expected) + " after the entry"; });
 }
 
-std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, std::string& defaultValue,
-                                                           bool& optional) const
+std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, std::string& defaultValue, bool& optional,
+                                                           std::size_t& defaultAt) const
 {
     const std::string& separation = marks.separation;
     const std::string bare = std::string(kOptionalOpen) + std::string(kOptionalClose);
     const std::string withDefault = std::string(kOptionalOpen) + std::string(kOptionalDefault) + separation;
     optional = false;
     defaultValue.clear();
-    if (startsWithAt(after, bare)) {
+    if (cursor.startsWithAt(after, bare)) {
         optional = true;
         return {after + bare.size()};
     }
-    if (!startsWithAt(after, withDefault)) {
+    if (!cursor.startsWithAt(after, withDefault)) {
         return {after};
     }
     // The default ends at a separation character that the mark's close follows.
@@ -237,11 +253,28 @@ std::vector<std::size_t> PtfHeaderLineReader::optionalEnds(std::size_t after, st
         return {after};
     }
     optional = true;
-    defaultValue = std::string(line.substr(valueStart, close - valueStart));
+    defaultValue = textOf(valueStart, close);
+    defaultAt = valueStart;
     return {close + closing.size()};
 }
 
+// Where the line holds tabs, they are likelier an editor's for blanks than a delimiter's own: what
+// the line shows with blanks for them comes first, then what it shows as it is.
 std::vector<std::string> PtfHeaderLineReader::delimitersShown(std::string_view line, const std::string& separation)
+{
+    if (line.find('\t') == std::string_view::npos || separation.find('\t') != std::string::npos) {
+        return delimitersShownIn(line, separation);
+    }
+    std::string blanked(line);
+    std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+    std::vector<std::string> found = delimitersShownIn(blanked, separation);
+    for (std::string& text : delimitersShownIn(line, separation)) {
+        addOnce(found, std::move(text));
+    }
+    return found;
+}
+
+std::vector<std::string> PtfHeaderLineReader::delimitersShownIn(std::string_view line, const std::string& separation)
 {
     std::vector<std::string> found;
     if (!base::startsWith(line, kHeaderOpen) || !base::endsWith(line, kHeaderClose) || separation.empty()) {
@@ -319,23 +352,28 @@ std::vector<std::string> PtfHeaderLineReader::delimitersShown(std::string_view l
     return found;
 }
 
-bool PtfHeaderLineReader::startsWithAt(std::size_t at, std::string_view text) const
+std::string PtfHeaderLineReader::textOf(std::size_t from, std::size_t to) const
 {
-    return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
+    return std::string(original.substr(from, to - from));
 }
 
-std::size_t PtfHeaderLineReader::blanksFrom(std::size_t from) const
+std::optional<std::size_t> PtfHeaderLineReader::tabOutside(std::string_view line, const Reading& reading)
 {
-    std::size_t at = from;
-    while (at < end && line[at] == ' ') {
-        ++at;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const KeyEntry& entry : reading.keys) {
+        spans.emplace_back(entry.nameAt, entry.nameAt + entry.heading.name.size());
+        spans.emplace_back(entry.defaultAt, entry.defaultAt + entry.heading.defaultValue.size());
     }
-    return at - from;
-}
-
-long long PtfHeaderLineReader::charactersBetween(std::size_t from, std::size_t to) const
-{
-    return static_cast<long long>(base::characterCount(line.substr(from, to - from)));
+    for (const InjectedEntry& entry : reading.injected) {
+        spans.emplace_back(entry.nameAt, entry.nameAt + entry.name.size());
+    }
+    for (std::size_t at = line.find('\t'); at != std::string_view::npos; at = line.find('\t', at + 1)) {
+        if (std::none_of(spans.begin(), spans.end(),
+                         [at](const auto& span) { return at >= span.first && at < span.second; })) {
+            return at;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace scrivix::ptf

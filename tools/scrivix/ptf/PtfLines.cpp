@@ -7,7 +7,7 @@
 
 namespace scrivix::ptf {
 
-PtfLines::PtfLines(std::string_view text) : text(text), markLength(base::byteOrderMarkLength(text))
+PtfLines::PtfLines(std::string_view text) : whole(text), markLength(base::byteOrderMarkLength(text))
 {
     const char* const data = text.data();
     std::size_t from = markLength;
@@ -34,7 +34,7 @@ std::size_t PtfLines::count() const { return starts.size(); }
 
 std::string_view PtfLines::at(std::size_t index) const
 {
-    return text.substr(starts[index], ends[index] - starts[index]);
+    return whole.substr(starts[index], ends[index] - starts[index]);
 }
 
 std::string_view PtfLines::trimmed(std::size_t index) const
@@ -68,13 +68,13 @@ std::size_t PtfLines::byteOrderMark() const { return markLength; }
 std::string PtfLines::withLfEnds() const
 {
     std::string lines;
-    lines.reserve(text.size());
-    lines.append(text.substr(0, markLength));
+    lines.reserve(whole.size());
+    lines.append(whole.substr(0, markLength));
     for (std::size_t i = 0; i < count(); ++i) {
         lines.append(at(i));
         lines.push_back('\n');
     }
-    if (!text.empty() && text.back() != '\n' && count() > 0) {
+    if (!whole.empty() && whole.back() != '\n' && count() > 0) {
         lines.pop_back();  // the last line had no line end
     }
     return lines;
@@ -88,7 +88,7 @@ std::string PtfLines::place(const std::string& name, std::size_t index, std::siz
 
 std::string PtfLines::endPlace(const std::string& name) const
 {
-    if (count() > 0 && text.back() != '\n') {
+    if (count() > 0 && whole.back() != '\n') {
         return place(name, count() - 1, at(count() - 1).size());
     }
     return place(name, count(), 0);

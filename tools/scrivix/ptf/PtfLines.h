@@ -15,6 +15,8 @@ public:
     explicit PtfLines(std::string_view text);
 
     std::size_t count() const;
+    // The whole text, the byte-order mark included.
+    std::string_view text() const { return whole; }
     // The line of index (from 0), without its line end.
     std::string_view at(std::size_t index) const;
     // The line without the blanks and tabs at its end.
@@ -42,7 +44,7 @@ public:
     std::string endPlace(const std::string& name) const;
 
 private:
-    std::string_view text;
+    std::string_view whole;
     std::vector<std::size_t> starts;
     std::vector<std::size_t> ends;  // of each line's text, its line end excluded
     std::vector<std::size_t> crLfLines;

@@ -1,9 +1,10 @@
 #include "PtfPartRowReader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "PtfLayout.h"
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfSyntax.h"
 #include "Utf8.h"
 
@@ -27,6 +28,10 @@ constexpr std::string_view kAdditionalAssign = PtfSyntax::kAdditionalAssign;
 // beyond one for each entry: a line that still does not read is kept whole.
 constexpr std::size_t kMostEnds = 16;
 constexpr std::size_t kMostTries = 512;
+// The ends of the values of a row's additional pairs that are tried one by one, before they are
+// found from the line's end instead.
+constexpr std::size_t kMostPairEnds = 64;
+constexpr std::size_t kNone = std::string_view::npos;
 
 const char* const kBlanksAtTheEnd = "blanks at the end of the line, which the writer does not write";
 
@@ -41,14 +46,14 @@ PtfPartRowReader::PtfPartRowReader(const PtfModel::Marks& marks, std::size_t key
                              ? marks.delimiter.size()
                              : marks.delimiter.find_first_not_of(' ')),
       injectedStart(std::string(kInjectedOpen) + marks.separation),
-      pairStart(std::string(kAdditionalAssign) + marks.separation)
+      pairStart(std::string(kAdditionalAssign) + marks.separation),
+      tabsInMarks(marks.separation.find(kTab) != std::string::npos || marks.delimiter.find(kTab) != std::string::npos)
 {
 }
 
 PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const std::vector<long long>* knownWidths,
                                                  bool deferring)
 {
-    line = text;
     widths = knownWidths;
     mayDefer = deferring;
     tries = 0;
@@ -62,18 +67,84 @@ PtfPartRowReader::Outcome PtfPartRowReader::read(std::string_view text, const st
     injectedEntries.assign(injected, Measure());
     pairs.clear();
     rowNotes.clear();
-    if (line.empty() || (line.front() != kRowOpen && line.front() != kTab)) {
+    pairEnds.reset();
+    // Tabs are read as the blanks that the writer writes, where neither mark holds one: in a copy
+    // of the line with blanks for them, whose texts are then taken from the line itself.
+    // Those at the line's end stay, and are noted as whitespace there.
+    const std::size_t shownEnd = text.find_last_not_of(" \t") + 1;
+    const bool tabsAsBlanks = !tabsInMarks && text.substr(0, shownEnd).find(kTab) != std::string_view::npos;
+    if (tabsAsBlanks) {
+        blanked.assign(text);
+        std::replace(blanked.begin(), blanked.begin() + static_cast<std::ptrdiff_t>(shownEnd), kTab, kRowOpen);
+        line = blanked;
+    } else {
+        line = text;
+    }
+    cursor = PtfLineCursor(line);
+    if (line.empty()) {
         fail(0, [] { return "a part row starts with a blank"; });
         return Outcome::Failed;
     }
-    if (line.front() == kTab) {
+    if (text.front() == kTab) {
         rowNotes.push_back(PtfModel::Problem{0, 0, "the part row starts with a tab, where the writer writes a blank"});
     }
-    const bool read = keys > 0 ? readKey(0, 1) : readWithoutKeys(1);
+    // A row without its first blank is read as if it had it.
+    const std::size_t first = line.front() == kRowOpen || line.front() == kTab ? 1 : 0;
+    if (first == 0) {
+        rowNotes.push_back(PtfModel::Problem{0, 0, "a part row starts with a blank"});
+    }
+    const bool read = keys > 0 ? readKey(0, first) : readWithoutKeys(first);
     if (deferred) {
         return Outcome::Deferred;
     }
-    return read ? Outcome::Read : Outcome::Failed;
+    if (!read) {
+        if (first == 0) {
+            failure = PtfModel::Problem{0, 0, "a part row starts with a blank"};
+        }
+        return Outcome::Failed;
+    }
+    if (tabsAsBlanks) {
+        takeTextsFrom(text);
+    }
+    return Outcome::Read;
+}
+
+// The texts read from the copy of the line with blanks for its tabs, taken from the line itself at
+// the same places, and the first tab outside them noted: the writer writes a blank there.
+void PtfPartRowReader::takeTextsFrom(std::string_view text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    const auto own = [&](std::string_view& view) {
+        if (view.data() == nullptr) {
+            return;
+        }
+        const auto at = static_cast<std::size_t>(view.data() - line.data());
+        view = text.substr(at, view.size());
+        spans.emplace_back(at, at + view.size());
+    };
+    for (std::string_view& value : keyValues) {
+        own(value);
+    }
+    own(commentValue);
+    for (std::string_view& value : injectedValues) {
+        own(value);
+    }
+    for (auto& [name, value] : pairs) {
+        own(name);
+        own(value);
+    }
+    line = text;
+    cursor = PtfLineCursor(line);
+    // Whitespace at the line's end is noted as such.
+    const std::size_t shownEnd = text.find_last_not_of(" \t") + 1;
+    for (std::size_t at = text.find(kTab, 1); at < shownEnd; at = text.find(kTab, at + 1)) {
+        const bool inText = std::any_of(spans.begin(), spans.end(),
+                                        [at](const auto& span) { return at >= span.first && at < span.second; });
+        if (!inText) {
+            rowNotes.push_back(PtfModel::Problem{0, at, "a tab, where the writer writes a blank"});
+            return;
+        }
+    }
 }
 
 const std::vector<std::string_view>& PtfPartRowReader::keyTexts() const { return keyValues; }
@@ -105,8 +176,9 @@ bool PtfPartRowReader::readKey(std::size_t k, std::size_t start)
     return readEntry(start, width(k), true, "key entry", [&](const End& end) {
         const std::size_t textStart = start + marks.separation.size();
         keyValues[k] = line.substr(textStart, end.close - textStart);
-        keyEntries[k] = Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
-                                static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
+        keyEntries[k] =
+            Measure{PtfLayout::rowEntryLength(cursor.charactersBetween(textStart, end.close), separationLength),
+                    static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return readKey(k + 1, afterEntry(end.padEnd, true));
     });
 }
@@ -117,73 +189,63 @@ bool PtfPartRowReader::readKey(std::size_t k, std::size_t start)
 bool PtfPartRowReader::readLastKey(std::size_t start)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    if (!cursor.startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineCursor::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     if (line.find(separation, textStart) == std::string_view::npos) {
         return fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            start, [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; },
             true);
     }
     const long long known = width(keys - 1);
     if (known != kUnknownWidth) {
-        const std::size_t end = afterCharacters(start, PtfLayout::paddedLength(Padding::PastWidth, known));
+        const std::size_t end = cursor.afterCharacters(start, PtfLayout::paddedLength(Padding::PastWidth, known));
         if (end != std::string_view::npos && readLastKeyEndingAt(start, end, true)) {
             return true;
         }
     }
-    // The section's ends that what follows allows, those of no padding first where the width is known.
+    // Then the section's ends that what follows allows, in their order: the width is what the
+    // lines show, never a cut, so that a row whose padding was edited reads by its own marks.
     std::vector<std::size_t> ends;
     for (std::size_t at = sectionEndAfter(textStart); at != std::string_view::npos && ends.size() < kMostEnds;
          at = sectionEndAfter(at + 1)) {
         ends.push_back(at);
     }
-    for (const bool overflowing : {true, false}) {
-        if (!overflowing && known == kUnknownWidth) {
-            break;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        if (!readLastKeyEndingAt(start, ends[i], false)) {
+            continue;
         }
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            const std::size_t end = ends[i];
-            const bool noPadding = line[end - 1] != ' ';
-            const bool widthAllows =
-                noPadding && PtfLayout::blanksAfter(Padding::PastWidth, known, charactersBetween(start, end)) == 0;
-            if (known != kUnknownWidth && overflowing != widthAllows) {
-                continue;
-            }
-            if (!readLastKeyEndingAt(start, end, false)) {
-                continue;
-            }
-            // Without a width, a comment that more than one end allows waits for the other rows.
-            if (known == kUnknownWidth && mayDefer && injected == 0 && comment) {
-                for (std::size_t later = i + 1; later < ends.size(); ++later) {
-                    const std::size_t other = ends[later] - blanksBefore(ends[later], start);
-                    if (other > 0 && line[other - 1] == kCommentClose) {
-                        deferred = true;
-                        return false;
-                    }
+        // Without a width, a comment that more than one end allows waits for the other rows.
+        if (known == kUnknownWidth && mayDefer && injected == 0 && comment) {
+            for (std::size_t later = i + 1; later < ends.size(); ++later) {
+                const std::size_t other = ends[later] - cursor.blanksBefore(ends[later], start);
+                if (other > 0 && line[other - 1] == kCommentClose) {
+                    deferred = true;
+                    return false;
                 }
             }
-            return true;
         }
+        return true;
     }
     const std::size_t commentAt = line.find(std::string(separation) + std::string(kCommentOpen), textStart);
     if (commentAt != std::string_view::npos) {
         const std::size_t commentStart = commentAt + separation.size() + kCommentOpen.size();
-        return fail(commentStart, [&] {
-            return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
-                   PtfLineScanner::shown(kCommentClose);
+        keyValues[keys - 1] = line.substr(textStart, commentAt - textStart);
+        return readUnclosedComment(commentStart, [&](std::size_t textEnd, std::size_t end) {
+            keyEntries[keys - 1] =
+                Measure{cursor.charactersBetween(start, textEnd) + 1, static_cast<long long>(end - textEnd)};
         });
     }
     const std::size_t close = line.find(separation, textStart);
     const std::size_t after = close + separation.size();
-    const std::size_t at = after + blanksFrom(after);
+    const std::size_t at = after + cursor.blanksFrom(after);
     if (injected > 0) {
         return fail(at,
-                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
+                    [&] { return "expected " + PtfLineCursor::shown(kInjectedOpen) + " and the injected entries"; });
     }
     return fail(at, [&] {
-        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+        return "expected " + PtfLineCursor::shown(kAdditionalOpen) +
                " and the additional properties, or the line's end";
     });
 }
@@ -192,11 +254,11 @@ bool PtfPartRowReader::readLastKey(std::size_t start)
 // entry that fits its width has.
 bool PtfPartRowReader::readLastKeyEndingAt(std::size_t start, std::size_t end, bool fitting)
 {
-    const std::size_t textEnd = end - blanksBefore(end, start);
+    const std::size_t textEnd = end - cursor.blanksBefore(end, start);
     if ((fitting && textEnd == end) || !splitLastKey(start, textEnd) || !takesAnotherTry()) {
         return false;
     }
-    keyEntries[keys - 1] = Measure{charactersBetween(start, textEnd), static_cast<long long>(end - textEnd)};
+    keyEntries[keys - 1] = Measure{cursor.charactersBetween(start, textEnd), static_cast<long long>(end - textEnd)};
     const std::size_t notesBefore = rowNotes.size();
     if (readAfterKeys(end)) {
         return true;
@@ -221,14 +283,14 @@ std::size_t PtfPartRowReader::sectionEndAfter(std::size_t from) const
     while (shownEnd > 0 && isWhitespace(line[shownEnd - 1])) {
         --shownEnd;
     }
-    const std::size_t end = shownEnd + blanksFrom(shownEnd);
+    const std::size_t end = shownEnd + cursor.blanksFrom(shownEnd);
     return end >= from && end <= line.size() ? end : std::string_view::npos;
 }
 
 // Without key entries the comment follows the row's first blank, and no padding follows it.
 bool PtfPartRowReader::readWithoutKeys(std::size_t at)
 {
-    if (!startsWithAt(at, kCommentOpen)) {
+    if (!cursor.startsWithAt(at, kCommentOpen)) {
         return readAfterKeys(at);
     }
     const std::size_t commentStart = at + kCommentOpen.size();
@@ -238,8 +300,8 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
             return false;
         }
         const std::size_t end = close + 1;
-        const bool sectionEnds = injected > 0 ? startsWithAt(end, injectedStart)
-                                              : startsWithAt(end, kAdditionalOpen) ||
+        const bool sectionEnds = injected > 0 ? cursor.startsWithAt(end, injectedStart)
+                                              : cursor.startsWithAt(end, kAdditionalOpen) ||
                                                     line.find_first_not_of(" \t", end) == std::string_view::npos;
         if (!sectionEnds) {
             continue;
@@ -252,10 +314,42 @@ bool PtfPartRowReader::readWithoutKeys(std::size_t at)
         pairs.clear();
         comment = false;
     }
-    return fail(commentStart, [&] {
-        return "the comment that " + PtfLineScanner::shown(kCommentOpen) + " opens is not closed by " +
-               PtfLineScanner::shown(kCommentClose);
-    });
+    return readUnclosedComment(commentStart, [](std::size_t, std::size_t) {});
+}
+
+// A comment that the line does not close runs to where the key section may end, its padding kept
+// apart, as if it were closed there: each such end in turn until the rest reads; noted where one
+// does. measured(textEnd, end) takes what the entry shows of the width.
+template <typename Measured>
+bool PtfPartRowReader::readUnclosedComment(std::size_t commentStart, Measured measured)
+{
+    for (std::size_t end = sectionEndAfter(commentStart); end != std::string_view::npos;
+         end = sectionEndAfter(end + 1)) {
+        if (!takesAnotherTry()) {
+            break;
+        }
+        const std::size_t textEnd = end - cursor.blanksBefore(end, commentStart);
+        comment = true;
+        commentValue = line.substr(commentStart, textEnd - commentStart);
+        measured(textEnd, end);
+        const std::size_t notesBefore = rowNotes.size();
+        if (readAfterKeys(end)) {
+            rowNotes.insert(rowNotes.begin() + static_cast<std::ptrdiff_t>(notesBefore),
+                            PtfModel::Problem{0, commentStart, commentNotClosed()});
+            return true;
+        }
+        rowNotes.resize(notesBefore);
+        pairs.clear();
+    }
+    comment = false;
+    commentValue = std::string_view();
+    return fail(commentStart, [&] { return commentNotClosed(); });
+}
+
+std::string PtfPartRowReader::commentNotClosed()
+{
+    return "the comment that " + PtfLineCursor::shown(kCommentOpen) + " opens is not closed by " +
+           PtfLineCursor::shown(kCommentClose);
 }
 
 bool PtfPartRowReader::readAfterKeys(std::size_t at)
@@ -263,9 +357,9 @@ bool PtfPartRowReader::readAfterKeys(std::size_t at)
     if (injected == 0) {
         return readTail(at);
     }
-    if (!startsWithAt(at, injectedStart)) {
+    if (!cursor.startsWithAt(at, injectedStart)) {
         return fail(at,
-                    [&] { return "expected " + PtfLineScanner::shown(kInjectedOpen) + " and the injected entries"; });
+                    [&] { return "expected " + PtfLineCursor::shown(kInjectedOpen) + " and the injected entries"; });
     }
     return readInjected(0, at + kInjectedOpen.size());
 }
@@ -277,7 +371,7 @@ bool PtfPartRowReader::readInjected(std::size_t j, std::size_t start)
         const std::size_t textStart = start + marks.separation.size();
         injectedValues[j] = line.substr(textStart, end.close - textStart);
         injectedEntries[j] =
-            Measure{PtfLayout::rowEntryLength(charactersBetween(textStart, end.close), separationLength),
+            Measure{PtfLayout::rowEntryLength(cursor.charactersBetween(textStart, end.close), separationLength),
                     static_cast<long long>(end.padEnd - end.close - marks.separation.size())};
         return last ? readTail(end.padEnd) : readInjected(j + 1, afterEntry(end.padEnd, true));
     });
@@ -289,13 +383,83 @@ bool PtfPartRowReader::readTail(std::size_t at)
     if (atLineEnd(at)) {
         return true;
     }
-    if (startsWithAt(at, kAdditionalOpen)) {
-        return readPair(at + kAdditionalOpen.size());
+    if (cursor.startsWithAt(at, kAdditionalOpen)) {
+        const std::size_t notesBefore = rowNotes.size();
+        pairEndsTried = 0;
+        if (readPair(at + kAdditionalOpen.size())) {
+            return true;
+        }
+        if (pairEndsTried <= kMostPairEnds) {
+            return false;
+        }
+        rowNotes.resize(notesBefore);
+        pairs.clear();
+        return readPairsByTheirEnds(at + kAdditionalOpen.size());
     }
     return fail(at, [&] {
-        return "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+        return "expected " + PtfLineCursor::shown(kAdditionalOpen) +
                " and the additional properties, or the line's end";
     });
+}
+
+// The pairs from nameStart on by the same rule as readPair, for a line whose values hold so many
+// separation characters that trying their ends one by one would take time that grows with their
+// square: for each separation character of the line, from the last one back, whether the rest of
+// the line reads after a value that it closes, once; then each value takes the first such end.
+bool PtfPartRowReader::readPairsByTheirEnds(std::size_t nameStart)
+{
+    const std::string& separation = marks.separation;
+    if (!pairEnds) {
+        pairEnds.emplace();
+        for (std::size_t at = line.find(separation); at != std::string_view::npos; at = line.find(separation, at + 1)) {
+            pairEnds->closes.push_back(at);
+        }
+        for (std::size_t at = line.find(pairStart); at != std::string_view::npos; at = line.find(pairStart, at + 1)) {
+            pairEnds->assignments.push_back(at);
+        }
+        const std::size_t shownEnd = line.find_last_not_of(" \t") + 1;
+        const std::vector<std::size_t>& closes = pairEnds->closes;
+        std::vector<std::size_t>& firstGood = pairEnds->firstGood;
+        firstGood.assign(closes.size() + 1, kNone);
+        for (std::size_t k = closes.size(); k-- > 0;) {
+            const std::size_t after = closes[k] + separation.size();
+            const bool good = after >= shownEnd || (cursor.startsWithAt(after, kAdditionalNext) &&
+                                                    valueEndFor(after + kAdditionalNext.size()) != kNone);
+            firstGood[k] = good ? k : firstGood[k + 1];
+        }
+    }
+    for (std::size_t at = nameStart;;) {
+        const std::size_t close = valueEndFor(at);
+        if (close == kNone) {
+            return fail(at, [&] {
+                return "expected an additional property: NAME" + std::string(kAdditionalAssign) + separation + "VALUE" +
+                       separation + ", or the line's end";
+            });
+        }
+        const std::size_t equals = *std::lower_bound(pairEnds->assignments.begin(), pairEnds->assignments.end(), at);
+        const std::size_t valueStart = equals + pairStart.size();
+        pairs.emplace_back(line.substr(at, equals - at), line.substr(valueStart, close - valueStart));
+        const std::size_t after = close + separation.size();
+        if (line.find_first_not_of(" \t", after) == std::string_view::npos) {
+            return atLineEnd(after);
+        }
+        at = after + kAdditionalNext.size();
+    }
+}
+
+// The close of the value of a pair whose name starts at nameStart, where the rest reads after it:
+// the first end that readPairsByTheirEnds found good after the name's assignment; kNone for none.
+std::size_t PtfPartRowReader::valueEndFor(std::size_t nameStart) const
+{
+    const std::vector<std::size_t>& assignments = pairEnds->assignments;
+    const auto equals = std::lower_bound(assignments.begin(), assignments.end(), nameStart);
+    if (equals == assignments.end()) {
+        return kNone;
+    }
+    const std::vector<std::size_t>& closes = pairEnds->closes;
+    const auto first = std::lower_bound(closes.begin(), closes.end(), *equals + pairStart.size());
+    const std::size_t good = pairEnds->firstGood[static_cast<std::size_t>(first - closes.begin())];
+    return good == kNone ? kNone : closes[good];
 }
 
 // A name ends at the first assignment that a separation character follows. Its value ends at a
@@ -315,14 +479,14 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
     if (line.find(separation, valueStart) == std::string_view::npos) {
         return fail(
             valueStart - separation.size(),
-            [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; }, true);
+            [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; }, true);
     }
     const std::string_view name = line.substr(nameStart, equals - nameStart);
     const std::size_t lastPair = line.rfind(pairStart);
     std::size_t firstEnd = std::string_view::npos;
     for (std::size_t close = line.find(separation, valueStart); close != std::string_view::npos;
          close = line.find(separation, close + 1)) {
-        if (!takesAnotherTry()) {
+        if (++pairEndsTried > kMostPairEnds || !takesAnotherTry()) {
             return false;
         }
         const std::size_t after = close + separation.size();
@@ -333,7 +497,7 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
             return atLineEnd(after);
         }
         const std::size_t nextName = after + kAdditionalNext.size();
-        if (startsWithAt(after, kAdditionalNext) && lastPair != std::string_view::npos && lastPair >= nextName) {
+        if (cursor.startsWithAt(after, kAdditionalNext) && lastPair != std::string_view::npos && lastPair >= nextName) {
             pairs.emplace_back(name, value);
             const std::size_t notesBefore = rowNotes.size();
             if (readPair(nextName)) {
@@ -344,26 +508,26 @@ bool PtfPartRowReader::readPair(std::size_t nameStart)
         }
     }
     return fail(firstEnd, [&] {
-        return "expected " + PtfLineScanner::shown(kAdditionalNext) +
+        return "expected " + PtfLineCursor::shown(kAdditionalNext) +
                " and the next additional property, or the line's end";
     });
 }
 
-// The entry's end that the width gives, then each that what follows allows: first those that the
-// width allows too (no padding, the text at least as long as the column), then the rest.
+// The entry's end that the width gives, then each that what follows allows, in their order: the
+// width is what the lines show, never a cut.
 template <typename Continue>
 bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWithDelimiter, const char* nextEntry,
                                  Continue next)
 {
     const std::string& separation = marks.separation;
-    if (!startsWithAt(start, separation)) {
-        return fail(start, [&] { return "expected " + PtfLineScanner::shown(separation); });
+    if (!cursor.startsWithAt(start, separation)) {
+        return fail(start, [&] { return "expected " + PtfLineCursor::shown(separation); });
     }
     const std::size_t textStart = start + separation.size();
     const std::size_t firstClose = line.find(separation, textStart);
     if (firstClose == std::string_view::npos) {
         return fail(
-            start, [&] { return "the text that " + PtfLineScanner::shown(separation) + " opens here is not closed"; },
+            start, [&] { return "the text that " + PtfLineCursor::shown(separation) + " opens here is not closed"; },
             true);
     }
     const std::size_t notesBefore = rowNotes.size();
@@ -381,7 +545,7 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
     };
     std::size_t fitted = std::string_view::npos;
     if (known != kUnknownWidth) {
-        const std::size_t padEnd = afterCharacters(textStart, PtfLayout::paddedLength(Padding::ToWidth, known));
+        const std::size_t padEnd = cursor.afterCharacters(textStart, PtfLayout::paddedLength(Padding::ToWidth, known));
         End end;
         if (padEnd != std::string_view::npos && entryEndsAt(start, padEnd, endsWithDelimiter, end)) {
             fitted = end.close;
@@ -390,44 +554,33 @@ bool PtfPartRowReader::readEntry(std::size_t start, long long known, bool endsWi
             }
         }
     }
-    for (const bool overflowing : {true, false}) {
-        if (!overflowing && known == kUnknownWidth) {
-            break;
+    std::size_t tried = 0;
+    for (std::size_t close = firstClose; close != std::string_view::npos && tried < kMostEnds;
+         close = line.find(separation, close + 1)) {
+        const std::size_t after = close + separation.size();
+        const std::size_t blanks = cursor.blanksFrom(after);
+        if (close == fitted || (endsWithDelimiter && blanks < delimiterOwnBlanks)) {
+            continue;
         }
-        std::size_t tried = 0;
-        for (std::size_t close = firstClose; close != std::string_view::npos && tried < kMostEnds;
-             close = line.find(separation, close + 1)) {
-            const std::size_t after = close + separation.size();
-            const std::size_t blanks = blanksFrom(after);
-            if (close == fitted || (endsWithDelimiter && blanks < delimiterOwnBlanks)) {
-                continue;
-            }
-            const End end{close, after + blanks - (endsWithDelimiter ? delimiterOwnBlanks : 0)};
-            const bool continues = endsWithDelimiter
-                                       ? startsWithAt(end.padEnd, marks.delimiter) &&
-                                             startsWithAt(afterEntry(end.padEnd, true), separation)
-                                       : end.padEnd >= line.size() || startsWithAt(end.padEnd, kAdditionalOpen) ||
-                                             line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
-            if (!continues) {
-                continue;
-            }
-            const long long length = PtfLayout::rowEntryLength(charactersBetween(textStart, close), separationLength);
-            const bool widthAllows =
-                end.padEnd == after && PtfLayout::blanksAfter(Padding::ToWidth, known, length) == 0;
-            if (known != kUnknownWidth && overflowing != widthAllows) {
-                continue;
-            }
-            ++tried;
-            if (tryEnd(end)) {
-                return true;
-            }
+        const End end{close, after + blanks - (endsWithDelimiter ? delimiterOwnBlanks : 0)};
+        const bool continues = endsWithDelimiter
+                                   ? cursor.startsWithAt(end.padEnd, marks.delimiter) &&
+                                         cursor.startsWithAt(afterEntry(end.padEnd, true), separation)
+                                   : end.padEnd >= line.size() || cursor.startsWithAt(end.padEnd, kAdditionalOpen) ||
+                                         line.find_first_not_of(" \t", end.padEnd) == std::string_view::npos;
+        if (!continues) {
+            continue;
+        }
+        ++tried;
+        if (tryEnd(end)) {
+            return true;
         }
     }
     const std::size_t after = firstClose + separation.size();
-    return fail(after + blanksFrom(after), [&] {
+    return fail(after + cursor.blanksFrom(after), [&] {
         return endsWithDelimiter
-                   ? "expected the delimiter " + PtfLineScanner::shown(marks.delimiter) + " and the next " + nextEntry
-                   : "expected " + PtfLineScanner::shown(kAdditionalOpen) +
+                   ? "expected the delimiter " + PtfLineCursor::shown(marks.delimiter) + " and the next " + nextEntry
+                   : "expected " + PtfLineCursor::shown(kAdditionalOpen) +
                          " and the additional properties, or the line's end";
     });
 }
@@ -438,14 +591,14 @@ bool PtfPartRowReader::entryEndsAt(std::size_t start, std::size_t padEnd, bool e
 {
     const std::string& separation = marks.separation;
     const std::size_t textStart = start + separation.size();
-    const std::size_t shownEnd = padEnd - blanksBefore(padEnd, textStart);
-    if (shownEnd < textStart + separation.size() || !startsWithAt(shownEnd - separation.size(), separation)) {
+    const std::size_t shownEnd = padEnd - cursor.blanksBefore(padEnd, textStart);
+    if (shownEnd < textStart + separation.size() || !cursor.startsWithAt(shownEnd - separation.size(), separation)) {
         return false;
     }
-    const bool continues =
-        endsWithDelimiter ? startsWithAt(padEnd, marks.delimiter) && startsWithAt(afterEntry(padEnd, true), separation)
-                          : padEnd >= line.size() || startsWithAt(padEnd, kAdditionalOpen) ||
-                                line.find_first_not_of(" \t", padEnd) == std::string_view::npos;
+    const bool continues = endsWithDelimiter ? cursor.startsWithAt(padEnd, marks.delimiter) &&
+                                                   cursor.startsWithAt(afterEntry(padEnd, true), separation)
+                                             : padEnd >= line.size() || cursor.startsWithAt(padEnd, kAdditionalOpen) ||
+                                                   line.find_first_not_of(" \t", padEnd) == std::string_view::npos;
     end = End{shownEnd - separation.size(), padEnd};
     return continues;
 }
@@ -464,7 +617,7 @@ bool PtfPartRowReader::splitLastKey(std::size_t start, std::size_t textEnd)
              close != std::string_view::npos && close + separation.size() + kCommentOpen.size() < textEnd;
              close = line.find(separation, close + 1)) {
             const std::size_t commentStart = close + separation.size() + kCommentOpen.size();
-            if (startsWithAt(close + separation.size(), kCommentOpen)) {
+            if (cursor.startsWithAt(close + separation.size(), kCommentOpen)) {
                 keyValues[keys - 1] = line.substr(textStart, close - textStart);
                 comment = true;
                 commentValue = line.substr(commentStart, textEnd - 1 - commentStart);
@@ -472,7 +625,7 @@ bool PtfPartRowReader::splitLastKey(std::size_t start, std::size_t textEnd)
             }
         }
     }
-    if (textEnd < textStart + separation.size() || !startsWithAt(textEnd - separation.size(), separation)) {
+    if (textEnd < textStart + separation.size() || !cursor.startsWithAt(textEnd - separation.size(), separation)) {
         return false;
     }
     keyValues[keys - 1] = line.substr(textStart, textEnd - separation.size() - textStart);
@@ -493,49 +646,6 @@ bool PtfPartRowReader::atLineEnd(std::size_t at)
         rowNotes.push_back(PtfModel::Problem{0, at, kBlanksAtTheEnd});
     }
     return true;
-}
-
-std::size_t PtfPartRowReader::afterCharacters(std::size_t from, long long count) const
-{
-    std::size_t at = from;
-    for (long long seen = 0; seen < count; ++seen) {
-        if (at >= line.size()) {
-            return std::string_view::npos;
-        }
-        ++at;
-        while (at < line.size() && base::isContinuationByte(line[at])) {
-            ++at;
-        }
-    }
-    return at;
-}
-
-std::size_t PtfPartRowReader::blanksBefore(std::size_t end, std::size_t from) const
-{
-    std::size_t at = end;
-    while (at > from && line[at - 1] == ' ') {
-        --at;
-    }
-    return end - at;
-}
-
-std::size_t PtfPartRowReader::blanksFrom(std::size_t from) const
-{
-    std::size_t at = from;
-    while (at < line.size() && line[at] == ' ') {
-        ++at;
-    }
-    return at - from;
-}
-
-bool PtfPartRowReader::startsWithAt(std::size_t at, std::string_view text) const
-{
-    return at <= line.size() && line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
-}
-
-long long PtfPartRowReader::charactersBetween(std::size_t from, std::size_t to) const
-{
-    return static_cast<long long>(base::characterCount(line.substr(from, to - from)));
 }
 
 long long PtfPartRowReader::width(std::size_t column) const

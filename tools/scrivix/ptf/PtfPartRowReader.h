@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "PtfLineCursor.h"
 #include "PtfModel.h"
 
 namespace scrivix::ptf {
@@ -20,7 +22,9 @@ namespace scrivix::ptf {
 // column's width gives where the lines have shown the width, else the first after which the rest of
 // the line reads, trying the next where it does not. A comment and a last value run to what follows
 // them, so they need no width. Blanks or tabs at the line's end, and a tab for the row's first blank,
-// are whitespace that the writer writes as blanks, or not at all: the row is read, and they are noted.
+// are whitespace that the writer writes as blanks, or not at all: the row is read, and they are noted;
+// so are tabs as padding or for the blanks of the line's syntax (the texts keep their own), and a
+// row without its first blank, read as if it had it.
 // One reader serves every row of a block, so that its lists keep their room from row to row.
 class PtfPartRowReader {
 public:
@@ -68,6 +72,10 @@ private:
         std::size_t padEnd = 0;
     };
 
+    void takeTextsFrom(std::string_view text);
+    static std::string commentNotClosed();
+    template <typename Measured>
+    bool readUnclosedComment(std::size_t commentStart, Measured measured);
     bool readKey(std::size_t k, std::size_t start);
     bool readLastKey(std::size_t start);
     bool readLastKeyEndingAt(std::size_t start, std::size_t sectionEnd, bool fitting);
@@ -76,6 +84,8 @@ private:
     bool readInjected(std::size_t j, std::size_t start);
     bool readTail(std::size_t at);
     bool readPair(std::size_t nameStart);
+    bool readPairsByTheirEnds(std::size_t nameStart);
+    std::size_t valueEndFor(std::size_t nameStart) const;
     // The entry that start opens, ending where the rest of the line reads, the width's end tried
     // first: next(end) reads on and says whether the rest reads. endsWithDelimiter: the entry is
     // followed by its padding, the delimiter and the next entry (nextEntry names it in a problem);
@@ -90,11 +100,6 @@ private:
     std::size_t sectionEndAfter(std::size_t from) const;
     bool takesAnotherTry();
     bool atLineEnd(std::size_t at);
-    std::size_t afterCharacters(std::size_t from, long long count) const;
-    std::size_t blanksBefore(std::size_t end, std::size_t from) const;
-    std::size_t blanksFrom(std::size_t from) const;
-    bool startsWithAt(std::size_t at, std::string_view text) const;
-    long long charactersBetween(std::size_t from, std::size_t to) const;
     long long width(std::size_t column) const;
     // Notes the first way the line fails to read, and gives false; text makes the problem's text, only
     // for the first.
@@ -115,7 +120,10 @@ private:
     std::size_t delimiterOwnBlanks;
     std::string injectedStart;  // the injected section's opening and the separation character
     std::string pairStart;      // the additional pair's assignment and the separation character
+    bool tabsInMarks;
     std::string_view line;
+    PtfLineCursor cursor;  // on line
+    std::string blanked;   // the line with blanks for its tabs, where it is read so
     const std::vector<long long>* widths = nullptr;
     std::size_t tries = 0;
     bool mayDefer = false;
@@ -129,6 +137,16 @@ private:
     std::vector<Measure> injectedEntries;
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
     std::vector<PtfModel::Problem> rowNotes;
+    // What readPairsByTheirEnds knows of the line, once it is needed: the places of its separation
+    // characters and of its pairs' assignments, and for each separation character the first one
+    // from it on after which the rest of the line reads.
+    struct PairEnds {
+        std::vector<std::size_t> closes;
+        std::vector<std::size_t> assignments;
+        std::vector<std::size_t> firstGood;
+    };
+    std::optional<PairEnds> pairEnds;
+    std::size_t pairEndsTried = 0;
     PtfModel::Problem failure{0, 0, std::string()};
 };
 

@@ -1,17 +1,17 @@
 #include "LogicalPartBuilder.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 #include "AdditionalColumns.h"
 #include "CsvTableWriter.h"
+#include "LBString.h"
 #include "LBTableEx.h"
 #include "NamedForm.h"
 #include "NamedTable.h"
 #include "PtfLayout.h"
 #include "PtfSyntax.h"
-#include "StoppingSignals.h"
+#include "TwoPieces.h"
 #include "Utf8.h"
 
 namespace scrivix::read {
@@ -41,8 +41,8 @@ std::string filler(long long length) { return std::string(length > 0 ? static_ca
 }  // namespace
 
 LogicalPartBuilder::LogicalPartBuilder(PtfModel::LogicalBlock&& block, const PtfModel::Marks& marks,
-                                       std::vector<PtfModel::Problem>& problems)
-    : block(std::move(block)), problems(problems),
+                                       std::vector<PtfModel::Problem>& problems, std::size_t piece)
+    : block(std::move(block)), problems(problems), piece(piece),
       separationLength(static_cast<long long>(base::characterCount(marks.separation))), keys(this->block.keys.size()),
       injected(this->block.injected.size())
 {
@@ -64,65 +64,116 @@ LogicalPartBuilder::Built LogicalPartBuilder::build()
     part.injectedColumns = rangeOf(2 + keys, injected, injectedInNegativeColumns);
     part.additionalColumns = rangeOf(2 + keys + injected, additionalNames.size(), false);
     part.firstPartRow = fillerRow ? 4 : 3;
-    // The CSV text, of the named form, and the base library's table, of the plain layout, both come
-    // from the same rows, which neither changes: for a large table the text is made on a thread of
-    // its own meanwhile; a small one is done sooner than a thread starts.
-    const Job::Rows head = headerRows();
-    const job::NamedForm form(part, head, holdsLineTexts());
-    part.named = form.columns();
-    std::string csv;
-    if (block.rows.rowCount() >= kRowsForAThread) {
-        std::future<std::string> text = base::asyncWithoutStoppingSignals([this, &form] { return csvOf(form); });
-        part.table = tableOf(head);
-        csv = text.get();
-    } else {
-        csv = csvOf(form);
-        part.table = tableOf(head);
+    // The base library's table, of the plain layout, for the check; the CSV text of the named form
+    // comes from the same rows later, for the reading chosen alone.
+    headRows = headerRows();
+    {
+        const job::NamedForm form(part, headRows, holdsLineTexts());
+        part.named = form.columns();
+        namedHeader = form.header();
+        namedLayout = form.layoutColumns();
     }
-    Built built{std::move(part), std::move(csv), widened, delimited, delimitedWidened};
-    block.rows = CellRows();
-    return built;
+    part.table = tableOf(headRows);
+    freeRows();
+    return Built{std::move(part), widened, delimited, delimitedWidened};
+}
+
+// All but what the CSV text is made with goes: a file of many small parts keeps a builder for each
+// until the reading is chosen.
+void LogicalPartBuilder::freeRows()
+{
+    headRowCount = headRows.size();
+    block = PtfModel::LogicalBlock();
+    additional.reset();
+    for (std::vector<std::string>* texts :
+         {&additionalNames, &keyNameCells, &keyDefaultCells, &injectedNameCells, &injectedFillers}) {
+        std::vector<std::string>().swap(*texts);
+    }
+    std::vector<long long>().swap(measured);
+    std::vector<long long>().swap(widths);
+    Job::Rows().swap(headRows);
+    fillerRow.reset();
+}
+
+// The named table: its first row names the columns, and every further row is a part row, its cells
+// in the columns' order, as the base library's table holds them after the rows before the part rows.
+std::string LogicalPartBuilder::csv(const LBTableEx& table) const
+{
+    const std::vector<std::size_t>& layout = namedLayout;
+    const auto first = static_cast<unsigned int>(headRowCount);
+    const unsigned int rows = table.getRowCount();
+    const auto rowsOf = [&](CsvTableWriter& text, unsigned int from, unsigned int to) {
+        LBString cell;
+        for (unsigned int r = from; r < to; ++r) {
+            text.addRow(layout.size(), [&](std::size_t c) {
+                table.getCell(r, static_cast<int>(layout[c]), cell);
+                return std::string_view(cell.getChar(), cell.getByteLength());
+            });
+        }
+    };
+    const std::size_t expected = textBytes + (rows + 1) * (layout.size() + 2);
+    const unsigned int partRows = rows > first ? rows - first : 0;
+    if (partRows < piece) {
+        CsvTableWriter text(expected);
+        text.addRow(namedHeader);
+        rowsOf(text, first, rows);
+        return text.text();
+    }
+    // A large table's text in two pieces at once, joined in order.
+    const unsigned int middle = first + partRows / 2;
+    CsvTableWriter text(expected);
+    CsvTableWriter second(expected / 2);
+    text.addRow(namedHeader);
+    base::readInTwoPieces([&] { rowsOf(text, first, middle); }, [&] { rowsOf(second, middle, rows); }, [] {});
+    std::string joined = text.text();
+    joined += second.text();
+    return joined;
 }
 
 // Each row is laid out anew: its cells up to the injected ones as they are, then one cell for each
 // additional column, each value in the column that the layout gives it.
 void LogicalPartBuilder::placeAdditionalValues()
 {
-    AdditionalColumns layout(block.additionalNames.size());
+    additional = std::make_unique<AdditionalColumns>(block.additionalNames.size());
     const std::size_t rows = block.rows.rowCount();
     for (std::size_t r = 0; r < rows; ++r) {
-        layout.add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count);
+        additional->add(block.pairNames.data() + block.pairs[r].first, block.pairs[r].count);
     }
-    for (const std::size_t name : layout.names()) {
+    for (const std::size_t name : additional->names()) {
         additionalNames.push_back(block.additionalNames[name]);
     }
-    const std::size_t firstAdditional = 2 + keys + injected;
-    columns = firstAdditional + additionalNames.size();
-    std::vector<CellRows::Place> laidOut;
-    laidOut.reserve(rows * columns);
+    columns = 2 + keys + injected + additionalNames.size();
     std::vector<std::size_t> placed;
     for (std::size_t r = 0; r < rows; ++r) {
-        const CellRows::Place* cells = block.rows.places(r);
         const PtfModel::Pairs pairs = block.pairs[r];
-        const std::size_t start = laidOut.size();
-        laidOut.insert(laidOut.end(), cells, cells + firstAdditional);
-        laidOut.resize(start + columns);
-        layout.place(block.pairNames.data() + pairs.first, pairs.count, placed);
+        additional->place(block.pairNames.data() + pairs.first, pairs.count, placed);
         if (std::find(placed.begin(), placed.end(), std::string::npos) != placed.end()) {
             problems.push_back(PtfModel::Problem{lineOfRow(r), 0,
                                                  "more additional properties than the " +
                                                      std::to_string(AdditionalColumns::kMostColumns) +
                                                      " columns of a job's column range can hold"});
         }
-        for (std::size_t p = 0; p < pairs.count; ++p) {
-            if (placed[p] != std::string::npos) {
-                laidOut[start + firstAdditional + placed[p]] = cells[firstAdditional + p];
-            }
+    }
+}
+
+// A part row in the table's columns: its cells up to the injected ones as the row holds them, then
+// each additional value in the column that the layout gives it. The rows keep their cells in the
+// line's order, so that no second copy of every row's places is made.
+void LogicalPartBuilder::rowCells(std::size_t row, std::vector<std::string_view>& cells,
+                                  std::vector<std::size_t>& placed) const
+{
+    const std::size_t firstAdditional = 2 + keys + injected;
+    cells.assign(columns, std::string_view());
+    for (std::size_t c = 0; c < firstAdditional; ++c) {
+        cells[c] = block.rows.cell(row, c);
+    }
+    const PtfModel::Pairs pairs = block.pairs[row];
+    additional->place(block.pairNames.data() + pairs.first, pairs.count, placed);
+    for (std::size_t p = 0; p < pairs.count; ++p) {
+        if (placed[p] != std::string::npos) {
+            cells[firstAdditional + placed[p]] = block.rows.cell(row, firstAdditional + p);
         }
     }
-    block.rows.layOut(std::move(laidOut), columns);
-    std::vector<PtfModel::Pairs>().swap(block.pairs);
-    std::vector<std::size_t>().swap(block.pairNames);
 }
 
 void LogicalPartBuilder::makeHeaderCells()
@@ -404,39 +455,44 @@ bool LogicalPartBuilder::holdsLineTexts() const
     return false;
 }
 
-// The named table: its first row names the columns, and every further row is a part row, its
-// cells in the columns' order.
-std::string LogicalPartBuilder::csvOf(const job::NamedForm& form) const
-{
-    const std::vector<std::size_t>& layout = form.layoutColumns();
-    CsvTableWriter csv(block.rows.textBytes() + (block.rows.rowCount() + 1) * (layout.size() + 2));
-    csv.addRow(form.header());
-    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        csv.addRow(layout.size(), [this, r, &layout](std::size_t c) { return block.rows.cell(r, layout[c]); });
-    }
-    return csv.text();
-}
-
 // The header rows, then the part rows, whose cells go over one by one.
-Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head) const
+// A large table is made in two pieces at once, the second moved onto the first's end.
+Job::Table LogicalPartBuilder::tableOf(const Job::Rows& head)
 {
     auto table = std::make_unique<LBTableEx>();
-    const std::size_t rows = head.size() + block.rows.rowCount();
-    table->reserve(rows, rows * columns, block.rows.textBytes());
+    const std::size_t partRows = block.rows.rowCount();
+    textBytes = block.rows.textBytes();
+    const std::size_t middle = partRows >= piece ? partRows / 2 : partRows;
+    const std::size_t firstRows = head.size() + middle;
+    table->reserve(firstRows, firstRows * columns, textBytes * middle / (partRows == 0 ? 1 : partRows));
     for (const Job::Row& row : head) {
         table->addRow();
         for (const std::string& cell : row) {
             table->addCell(cell.data(), cell.size());
         }
     }
-    for (std::size_t r = 0; r < block.rows.rowCount(); ++r) {
-        table->addRow();
-        for (std::size_t c = 0; c < block.rows.cellCount(r); ++c) {
-            const std::string_view cell = block.rows.cell(r, c);
-            table->addCell(cell.data(), cell.size());
+    if (middle == partRows) {
+        addRows(*table, 0, partRows);
+        return table;
+    }
+    LBTableEx second;
+    second.reserve(partRows - middle, (partRows - middle) * columns, textBytes - textBytes * middle / partRows);
+    base::readInTwoPieces([&] { addRows(*table, 0, middle); }, [&] { addRows(second, middle, partRows); }, [] {});
+    table->appendRows(second);
+    return table;
+}
+
+void LogicalPartBuilder::addRows(LBTableEx& table, std::size_t first, std::size_t end) const
+{
+    std::vector<std::string_view> cells;
+    std::vector<std::size_t> placed;
+    for (std::size_t r = first; r < end; ++r) {
+        table.addRow();
+        rowCells(r, cells, placed);
+        for (const std::string_view cell : cells) {
+            table.addCell(cell.data(), cell.size());
         }
     }
-    return table;
 }
 
 std::optional<Job::ColumnRange> LogicalPartBuilder::rangeOf(std::size_t first, std::size_t count, bool negative) const

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AdditionalColumns.h"
 #include "Job.h"
+#include "LBTableEx.h"
+#include "NamedForm.h"
 #include "PtfModel.h"
-
-namespace scrivix::job {
-class NamedForm;
-}
 
 namespace scrivix::read {
 
@@ -24,11 +24,10 @@ namespace scrivix::read {
 // the header cells.
 class LogicalPartBuilder {
 public:
-    // The logical part, its table in the base library's table, and the CSV text of that table in the
-    // named form.
+    // The logical part, its table in the base library's table; csv then makes the CSV text of that
+    // table in the named form.
     struct Built {
         job::Job::LogicalPart part;
-        std::string csv;
         std::size_t widened = 0;  // the columns that the texts alone leave narrower than the file shows
         // The columns whose entries the delimiter follows in a part row (all but the last of a
         // section), and how many of them are widened.
@@ -36,17 +35,20 @@ public:
         std::size_t delimitedWidened = 0;
     };
 
+    // piece: the least part rows of a table made in two pieces (kRowsForTwoPieces unless a test asks
+    // for pieces of a few rows).
     LogicalPartBuilder(ptf::PtfModel::LogicalBlock&& block, const ptf::PtfModel::Marks& marks,
-                       std::vector<ptf::PtfModel::Problem>& problems);
+                       std::vector<ptf::PtfModel::Problem>& problems, std::size_t piece);
 
+    // The rows read are given up once their table is made.
     Built build();
+    // The CSV text of the table that build made, in the named form.
+    std::string csv(const LBTableEx& table) const;
 
 private:
     static constexpr long long kUnbounded = -1;
-    // The part rows of a table whose CSV text is made on a thread of its own.
-    static constexpr std::size_t kRowsForAThread = 50000;
-
     void placeAdditionalValues();
+    void rowCells(std::size_t row, std::vector<std::string_view>& cells, std::vector<std::size_t>& placed) const;
     std::size_t lineOfRow(std::size_t row) const;
     void makeHeaderCells();
     void measure();
@@ -65,16 +67,20 @@ private:
     void quoteHeaderCells(std::size_t key);
     job::Job::Rows headerRows();
     bool holdsLineTexts() const;
-    std::string csvOf(const job::NamedForm& form) const;
-    job::Job::Table tableOf(const job::Job::Rows& head) const;
+    void freeRows();
+    // The part rows from first up to end onto table.
+    void addRows(LBTableEx& table, std::size_t first, std::size_t end) const;
+    job::Job::Table tableOf(const job::Job::Rows& head);
     std::optional<job::Job::ColumnRange> rangeOf(std::size_t first, std::size_t count, bool negative) const;
 
     ptf::PtfModel::LogicalBlock block;
     std::vector<ptf::PtfModel::Problem>& problems;
+    std::size_t piece;
     long long separationLength;
     std::size_t keys;
     std::size_t injected;
-    std::size_t columns = 0;  // of the table
+    std::size_t columns = 0;                        // of the table
+    std::unique_ptr<AdditionalColumns> additional;  // the columns of each row's additional pairs
     std::vector<std::string> additionalNames;
     std::vector<std::string> keyNameCells;
     std::vector<std::string> keyDefaultCells;
@@ -83,6 +89,13 @@ private:
     std::vector<long long> measured;           // of the key columns, then of the injected columns
     std::vector<long long> widths;
     std::optional<job::Job::Row> fillerRow;
+    job::Job::Rows headRows;  // the rows before the part rows, once built
+    std::size_t headRowCount = 0;
+    std::size_t textBytes = 0;  // of the part rows' cells
+    // Of the named form of the table, once built: its first row, and the column of the plain layout
+    // that each of its columns holds.
+    std::vector<std::string> namedHeader;
+    std::vector<std::size_t> namedLayout;
     std::size_t widened = 0;
     std::size_t delimited = 0;
     std::size_t delimitedWidened = 0;

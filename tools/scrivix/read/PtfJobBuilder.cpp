@@ -1,5 +1,6 @@
 #include "PtfJobBuilder.h"
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -96,7 +97,7 @@ PtfModel::LogicalBlock taken(Block& block)
 }
 
 template <typename Model>
-BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
+BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems, std::size_t piece)
 {
     BuiltJob built;
     Job& job = built.job;
@@ -118,13 +119,14 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
                 return built;
             }
             const std::size_t headerLine = block.headerLine;
-            LogicalPartBuilder::Built part = LogicalPartBuilder(taken(block), model.marks, problems).build();
+            auto builder = std::make_unique<LogicalPartBuilder>(taken(block), model.marks, problems, piece);
+            LogicalPartBuilder::Built part = builder->build();
             if (const std::optional<PtfModel::Problem> fault = tooWide(part.part, headerLine)) {
                 built.fault = fault;
                 return built;
             }
             partTable.logicalParts->push_back(std::move(part.part));
-            built.tables.push_back(std::move(part.csv));
+            built.parts.push_back(std::move(builder));
             built.widened += part.widened;
             delimited += part.delimited;
             delimitedWidened += part.delimitedWidened;
@@ -137,16 +139,30 @@ BuiltJob build(Model& model, const std::string& outputName, std::vector<PtfModel
 
 }  // namespace
 
-BuiltJob buildJob(PtfModel& model, const std::string& outputName)
+BuiltJob::BuiltJob() = default;
+BuiltJob::BuiltJob(BuiltJob&&) noexcept = default;
+BuiltJob& BuiltJob::operator=(BuiltJob&&) noexcept = default;
+BuiltJob::~BuiltJob() = default;
+
+std::vector<std::string> BuiltJob::tables()
 {
-    BuiltJob built = build(model, outputName, model.problems);
+    std::vector<std::string> texts;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        texts.push_back(parts[p]->csv(*job.partTable->logicalParts->at(p).table));
+    }
+    return texts;
+}
+
+BuiltJob buildJob(PtfModel& model, const std::string& outputName, std::size_t piece)
+{
+    BuiltJob built = build(model, outputName, model.problems, piece);
     model.logicalBlocks.clear();
     return built;
 }
 
 BuiltJob buildJob(const PtfModel& model, const std::string& outputName, std::vector<PtfModel::Problem>& problems)
 {
-    return build(model, outputName, problems);
+    return build(model, outputName, problems, kRowsForTwoPieces);
 }
 
 }  // namespace scrivix::read

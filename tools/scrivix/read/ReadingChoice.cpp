@@ -8,7 +8,7 @@
 #include "LineText.h"
 #include "PtfFileReader.h"
 #include "PtfJobBuilder.h"
-#include "PtfLineScanner.h"
+#include "PtfLineCursor.h"
 #include "PtfLines.h"
 #include "TextPosition.h"
 #include "Utf8.h"
@@ -18,8 +18,8 @@ namespace scrivix::read {
 using base::FileBytes;
 using base::ToolError;
 using ptf::PtfFileReader;
+using ptf::PtfLineCursor;
 using ptf::PtfLines;
-using ptf::PtfLineScanner;
 using ptf::PtfModel;
 
 namespace {
@@ -206,8 +206,8 @@ void addMarksAssumed(const PtfModel::Marks& marks, const std::string& fileName,
     if (separation && delimiter) {
         return;
     }
-    messages.emplace_back(fileName, "read with the separation character " + PtfLineScanner::shown(marks.separation) +
-                                        " and the delimiter " + PtfLineScanner::shown(marks.delimiter) +
+    messages.emplace_back(fileName, "read with the separation character " + PtfLineCursor::shown(marks.separation) +
+                                        " and the delimiter " + PtfLineCursor::shown(marks.delimiter) +
                                         ", which --separation and --delimiter set");
 }
 
@@ -299,7 +299,7 @@ ChosenReading chooseReading(std::string_view text, const std::string& fileName,
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
         trial.delimitedAllWidened = built.delimitedAllWidened;
-        trial.check = checkRegeneration(std::move(built.job), expected.view());
+        trial.check = checkRegeneration(built.job, model.marks, expected.view());
         trial.problems.insert(trial.problems.begin(), model.problems.begin(), model.problems.end());
         trial.kept = std::move(model);
         return trial;
@@ -321,34 +321,41 @@ ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<s
                                   const std::optional<std::string>& delimiter, Check check)
 {
     FileBytes bytes;
-    bytes.readOrThrow(path);
-    return chooseReading(bytes.view(), path, separation, delimiter, check);
+    bytes.readInputOrThrow(path);
+    return chooseReading(bytes.view(), FileBytes::nameOf(path), separation, delimiter, check);
 }
 
 JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,
                                    const std::optional<std::string>& separation,
-                                   const std::optional<std::string>& delimiter)
+                                   const std::optional<std::string>& delimiter, base::ProgressDisplay* progress)
 {
     refuseUnwritable(text, fileName);
-    const PtfFileReader reader(text, fileName);
+    PtfFileReader reader(text, fileName);
+    reader.showProgress(progress);
+    // The models live no longer than the text: their cells stay in it.
+    reader.keepCellsInText();
     const ExpectedText expected(reader.lines(), text);
-    using Files = std::vector<base::FolderFile>;
-    Trial<Files> chosen = bestTrial<Files>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
-        Trial<Files> trial;
+    // The job of each reading is checked; the folder's files are made of the one chosen alone.
+    struct Kept {
+        BuiltJob built;
+        std::vector<base::FolderFile> blocks;
+    };
+    Trial<Kept> chosen = bestTrial<Kept>(reader, reader.marks(separation, delimiter), [&](PtfModel&& model) {
+        Trial<Kept> trial;
         trial.marks = model.marks;
-        const std::vector<base::FolderFile> blocks = blocksApart(model, reader.lines());
-        BuiltJob built = buildJob(model, outputName);
+        trial.kept.blocks = blocksApart(model, reader.lines());
+        trial.kept.built = buildJob(model, outputName);
+        const BuiltJob& built = trial.kept.built;
         throwFault(built, reader.lines(), fileName);
         trial.widened = built.widened;
         trial.delimitedAllWidened = built.delimitedAllWidened;
-        trial.kept = jobFolderFiles(built.job, std::move(built.tables));
-        trial.kept.insert(trial.kept.end(), blocks.begin(), blocks.end());
-        trial.check = checkRegeneration(std::move(built.job), expected.view());
+        trial.check = checkRegeneration(trial.kept.built.job, model.marks, expected.view());
         trial.problems = std::move(model.problems);
         return trial;
     });
     JobFolderReading reading;
-    reading.files = std::move(chosen.kept);
+    reading.files = jobFolderFiles(chosen.kept.built.job, chosen.kept.built.tables());
+    reading.files.insert(reading.files.end(), chosen.kept.blocks.begin(), chosen.kept.blocks.end());
     if (!chosen.check.exact && reader.showsBlocks()) {
         addMarksAssumed(chosen.marks, fileName, separation, delimiter, reading.messages);
     }

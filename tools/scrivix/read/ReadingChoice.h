@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JobFolderWriter.h"
+#include "ProgressDisplay.h"
 #include "PtfModel.h"
 #include "RegenerationCheck.h"
 #include "ToolError.h"
@@ -46,8 +47,8 @@ struct ChosenReading {
 ChosenReading chooseReading(std::string_view text, const std::string& fileName,
                             const std::optional<std::string>& separation, const std::optional<std::string>& delimiter,
                             Check check = Check::Always);
-// The same of the file at path, which names it in places; a file that cannot be read throws
-// ToolError "PATH: cannot be read: REASON".
+// The same of the file at path, which names it in places, or of standard input for "-" (named
+// "standard input"); a file that cannot be read throws ToolError "PATH: cannot be read: REASON".
 ChosenReading chooseReadingOfFile(const std::string& path, const std::optional<std::string>& separation,
                                   const std::optional<std::string>& delimiter, Check check = Check::Always);
 
@@ -59,8 +60,10 @@ struct JobFolderReading {
     bool exact = false;
 };
 
+// progress, where given, counts the part rows read.
 JobFolderReading readIntoJobFolder(std::string_view text, const std::string& fileName, const std::string& outputName,
                                    const std::optional<std::string>& separation,
-                                   const std::optional<std::string>& delimiter);
+                                   const std::optional<std::string>& delimiter,
+                                   base::ProgressDisplay* progress = nullptr);
 
 }  // namespace scrivix::read

@@ -2,51 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <utility>
 
-#include "DiscardingTarget.h"
 #include "HostGlobals.h"
-#include "LBListString.h"
-#include "LBStatus.h"
 #include "LineAlignment.h"
-#include "PartTableSection.h"
-#include "StatusPrinter.h"
-#include "ToolError.h"
+#include "PartTableLayout.h"
 
 namespace scrivix::read {
 
-using base::ToolError;
-using host::PartTableSection;
-using host::StatusPrinter;
 using job::Job;
 
 namespace {
-
-// The text of the lines as the writer hands them to the file, each followed by "\n", when it
-// differs from expected; empty when they are the same, which is found without joining them.
-std::string differingText(LBListString& lines, std::string_view expected, bool& same)
-{
-    std::size_t offset = 0;
-    same = true;
-    for (int i = 0; i < lines.getSize() && same; ++i) {
-        const LBString* line = lines.getAt(i);
-        const std::size_t size = line->getByteLength();
-        same = offset + size + 1 <= expected.size() &&
-               std::memcmp(expected.data() + offset, line->getChar(), size) == 0 && expected[offset + size] == '\n';
-        offset += size + 1;
-    }
-    same = same && offset == expected.size();
-    if (same) {
-        return std::string();
-    }
-    std::string text;
-    for (int i = 0; i < lines.getSize(); ++i) {
-        text.append(lines.getAt(i)->getChar(), lines.getAt(i)->getByteLength());
-        text.push_back('\n');
-    }
-    return text;
-}
 
 std::vector<std::string_view> linesOf(std::string_view text)
 {
@@ -95,10 +61,8 @@ void addRun(Regeneration& result, const std::vector<std::string_view>& file,
     }
 }
 
-Regeneration compareLines(std::string_view writtenText, std::string_view expectedText)
+Regeneration compareLines(const std::vector<std::string_view>& written, const std::vector<std::string_view>& file)
 {
-    const std::vector<std::string_view> file = linesOf(expectedText);
-    const std::vector<std::string_view> written = linesOf(writtenText);
     std::size_t front = 0;
     while (front < file.size() && front < written.size() && file[front] == written[front]) {
         ++front;
@@ -114,11 +78,7 @@ Regeneration compareLines(std::string_view writtenText, std::string_view expecte
                                                       written.end() - static_cast<std::ptrdiff_t>(back));
     using Step = match::LineAlignment::Step;
     Regeneration result;
-    const std::vector<Step> steps = match::LineAlignment::of(fileMiddle, writtenMiddle, kMostEdits);
-    if (steps.empty() && !(fileMiddle.empty() && writtenMiddle.empty())) {
-        addRun(result, file, written, front, fileMiddle.size(), front, writtenMiddle.size());
-        return result;
-    }
+    const std::vector<Step> steps = match::LineAlignment::anchored(fileMiddle, writtenMiddle, kMostEdits);
     if (steps.empty()) {
         // The same lines, and only the end of the last one differs.
         ++result.differingLines;
@@ -149,29 +109,86 @@ Regeneration compareLines(std::string_view writtenText, std::string_view expecte
     return result;
 }
 
+// The pieces of the text laid out, compared with the file's text as they come: while they agree,
+// each piece goes as soon as it is compared, so that no more than one block's text is held; from
+// the first that differs on, they are kept for the comparison of lines.
+class LaidOutText {
+public:
+    explicit LaidOutText(std::string_view expected) : expected(expected) {}
+
+    std::string& piece() { return differs ? rest : current; }
+
+    void pieceDone()
+    {
+        if (differs) {
+            return;
+        }
+        if (current.size() <= expected.size() - agreed &&
+            std::memcmp(expected.data() + agreed, current.data(), current.size()) == 0) {
+            agreed += current.size();
+            current.clear();
+            if (current.capacity() > kKeptRoom) {
+                std::string().swap(current);
+            }
+            return;
+        }
+        differs = true;
+        rest = std::move(current);
+    }
+
+    bool exact() const { return !differs && agreed == expected.size(); }
+
+    // The lines of the whole text laid out: those of the file that the pieces gave exactly, then
+    // those of the pieces from the first that differs on.
+    std::vector<std::string_view> lines() const
+    {
+        std::vector<std::string_view> all = linesOf(expected.substr(0, agreed));
+        for (const std::string_view line : linesOf(rest)) {
+            all.push_back(line);
+        }
+        return all;
+    }
+
+private:
+    // The room of a piece that is kept for the next one; a larger one goes.
+    static constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
+
+    std::string_view expected;
+    std::size_t agreed = 0;  // bytes of expected that the pieces gave exactly
+    bool differs = false;
+    std::string current;
+    std::string rest;
+};
+
 }  // namespace
 
-Regeneration checkRegeneration(Job&& job, std::string_view expected)
+Regeneration checkRegeneration(Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected)
 {
     host::installGlobals(job);
-    DiscardingTarget target;
-    job.partTable->file = target.path();
-    job.partTable->overwrite = true;
-    PartTableSection section(std::move(*job.partTable));
-    LBStatus status;
-    bool same = false;
-    std::string written;
-    section.run(status, [&](LBListString& lines) { written = differingText(lines, expected, same); });
-    std::ostringstream messages;
-    if (StatusPrinter(messages).report(status)) {
-        throw ToolError("scrivix read", "the writer could not run on the job to check it: " + messages.str());
+    const host::PartTableLayout layout(marks.separation, marks.delimiter);
+    LaidOutText text(expected);
+    layout.appendStart(text.piece());
+    text.pieceDone();
+    Job::PartTable& section = *job.partTable;
+    if (section.logicalParts) {
+        for (Job::LogicalPart& part : *section.logicalParts) {
+            layout.appendLogicalPart(part, text.piece());
+            text.pieceDone();
+        }
+    } else if (section.defaultPartNames) {
+        for (const std::string& name : host::PartTableLayout::defaultBlockNames(*section.defaultPartNames)) {
+            layout.appendDefaultPart(name, text.piece());
+            text.pieceDone();
+        }
     }
-    if (same) {
+    layout.appendEnd(text.piece());
+    text.pieceDone();
+    if (text.exact()) {
         Regeneration result;
         result.exact = true;
         return result;
     }
-    return compareLines(written, expected);
+    return compareLines(text.lines(), linesOf(expected));
 }
 
 }  // namespace scrivix::read

@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "Job.h"
+#include "PtfModel.h"
 
-// Runs the part-table writer on a job, as `scrivix run` does, into a target that keeps nothing,
-// and compares the text it writes with the text of the file that was read, line by line: the lines
-// of the two are aligned, so that a line that one of them has and the other not is named alone.
+// Lays out the part table file that a job's part-table section writes, in memory, by the writer's
+// own block layout (host's PartTableLayout), and compares it with the text of the file that was
+// read, line by line: block by block while they agree, and where they part, the lines of the two
+// are aligned, so that a line that one of them has and the other not is named alone. No file,
+// folder, link or device is made or opened for it.
 namespace scrivix::read {
 
 inline constexpr std::size_t kShownDifferences = 10;
-// The lines are aligned, so that a line missing or added is one difference, where at most this many
-// lines differ; beyond, they are compared one by one.
+// The lines are aligned, so that a line missing or added is one difference: between two lines that
+// each text holds once (anchors), where at most this many lines differ; beyond, they are compared
+// one by one up to the next anchor.
 inline constexpr long long kMostEdits = 2000;
 
 struct Regeneration {
@@ -28,7 +32,9 @@ struct Regeneration {
     std::vector<Difference> first;  // the first kShownDifferences of them
 };
 
-// expected: the file's text with LF line ends. The job's part-table section is used up.
-Regeneration checkRegeneration(job::Job&& job, std::string_view expected);
+// expected: the file's text with LF line ends; marks: the writer's marks of the job. The tables of
+// the job's logical parts stay the job's, as the writer leaves them; the job's globals are
+// installed for the property template.
+Regeneration checkRegeneration(job::Job& job, const ptf::PtfModel::Marks& marks, std::string_view expected);
 
 }  // namespace scrivix::read
